@@ -1,0 +1,6 @@
+#include "testing/trace.h"
+#include "vxp/comctl.h"
+
+// Nothing of the common controls needs setting up before use here; the call
+// is recorded so that start-up can be checked.
+void InitCommonControls() { VXP_TRACE("InitCommonControls"); }

@@ -1,0 +1,4 @@
+list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/image_list.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/init.cpp
+)

@@ -1,0 +1,259 @@
+// Device contexts and object selection.
+#include "gdi/objects.h"
+#include "gdi/stock.h"
+#include "raster/display.h"
+#include "testing/trace.h"
+#include "vxp/gdi.h"
+#include "vxp/kernel.h"
+
+namespace vxp::gdi {
+
+DeviceContext::~DeviceContext() = default;
+
+raster::Surface *DeviceContext::surface() const {
+    Bitmap *b = get<Bitmap>(bitmap);
+    return b ? b->surface.get() : nullptr;
+}
+
+DeviceContext *dc_of(HDC dc) { return get<DeviceContext>(dc); }
+Pen *selected_pen(const DeviceContext &dc) { return get<Pen>(dc.pen); }
+Brush *selected_brush(const DeviceContext &dc) { return get<Brush>(dc.brush); }
+
+namespace {
+
+HDC make_dc(bool memory) {
+    auto dc = std::make_unique<DeviceContext>();
+    dc->memory = memory;
+    dc->pen = stock_object(BLACK_PEN);
+    dc->brush = stock_object(WHITE_BRUSH);
+    dc->font = stock_object(SYSTEM_FONT);
+    for (HGDIOBJ h : {dc->pen, dc->brush, dc->font})
+        if (Object *o = lookup(h)) ++o->selections;
+    if (memory) {
+        dc->bitmap = default_bitmap();
+        ++lookup(dc->bitmap)->selections;
+    }
+    return add(std::move(dc));
+}
+
+void release(HGDIOBJ h) {
+    if (Object *o = lookup(h)) {
+        --o->selections;
+        if (Bitmap *b = get<Bitmap>(h); b && !b->stock) b->selected_into = 0;
+    }
+}
+
+}  // namespace
+}  // namespace vxp::gdi
+
+using namespace vxp;
+using namespace vxp::gdi;
+
+HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void *) {
+    VXP_TRACE("CreateDCA");
+    if (trace::should_fail("CreateDCA")) return 0;
+    // Only the display is a device here.
+    if (!driver || (lstrcmpiA(driver, "DISPLAY") != 0)) return 0;
+    return make_dc(false);
+}
+
+HDC CreateCompatibleDC(HDC dc) {
+    VXP_TRACE("CreateCompatibleDC", dc);
+    if (trace::should_fail("CreateCompatibleDC")) return 0;
+    if (dc != 0 && !dc_of(dc)) return 0;
+    return make_dc(true);
+}
+
+BOOL DeleteDC(HDC dc) {
+    VXP_TRACE("DeleteDC", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    for (HGDIOBJ h : {d->pen, d->brush, d->font, d->bitmap}) release(h);
+    remove(dc);
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    DeviceContext *d = dc_of(dc);
+    if (!d) return 0;
+    switch (index) {
+        case BITSPIXEL:
+            if (d->memory) {
+                raster::Surface *s = d->surface();
+                return s ? s->format().bits : 0;
+            }
+            return display::bits_per_pixel();
+        case PLANES: return 1;
+        default: return 0;
+    }
+}
+
+int SetMapMode(HDC dc, int mode) {
+    VXP_TRACE("SetMapMode", dc, mode);
+    DeviceContext *d = dc_of(dc);
+    // Only MM_TEXT is simulated: one logical unit is one pixel.
+    if (!d || mode != MM_TEXT) return 0;
+    int old = d->map_mode;
+    d->map_mode = mode;
+    return old;
+}
+
+int GetMapMode(HDC dc) {
+    DeviceContext *d = dc_of(dc);
+    return d ? d->map_mode : 0;
+}
+
+HGDIOBJ GetStockObject(int index) {
+    VXP_TRACE("GetStockObject", index);
+    return stock_object(index);
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    VXP_TRACE("SelectObject", dc, object);
+    DeviceContext *d = dc_of(dc);
+    Object *o = lookup(object);
+    if (!d || !o || trace::should_fail("SelectObject")) return 0;
+    HGDIOBJ *slot = nullptr;
+    switch (o->kind) {
+        case Kind::Pen: slot = &d->pen; break;
+        case Kind::Brush: slot = &d->brush; break;
+        case Kind::Font: slot = &d->font; break;
+        case Kind::Bitmap: {
+            auto *b = static_cast<Bitmap *>(o);
+            // A bitmap goes only into a memory DC, into one DC at a time, and
+            // only when it is monochrome or of the display's format.
+            if (!d->memory) return 0;
+            if (!b->stock && b->selected_into != 0 && b->selected_into != dc) return 0;
+            int bits = b->surface->format().bits;
+            if (bits != 1 && bits != display::bits_per_pixel()) return 0;
+            if (!b->stock) b->selected_into = dc;
+            slot = &d->bitmap;
+            break;
+        }
+        default: return 0;
+    }
+    HGDIOBJ previous = *slot;
+    if (previous == object) return previous;
+    release(previous);
+    *slot = object;
+    ++o->selections;
+    return previous;
+}
+
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
+    DeviceContext *d = dc_of(dc);
+    if (!d) return 0;
+    switch (kind) {
+        case OBJ_PEN: return d->pen;
+        case OBJ_BRUSH: return d->brush;
+        case OBJ_FONT: return d->font;
+        case OBJ_BITMAP: return d->bitmap;
+        default: return 0;
+    }
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    VXP_TRACE("DeleteObject", object);
+    Object *o = lookup(object);
+    if (!o || o->kind == Kind::DC) return FALSE;
+    if (o->stock) return TRUE;
+    // As documented: an object still selected into a device context is not deleted.
+    if (o->selections > 0) return FALSE;
+    remove(object);
+    return TRUE;
+}
+
+DWORD GetObjectType(HGDIOBJ object) {
+    Object *o = lookup(object);
+    if (!o) return 0;
+    if (o->kind == Kind::DC) return static_cast<DeviceContext *>(o)->memory ? OBJ_MEMDC : OBJ_DC;
+    return DWORD(o->kind);
+}
+
+int SetROP2(HDC dc, int mode) {
+    VXP_TRACE("SetROP2", dc, mode);
+    DeviceContext *d = dc_of(dc);
+    if (!d || mode < R2_BLACK || mode > R2_WHITE) return 0;
+    int old = d->rop2;
+    d->rop2 = mode;
+    return old;
+}
+int GetROP2(HDC dc) {
+    DeviceContext *d = dc_of(dc);
+    return d ? d->rop2 : 0;
+}
+
+int SetBkMode(HDC dc, int mode) {
+    VXP_TRACE("SetBkMode", dc, mode);
+    DeviceContext *d = dc_of(dc);
+    if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    int old = d->bk_mode;
+    d->bk_mode = mode;
+    return old;
+}
+int GetBkMode(HDC dc) {
+    DeviceContext *d = dc_of(dc);
+    return d ? d->bk_mode : 0;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+    VXP_TRACE("SetBkColor", dc, color);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return CLR_INVALID;
+    COLORREF old = d->bk_color;
+    d->bk_color = color;
+    return old;
+}
+COLORREF GetBkColor(HDC dc) {
+    DeviceContext *d = dc_of(dc);
+    return d ? d->bk_color : CLR_INVALID;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+    VXP_TRACE("SetTextColor", dc, color);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return CLR_INVALID;
+    COLORREF old = d->text_color;
+    d->text_color = color;
+    return old;
+}
+COLORREF GetTextColor(HDC dc) {
+    DeviceContext *d = dc_of(dc);
+    return d ? d->text_color : CLR_INVALID;
+}
+
+int SetPolyFillMode(HDC dc, int mode) {
+    VXP_TRACE("SetPolyFillMode", dc, mode);
+    DeviceContext *d = dc_of(dc);
+    if (!d || (mode != ALTERNATE && mode != WINDING)) return 0;
+    int old = d->fill_mode;
+    d->fill_mode = mode;
+    return old;
+}
+int GetPolyFillMode(HDC dc) {
+    DeviceContext *d = dc_of(dc);
+    return d ? d->fill_mode : 0;
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT *previous) {
+    VXP_TRACE("MoveToEx", dc, x, y);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    if (previous) *previous = d->position;
+    d->position = POINT{x, y};
+    if (d->path.open()) d->path.move_to(d->position);
+    return TRUE;
+}
+
+BOOL GetCurrentPositionEx(HDC dc, POINT *position) {
+    DeviceContext *d = dc_of(dc);
+    if (!d || !position) return FALSE;
+    *position = d->position;
+    return TRUE;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    VXP_TRACE("CreateSolidBrush", color);
+    if (trace::should_fail("CreateSolidBrush")) return 0;
+    return add(std::make_unique<Brush>(kBrushSolid, color));
+}

@@ -1,0 +1,75 @@
+// The GDI objects behind the handles: pens, brushes, bitmaps and device
+// contexts. Fonts, regions and the rest add their own kinds elsewhere.
+#pragma once
+
+#include <memory>
+
+#include "gdi/object_table.h"
+#include "path/path.h"
+#include "region/region.h"
+#include "raster/surface.h"
+#include "vxp/types.h"
+
+namespace vxp::gdi {
+
+struct Pen : Object {
+    static constexpr Kind kKind = Kind::Pen;
+    Pen(int s, int w, COLORREF c) : Object(kKind), style(s), width(w), color(c) {}
+    int style;  // PS_* including the end-cap, join and type bits
+    int width;
+    COLORREF color;
+};
+
+// Brush styles.
+constexpr int kBrushSolid = 0;   // BS_SOLID
+constexpr int kBrushNull = 1;    // BS_NULL
+constexpr int kBrushHatched = 2; // BS_HATCHED
+constexpr int kBrushPattern = 3; // BS_PATTERN
+
+struct Brush : Object {
+    static constexpr Kind kKind = Kind::Brush;
+    Brush(int s, COLORREF c, int h = 0) : Object(kKind), style(s), color(c), hatch(h) {}
+    int style;
+    COLORREF color;
+    int hatch;
+    // A pattern brush keeps its own copy of the pattern's colours, so the
+    // bitmap it was made from may be deleted.
+    std::shared_ptr<const raster::Surface> pattern;
+};
+
+struct Bitmap : Object {
+    static constexpr Kind kKind = Kind::Bitmap;
+    explicit Bitmap(std::unique_ptr<raster::Surface> s) : Object(kKind), surface(std::move(s)) {}
+    std::unique_ptr<raster::Surface> surface;
+    uint32_t selected_into = 0;  // the memory DC holding it, for bitmaps that are not stock
+};
+
+struct DeviceContext : Object {
+    static constexpr Kind kKind = Kind::DC;
+    DeviceContext() : Object(kKind) {}
+    ~DeviceContext() override;
+    bool memory = false;
+    HBITMAP bitmap = 0;
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    HFONT font = 0;
+    int rop2 = 13;             // R2_COPYPEN
+    int bk_mode = 2;           // OPAQUE
+    COLORREF bk_color = 0x00FFFFFF;
+    COLORREF text_color = 0;
+    int fill_mode = 1;         // ALTERNATE
+    int map_mode = 1;          // MM_TEXT
+    POINT position{0, 0};
+    path::Path path;
+    // The clip region: null while the context has none.
+    std::unique_ptr<region::Region> clip;
+
+    // The pixels drawn on: the selected bitmap's, or null (the display).
+    raster::Surface *surface() const;
+};
+
+DeviceContext *dc_of(HDC dc);
+Pen *selected_pen(const DeviceContext &dc);
+Brush *selected_brush(const DeviceContext &dc);
+
+}  // namespace vxp::gdi

@@ -1,0 +1,6 @@
+list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/bitmap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/object_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stock.cpp
+)

@@ -1,0 +1,54 @@
+#include "gdi/stock.h"
+
+#include <array>
+
+#include "gdi/objects.h"
+
+namespace vxp::gdi {
+namespace {
+
+constexpr int kStockCount = 20;
+
+template <class T, class... A>
+uint32_t add_stock(A &&...args) {
+    auto o = std::make_unique<T>(std::forward<A>(args)...);
+    o->stock = true;
+    return add(std::move(o));
+}
+
+struct Stock {
+    std::array<HGDIOBJ, kStockCount> objects{};
+    HBITMAP bitmap = 0;
+    Stock() {
+        objects[0] = add_stock<Brush>(kBrushSolid, COLORREF(0xFFFFFF));  // WHITE_BRUSH
+        objects[1] = add_stock<Brush>(kBrushSolid, COLORREF(0xC0C0C0));  // LTGRAY_BRUSH
+        objects[2] = add_stock<Brush>(kBrushSolid, COLORREF(0x808080));  // GRAY_BRUSH
+        objects[3] = add_stock<Brush>(kBrushSolid, COLORREF(0x404040));  // DKGRAY_BRUSH
+        objects[4] = add_stock<Brush>(kBrushSolid, COLORREF(0));         // BLACK_BRUSH
+        objects[5] = add_stock<Brush>(kBrushNull, COLORREF(0));          // NULL_BRUSH
+        objects[6] = add_stock<Pen>(0, 0, COLORREF(0xFFFFFF));           // WHITE_PEN
+        objects[7] = add_stock<Pen>(0, 0, COLORREF(0));                  // BLACK_PEN
+        objects[8] = add_stock<Pen>(5, 0, COLORREF(0));                  // NULL_PEN
+        bitmap = add_stock<Bitmap>(raster::Surface::make(1, 1, raster::format_for_bits(1)));
+    }
+};
+
+Stock &stock() {
+    static Stock s;
+    return s;
+}
+
+}  // namespace
+
+HGDIOBJ stock_object(int index) {
+    if (index < 0 || index >= kStockCount) return 0;
+    return stock().objects[size_t(index)];
+}
+
+HBITMAP default_bitmap() { return stock().bitmap; }
+
+void register_stock_object(int index, HGDIOBJ handle) {
+    if (index >= 0 && index < kStockCount) stock().objects[size_t(index)] = handle;
+}
+
+}  // namespace vxp::gdi

@@ -1,0 +1,10 @@
+// The platform's calls, as the library makes them: device contexts and GDI
+// objects, drawing, paths and regions, text, window-manager and common-control
+// calls, metafiles, automation strings, and the kernel's files, memory and
+// strings. Each call follows the documented behaviour of its namesake.
+#pragma once
+
+#include "vxp/types.h"
+#include "vxp/kernel.h"
+#include "vxp/comctl.h"
+#include "vxp/gdi.h"

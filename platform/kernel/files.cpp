@@ -1,0 +1,169 @@
+// Files: real files of the host system behind 32-bit handles.
+//
+// Sharing is enforced among the files this process opened through these
+// calls: a file opened with share mode 0 cannot be opened again until it is
+// closed, as on the real platform.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "testing/trace.h"
+#include "vxp/kernel.h"
+
+namespace {
+
+struct OpenFile {
+    int fd;
+    DWORD access;
+    DWORD share;
+    dev_t dev;
+    ino_t ino;
+};
+
+struct FileTable {
+    std::map<HANDLE, OpenFile> files;
+    HANDLE next = 0x100;
+};
+
+FileTable &files() {
+    static FileTable t;
+    return t;
+}
+
+OpenFile *find(HANDLE h) {
+    auto it = files().files.find(h);
+    return it == files().files.end() ? nullptr : &it->second;
+}
+
+bool sharing_allows(const struct stat &st, DWORD access, DWORD share) {
+    for (auto &[h, f] : files().files) {
+        if (f.dev != st.st_dev || f.ino != st.st_ino) continue;
+        // Each side must share what the other one asks for.
+        if ((access & GENERIC_READ) && !(f.share & FILE_SHARE_READ)) return false;
+        if ((access & GENERIC_WRITE) && !(f.share & FILE_SHARE_WRITE)) return false;
+        if ((f.access & GENERIC_READ) && !(share & FILE_SHARE_READ)) return false;
+        if ((f.access & GENERIC_WRITE) && !(share & FILE_SHARE_WRITE)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_ATTRIBUTES *,
+                   DWORD creation, DWORD, HANDLE) {
+    VXP_TRACE("CreateFileA", access, share_mode, creation);
+    if (!file_name || !*file_name || vxp::trace::should_fail("CreateFileA"))
+        return INVALID_HANDLE_VALUE;
+    int flags = O_CLOEXEC;
+    bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
+    flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
+    switch (creation) {
+        case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
+        case CREATE_ALWAYS: flags |= O_CREAT; break;
+        case OPEN_EXISTING: break;
+        case OPEN_ALWAYS: flags |= O_CREAT; break;
+        case TRUNCATE_EXISTING:
+            if (!writes) return INVALID_HANDLE_VALUE;
+            break;
+        default: return INVALID_HANDLE_VALUE;
+    }
+    // Folders are not files: refuse them before anything is created or cut.
+    struct stat st {};
+    if (stat(file_name, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return INVALID_HANDLE_VALUE;
+        if (!sharing_allows(st, access, share_mode)) return INVALID_HANDLE_VALUE;
+    }
+    int fd = open(file_name, flags, 0666);
+    if (fd < 0) return INVALID_HANDLE_VALUE;
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !sharing_allows(st, access, share_mode)) {
+        close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    // The file is cut only once the sharing test has passed.
+    if ((creation == CREATE_ALWAYS || creation == TRUNCATE_EXISTING) && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
+    FileTable &t = files();
+    HANDLE h = t.next;
+    t.next += 4;
+    if (t.next == INVALID_HANDLE_VALUE || t.next < 0x100) t.next = 0x100;
+    t.files[h] = OpenFile{fd, access, share_mode, st.st_dev, st.st_ino};
+    return h;
+}
+
+BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read_count, void *) {
+    VXP_TRACE("ReadFile", file, to_read);
+    if (read_count) *read_count = 0;
+    OpenFile *f = find(file);
+    if (!f || !(f->access & GENERIC_READ) || (!buffer && to_read) ||
+        vxp::trace::should_fail("ReadFile"))
+        return FALSE;
+    DWORD done = 0;
+    auto *p = static_cast<char *>(buffer);
+    while (done < to_read) {
+        ssize_t n = read(f->fd, p + done, to_read - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FALSE;
+        if (n == 0) break;
+        done += DWORD(n);
+    }
+    if (read_count) *read_count = done;
+    return TRUE;
+}
+
+BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, void *) {
+    VXP_TRACE("WriteFile", file, to_write);
+    if (written) *written = 0;
+    OpenFile *f = find(file);
+    if (!f || !(f->access & GENERIC_WRITE) || (!buffer && to_write) ||
+        vxp::trace::should_fail("WriteFile"))
+        return FALSE;
+    DWORD done = 0;
+    auto *p = static_cast<const char *>(buffer);
+    while (done < to_write) {
+        ssize_t n = write(f->fd, p + done, to_write - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (written) *written = done;
+            return FALSE;
+        }
+        done += DWORD(n);
+    }
+    if (written) *written = done;
+    return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD method) {
+    VXP_TRACE("SetFilePointer", file, distance, method);
+    OpenFile *f = find(file);
+    if (!f || method > FILE_END) return INVALID_SET_FILE_POINTER;
+    long long offset = distance_high ? (static_cast<long long>(*distance_high) << 32) |
+                                           static_cast<uint32_t>(distance)
+                                     : distance;
+    int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : SEEK_END;
+    off_t at = lseek(f->fd, off_t(offset), whence);
+    if (at < 0) return INVALID_SET_FILE_POINTER;
+    if (distance_high) *distance_high = LONG(static_cast<long long>(at) >> 32);
+    return DWORD(static_cast<unsigned long long>(at) & 0xFFFFFFFFu);
+}
+
+DWORD GetFileSize(HANDLE file, DWORD *size_high) {
+    OpenFile *f = find(file);
+    struct stat st {};
+    if (!f || fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
+    if (size_high) *size_high = DWORD(static_cast<unsigned long long>(st.st_size) >> 32);
+    return DWORD(static_cast<unsigned long long>(st.st_size) & 0xFFFFFFFFu);
+}
+
+BOOL CloseHandle(HANDLE object) {
+    VXP_TRACE("CloseHandle", object);
+    auto it = files().files.find(object);
+    if (it == files().files.end()) return FALSE;
+    close(it->second.fd);
+    files().files.erase(it);
+    return TRUE;
+}

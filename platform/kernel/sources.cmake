@@ -1,0 +1,5 @@
+list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/strings.cpp
+)

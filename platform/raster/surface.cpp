@@ -1,0 +1,25 @@
+#include "raster/surface.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vxp::raster {
+
+void FreeDeleter::operator()(uint32_t *p) const { std::free(p); }
+
+std::unique_ptr<Surface> Surface::make(int width, int height, const PixelFormat *format) {
+    if (!format || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (int64_t(width) * height > kMaxPixels) return nullptr;
+    // calloc: large blocks come as fresh zero pages, so a new bitmap costs no fill.
+    auto *p = static_cast<uint32_t *>(std::calloc(size_t(width) * size_t(height), sizeof(uint32_t)));
+    if (!p) return nullptr;
+    return std::unique_ptr<Surface>(new Surface(width, height, format, p));
+}
+
+std::unique_ptr<Surface> Surface::clone() const {
+    auto copy = make(width_, height_, format_);
+    if (copy) std::memcpy(copy->pixels_.get(), pixels_.get(), size_t(width_) * height_ * sizeof(uint32_t));
+    return copy;
+}
+
+}  // namespace vxp::raster

@@ -1,0 +1,3 @@
+list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/region.cpp
+)

@@ -1,0 +1,30 @@
+// The one canvas of the process and what the library keeps beside it.
+//
+// Every field is zero when the library is loaded. While `active` is 1, `dc`
+// is a memory device context with `bitmap` selected into it; after EndImage
+// the handles keep their released values until the next BeginImage.
+#pragma once
+
+#include "vxp/platform.h"
+
+namespace vartelix {
+
+struct Canvas {
+    int32_t active;
+    HDC dc;
+    HBITMAP bitmap;
+    HBITMAP previous_bitmap;
+    int32_t width;
+    int32_t height;
+    POINT *saved_points;  // local memory block
+    BYTE *saved_types;    // local memory block
+    int32_t saved_count;
+    HIMAGELIST image_list;
+};
+
+extern Canvas g_canvas;
+
+// Writes the canvas to a BMP file, or gives up silently.
+void SaveCanvasBitmap(const char *file_name);
+
+}  // namespace vartelix

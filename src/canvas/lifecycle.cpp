@@ -1,0 +1,87 @@
+// BeginImage and EndImage: making, refilling and releasing the canvas.
+#include "canvas/canvas.h"
+#include "vartelix.h"
+
+namespace vartelix {
+
+Canvas g_canvas{};
+
+namespace {
+
+void make_canvas(int32_t width, int32_t height) {
+    Canvas &c = g_canvas;
+    c.width = width;
+    c.height = height;
+    HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    c.dc = CreateCompatibleDC(display);
+    SetMapMode(c.dc, MM_TEXT);
+    // Compatible with the display, not with the new memory DC's monochrome bitmap.
+    c.bitmap = CreateCompatibleBitmap(display, width, height);
+    c.previous_bitmap = SelectObject(c.dc, c.bitmap);
+    if (c.previous_bitmap != 0) {
+        c.active = 1;
+    } else {
+        DeleteObject(c.bitmap);
+        DeleteDC(c.dc);
+        c.dc = 0;
+    }
+    DeleteDC(display);
+}
+
+void fill_background(int32_t width, int32_t height, COLORREF color) {
+    HDC dc = g_canvas.dc;
+    HGDIOBJ previous_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HBRUSH brush = CreateSolidBrush(color);
+    HGDIOBJ previous_brush = SelectObject(dc, brush);
+    // 64-bit sums: a host's INT_MAX must not wrap to a negative edge.
+    auto plus_one = [](int32_t v) { return int(v < INT32_MAX ? v + 1 : v); };
+    Rectangle(dc, 0, 0, plus_one(width), plus_one(height));
+    SelectObject(dc, previous_pen);
+    SelectObject(dc, previous_brush);
+    DeleteObject(brush);
+}
+
+// The current pen and brush are the canvas's own once a setter made them;
+// nothing can reach them after the canvas is gone, so they go with it.
+void release_current_tools(HDC dc) {
+    HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
+}  // namespace
+}  // namespace vartelix
+
+using vartelix::g_canvas;
+
+extern "C" VX_API int32_t VX_CALL BeginImage(int32_t width, int32_t height, vx_color background) {
+    if (width == 0 || height == 0) return 0;
+    if (!g_canvas.active) vartelix::make_canvas(width, height);
+    if (!g_canvas.active) return 0;
+    vartelix::fill_background(width, height, background);
+    return int32_t(g_canvas.dc);
+}
+
+extern "C" VX_API void VX_CALL EndImage(const char *file_name) {
+    vartelix::Canvas &c = g_canvas;
+    if (!c.active) return;
+    vartelix::SaveCanvasBitmap(file_name);
+    SelectObject(c.dc, c.previous_bitmap);
+    DeleteObject(c.bitmap);
+    vartelix::release_current_tools(c.dc);
+    DeleteDC(c.dc);
+    c.active = 0;
+    if (c.saved_points) {
+        LocalFree(c.saved_points);
+        c.saved_points = nullptr;
+    }
+    if (c.saved_types) {
+        LocalFree(c.saved_types);
+        c.saved_types = nullptr;
+    }
+    if (c.image_list) {
+        ImageList_Destroy(c.image_list);
+        c.image_list = 0;
+    }
+}
