@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi/objects.h"
+#include "draw/target.h"
 #include "raster/painter.h"
 #include "testing/trace.h"
 #include "vxp/gdi.h"
@@ -23,9 +24,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     b -= 1;
     Brush *brush = selected_brush(*d);
     if (brush && brush->style == kBrushSolid && l < r && t < b) {
+        draw::Target target(*d);
         raster::SolidPainter painter(*s, d->rop2, s->format().from_color(brush->color));
+        region::ClipSink sink = target.clipped(painter);
         auto clamp = [](long long v) { return int(std::clamp<long long>(v, -1, 1 << 30)); };
-        raster::fill_rect(*s, clamp(l), clamp(t), clamp(r), clamp(b), painter);
+        raster::fill_rect(*s, clamp(l), clamp(t), clamp(r), clamp(b), sink);
     }
     return TRUE;
 }

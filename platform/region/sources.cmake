@@ -1,3 +1,4 @@
 list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/clip_sink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region.cpp
 )

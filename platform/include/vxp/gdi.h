@@ -106,3 +106,36 @@ BOOL GetCurrentPositionEx(HDC dc, POINT *position);
 
 // Shapes. Boxes exclude their right and bottom edge.
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width,
+               int corner_height);
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+
+// Lines and curves from the current position.
+BOOL LineTo(HDC dc, int x, int y);
+BOOL Polyline(HDC dc, const POINT *points, int count);
+BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count);
+
+// Pens.
+constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
+constexpr int PS_NULL = 5;
+constexpr int PS_INSIDEFRAME = 6;
+constexpr int PS_STYLE_MASK = 0x0000000F;
+HPEN CreatePen(int style, int width, COLORREF color);
+
+// Brushes.
+constexpr int BS_SOLID = 0;
+constexpr int BS_NULL = 1;
+constexpr int BS_HATCHED = 2;
+constexpr int BS_PATTERN = 3;
+constexpr int HS_HORIZONTAL = 0;
+constexpr int HS_VERTICAL = 1;
+constexpr int HS_FDIAGONAL = 2;
+constexpr int HS_BDIAGONAL = 3;
+constexpr int HS_CROSS = 4;
+constexpr int HS_DIAGCROSS = 5;
+HBRUSH CreateHatchBrush(int hatch, COLORREF color);
+HBRUSH CreatePatternBrush(HBITMAP bitmap);

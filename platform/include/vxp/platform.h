@@ -8,3 +8,8 @@
 #include "vxp/kernel.h"
 #include "vxp/comctl.h"
 #include "vxp/gdi.h"
+#include "vxp/gdi_path.h"
+#include "vxp/gdi_text.h"
+#include "vxp/user.h"
+#include "vxp/oleaut.h"
+#include "vxp/metafile.h"

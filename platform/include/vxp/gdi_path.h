@@ -1,0 +1,4 @@
+// gdi_path calls of the platform.
+#pragma once
+
+#include "vxp/types.h"

@@ -1,0 +1,4 @@
+// metafile calls of the platform.
+#pragma once
+
+#include "vxp/types.h"

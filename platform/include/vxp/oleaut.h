@@ -1,0 +1,4 @@
+// oleaut calls of the platform.
+#pragma once
+
+#include "vxp/types.h"

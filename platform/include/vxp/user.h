@@ -1,0 +1,4 @@
+// user calls of the platform.
+#pragma once
+
+#include "vxp/types.h"

@@ -1,0 +1,23 @@
+// Clipping as a wrapper around a span sink: each span is cut against the
+// bands of the clip region and only the parts inside reach the inner sink.
+// Scan conversion never sees the region.
+#pragma once
+
+#include "raster/span_sink.h"
+#include "region/region.h"
+
+namespace vxp::region {
+
+class ClipSink final : public raster::SpanSink {
+public:
+    // A null region clips nothing.
+    ClipSink(const Region *clip, raster::SpanSink &inner) : clip_(clip), inner_(inner) {}
+    void span(int y, int x0, int x1) override;
+
+private:
+    const Region *clip_;
+    raster::SpanSink &inner_;
+    size_t band_hint_ = 0;  // spans come mostly in row order
+};
+
+}  // namespace vxp::region
