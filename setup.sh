@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Sets up and builds vartelix on a Debian machine.
+#
+#   ./setup.sh          install what is missing, build into build/
+#   ./setup.sh test     install what is missing, build with AddressSanitizer and
+#                       UndefinedBehaviorSanitizer into build-test/, run every test
+#   ./setup.sh bench    install what is missing (and Cairo, for comparison), build
+#                       the benchmarks into build-bench/ and run them
+#
+# Packages are installed with apt-get when run as root; otherwise the command
+# to run is printed and the script goes on with what the machine has.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-build}
+packages=(build-essential cmake ninja-build pkg-config python3
+          libfreetype-dev libfontconfig-dev libpng-dev libgtest-dev
+          fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra)
+[ "$mode" = bench ] && packages+=(libbenchmark-dev libcairo2-dev)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq || true
+    apt-get install -y -qq "${missing[@]}"
+  else
+    echo "Missing packages; install them with:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+  fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$mode" in
+  build)
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARTELIX_TESTS=OFF
+    cmake --build build -j "$jobs"
+    ;;
+  test)
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARTELIX_SANITIZE=ON
+    cmake --build build-test -j "$jobs"
+    # Any sanitizer report ends its process with a failure, so ctest fails with it.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    ctest --test-dir build-test --output-on-failure -j "$jobs"
+    ;;
+  bench)
+    cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARTELIX_TESTS=OFF -DVARTELIX_BENCH=ON
+    cmake --build build-bench -j "$jobs"
+    for b in build-bench/bench/*_bench; do [ -x "$b" ] && "$b"; done
+    ;;
+  *)
+    echo "usage: $0 [build|test|bench]" >&2
+    exit 2
+    ;;
+esac
