@@ -1,0 +1,201 @@
+// Polygon scan conversion: edges, an active-edge walk, spans.
+//
+// Points are held in 1/256 pixel (so whole-pixel input is exact) as 64-bit
+// integers. Scan line y samples the polygon at the height y exactly (see the
+// rule in polygon_fill.h): an edge from y0 to y1 (y0 < y1) crosses the rows
+// with y0 <= y < y1, which leaves horizontal edges out and gives shared
+// vertices the top-left convention. On a row, an edge's crossing at x_c
+// makes the pixels from ceil(x_c) on lie to its right, so a span between
+// crossings a and b is [ceil(a), ceil(b)).
+//
+// Each edge walks down its rows with an exact integer DDA: the crossing is
+// N / D with D = 256 * dy, and the edge keeps q = ceil(N / D) and the
+// remainder r = N - q * D in (-D, 0]. Stepping a row adds dx / dy as a
+// whole quotient and a remainder; no division is made after the set-up, and
+// none of the arithmetic rounds. The set-up uses 128-bit products because
+// host coordinates may be anywhere in 32 bits.
+#include "raster/polygon_fill.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vxp::raster {
+namespace {
+
+using i128 = __int128;
+
+constexpr int kFracBits = 8;
+constexpr int64_t kOne = int64_t(1) << kFracBits;
+// Far beyond any 32-bit host coordinate, small enough for the products.
+constexpr double kLimit = 4294967296.0 * 2;
+
+int64_t floor_div(i128 n, i128 d) {  // d > 0
+    i128 q = n / d;
+    if ((n % d) != 0 && n < 0) --q;
+    return int64_t(q);
+}
+int64_t ceil_div(i128 n, i128 d) {  // d > 0
+    i128 q = n / d;
+    if ((n % d) != 0 && n > 0) ++q;
+    return int64_t(q);
+}
+
+struct Edge {
+    int y_start, y_end;  // rows [y_start, y_end) on the canvas
+    int dir;             // +1 going down, -1 going up
+    int64_t q, r, d, step_q, step_r;
+};
+
+struct FixedPoint {
+    int64_t x, y;
+};
+
+class EdgeList {
+public:
+    EdgeList(int width, int height) : width_(width), height_(height) {}
+
+    void add(FixedPoint a, FixedPoint b) {
+        if (a.y == b.y) return;
+        int dir = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            dir = -1;
+        }
+        int64_t ys = ceil_div(a.y, kOne), ye = ceil_div(b.y, kOne);
+        ys = std::max<int64_t>(ys, 0);
+        ye = std::min<int64_t>(ye, height_);
+        if (ys >= ye) return;
+        int64_t dx = b.x - a.x, dy = b.y - a.y;
+        Edge e;
+        e.y_start = int(ys);
+        e.y_end = int(ye);
+        e.dir = dir;
+        e.d = kOne * dy;
+        i128 n = i128(a.x) * dy + i128(ys * kOne - a.y) * dx;
+        e.q = ceil_div(n, e.d);
+        e.r = int64_t(n - i128(e.q) * e.d);
+        e.step_q = floor_div(i128(kOne) * dx, e.d);
+        e.step_r = int64_t(i128(kOne) * dx - i128(e.step_q) * e.d);
+        edges_.push_back(e);
+    }
+
+    void walk(int fill_mode, SpanSink &sink) {
+        if (edges_.empty()) return;
+        std::sort(edges_.begin(), edges_.end(),
+                  [](const Edge &a, const Edge &b) { return a.y_start < b.y_start; });
+        std::vector<Edge *> active;
+        size_t next = 0;
+        int y = edges_.front().y_start;
+        const bool winding = fill_mode == 2;
+        while (y < height_ && (next < edges_.size() || !active.empty())) {
+            if (active.empty() && edges_[next].y_start > y) y = edges_[next].y_start;
+            while (next < edges_.size() && edges_[next].y_start == y) active.push_back(&edges_[next++]);
+            // Insertion sort: the order changes little from one row to the next.
+            for (size_t i = 1; i < active.size(); ++i) {
+                Edge *e = active[i];
+                size_t j = i;
+                while (j > 0 && active[j - 1]->q > e->q) {
+                    active[j] = active[j - 1];
+                    --j;
+                }
+                active[j] = e;
+            }
+            emit_row(y, active, winding, sink);
+            // Step the edges to the next row, dropping those that end.
+            size_t keep = 0;
+            for (Edge *e : active) {
+                if (y + 1 >= e->y_end) continue;
+                e->q += e->step_q;
+                e->r += e->step_r;
+                if (e->r > 0) {
+                    e->r -= e->d;
+                    ++e->q;
+                }
+                active[keep++] = e;
+            }
+            active.resize(keep);
+            ++y;
+        }
+    }
+
+private:
+    int clamp_x(int64_t x) const { return int(std::clamp<int64_t>(x, 0, width_)); }
+
+    void emit_row(int y, const std::vector<Edge *> &active, bool winding, SpanSink &sink) {
+        int pending0 = 0, pending1 = 0;
+        bool pending = false;
+        auto out = [&](int64_t a64, int64_t b64) {
+            int a = clamp_x(a64), b = clamp_x(b64);
+            if (a >= b) return;
+            if (pending && a == pending1) {
+                pending1 = b;
+                return;
+            }
+            if (pending) sink.span(y, pending0, pending1);
+            pending0 = a;
+            pending1 = b;
+            pending = true;
+        };
+        if (!winding) {
+            for (size_t i = 0; i + 1 < active.size(); i += 2) out(active[i]->q, active[i + 1]->q);
+        } else {
+            int count = 0;
+            int64_t start = 0;
+            for (Edge *e : active) {
+                int before = count;
+                count += e->dir;
+                if (before == 0 && count != 0) start = e->q;
+                else if (before != 0 && count == 0) out(start, e->q);
+            }
+        }
+        if (pending) sink.span(y, pending0, pending1);
+    }
+
+    int width_, height_;
+    std::vector<Edge> edges_;
+};
+
+int64_t to_fixed(double v) {
+    if (!(v == v)) return 0;  // NaN
+    v = std::clamp(v, -kLimit, kLimit);
+    return int64_t(std::llround(v * double(kOne)));
+}
+
+}  // namespace
+
+void fill_polygon(const std::vector<std::vector<PointF>> &rings, int fill_mode, int width,
+                  int height, SpanSink &sink) {
+    if (width <= 0 || height <= 0) return;
+    EdgeList edges(width, height);
+    for (const auto &ring : rings) {
+        if (ring.size() < 2) continue;
+        FixedPoint prev{to_fixed(ring.back().x), to_fixed(ring.back().y)};
+        for (const PointF &p : ring) {
+            FixedPoint cur{to_fixed(p.x), to_fixed(p.y)};
+            edges.add(prev, cur);
+            prev = cur;
+        }
+    }
+    edges.walk(fill_mode, sink);
+}
+
+void fill_polygon_int(const int32_t *xy, const int *sizes, int ring_count, int fill_mode,
+                      int width, int height, SpanSink &sink) {
+    if (width <= 0 || height <= 0) return;
+    EdgeList edges(width, height);
+    for (int k = 0; k < ring_count; ++k) {
+        int n = sizes[k];
+        if (n >= 2) {
+            FixedPoint prev{int64_t(xy[2 * (n - 1)]) * kOne, int64_t(xy[2 * (n - 1) + 1]) * kOne};
+            for (int i = 0; i < n; ++i) {
+                FixedPoint cur{int64_t(xy[2 * i]) * kOne, int64_t(xy[2 * i + 1]) * kOne};
+                edges.add(prev, cur);
+                prev = cur;
+            }
+        }
+        if (n > 0) xy += 2 * size_t(n);
+    }
+    edges.walk(fill_mode, sink);
+}
+
+}  // namespace vxp::raster

@@ -1,0 +1,178 @@
+// The scan converter against a per-pixel model of the coverage rule: pixel
+// (x, y) is inside when the point (x, y) is, counting the edges whose
+// crossing of row y lies at or left of x (an edge from y0 to y1 crosses the
+// rows y0 <= y < y1). The model compares exact integer cross products, so
+// it shares no arithmetic with the DDA.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "raster/polygon_fill.h"
+
+namespace {
+
+using vxp::raster::PointF;
+
+struct Grid final : vxp::raster::SpanSink {
+    Grid(int w, int h) : w(w), h(h), hits(size_t(w) * h, 0) {}
+    void span(int y, int x0, int x1) override {
+        ASSERT_TRUE(y >= 0 && y < h && x0 >= 0 && x0 < x1 && x1 <= w)
+            << "span out of bounds: y " << y << " [" << x0 << ", " << x1 << ")";
+        ASSERT_GE(y, last_y) << "rows out of order";
+        if (y == last_y) {
+            ASSERT_GT(x0, last_x1) << "spans touching or out of order on row " << y;
+        }
+        last_y = y;
+        last_x1 = x1;
+        for (int x = x0; x < x1; ++x) ++hits[size_t(y) * w + x];
+    }
+    int w, h;
+    std::vector<int> hits;
+    int last_y = -1, last_x1 = -1;
+};
+
+// Points in 1/256 pixel, as the converter keeps them.
+using Ring = std::vector<std::pair<int64_t, int64_t>>;
+
+bool model_inside(const std::vector<Ring> &rings, int mode, int64_t px, int64_t py) {
+    int64_t x = px * 256, y = py * 256;
+    int count = 0;
+    for (const Ring &r : rings) {
+        for (size_t i = 0; i < r.size(); ++i) {
+            auto a = r[(i + r.size() - 1) % r.size()], b = r[i];
+            int dir = 1;
+            if (a.second == b.second) continue;
+            if (a.second > b.second) {
+                std::swap(a, b);
+                dir = -1;
+            }
+            if (!(a.second <= y && y < b.second)) continue;
+            // crossing <= x  <=>  (a.x - x) * dy + (y - a.y) * dx <= 0
+            __int128 s = __int128(a.first - x) * (b.second - a.second) +
+                         __int128(y - a.second) * (b.first - a.first);
+            if (s <= 0) count += mode == 2 ? dir : 1;
+        }
+    }
+    return mode == 2 ? count != 0 : (count & 1) != 0;
+}
+
+std::string describe(const std::vector<Ring> &rings) {
+    std::string s = "{";
+    for (const Ring &r : rings) {
+        s += "{";
+        for (auto [x, y] : r) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "{%g, %g}, ", x / 256.0, y / 256.0);
+            s += buf;
+        }
+        s += "}, ";
+    }
+    return s + "}";
+}
+
+// Returns the number of pixels where the converter and the model disagree,
+// and prints the polygon as a ready-made case when they do.
+int compare(const std::vector<Ring> &rings, int mode, int w, int h, bool integer_input) {
+    Grid grid(w, h);
+    if (integer_input) {
+        std::vector<int32_t> xy;
+        std::vector<int> sizes;
+        for (const Ring &r : rings) {
+            sizes.push_back(int(r.size()));
+            for (auto [x, y] : r) {
+                xy.push_back(int32_t(x / 256));
+                xy.push_back(int32_t(y / 256));
+            }
+        }
+        vxp::raster::fill_polygon_int(xy.data(), sizes.data(), int(sizes.size()), mode, w, h, grid);
+    } else {
+        std::vector<std::vector<PointF>> in;
+        for (const Ring &r : rings) {
+            in.emplace_back();
+            for (auto [x, y] : r) in.back().push_back({x / 256.0, y / 256.0});
+        }
+        vxp::raster::fill_polygon(in, mode, w, h, grid);
+    }
+    int bad = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int want = model_inside(rings, mode, x, y) ? 1 : 0;
+            int got = grid.hits[size_t(y) * w + x];
+            if (want != got && bad++ < 3)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") painted " << got << " times, model says "
+                              << want << "\n  case: mode " << mode << ", " << w << "x" << h
+                              << ", rings " << describe(rings);
+        }
+    return bad;
+}
+
+TEST(PolygonFill, SeededRandomPolygonsMatchThePerPixelModel) {
+    std::mt19937 rng(20261222);
+    const int w = 48, h = 40;
+    int failures = 0;
+    for (int iter = 0; iter < 3000 && failures < 5; ++iter) {
+        int mode = 1 + iter % 2;
+        bool integer_input = (iter / 2) % 2 == 0;
+        int ring_count = 1 + int(rng() % 3);
+        std::vector<Ring> rings;
+        for (int k = 0; k < ring_count; ++k) {
+            int n = 2 + int(rng() % 10);
+            Ring r;
+            for (int i = 0; i < n; ++i) {
+                // Mostly on the canvas, some far outside; fractional points on
+                // a coarse grid so that crossings fall exactly on pixels too.
+                int64_t span = iter % 7 == 0 ? 4000 : 64;
+                int64_t x = int64_t(rng() % (2 * span)) - span / 2 + w / 2;
+                int64_t y = int64_t(rng() % (2 * span)) - span / 2 + h / 2;
+                int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
+                int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
+                r.push_back({x * 256 + fx, y * 256 + fy});
+            }
+            rings.push_back(r);
+        }
+        if (compare(rings, mode, w, h, integer_input)) ++failures;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PolygonFill, CasesOfTheCoverageRule) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, int>> points;
+        int mode;
+    };
+    const Case cases[] = {
+        {"axis square keeps its left and top edge, drops right and bottom", {{2, 2}, {10, 2}, {10, 9}, {2, 9}}, 1},
+        {"triangle with a vertex on a pixel corner", {{0, 0}, {20, 0}, {0, 20}}, 1},
+        {"self-intersecting star, even-odd leaves the centre empty", {{15, 2}, {24, 28}, {2, 12}, {28, 12}, {6, 28}}, 1},
+        {"same star, winding fills the centre", {{15, 2}, {24, 28}, {2, 12}, {28, 12}, {6, 28}}, 2},
+        {"collinear points and a spike back along an edge", {{2, 2}, {10, 2}, {20, 2}, {20, 20}, {20, 8}, {20, 25}, {2, 25}}, 1},
+        {"two points enclose nothing", {{3, 3}, {25, 25}}, 1},
+        {"vertices far outside in every direction", {{-100000, -5}, {2000000000, 10}, {15, 2000000000}, {-2000000000, -2000000000}}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Ring r;
+        for (auto [x, y] : c.points) r.push_back({int64_t(x) * 256, int64_t(y) * 256});
+        EXPECT_EQ(compare({r}, c.mode, 32, 32, true), 0);
+        EXPECT_EQ(compare({r}, c.mode, 32, 32, false), 0);
+    }
+    // The square's exact pixels, not only agreement with the model.
+    Grid g(16, 16);
+    int32_t sq[] = {2, 2, 10, 2, 10, 9, 2, 9};
+    int n = 4;
+    vxp::raster::fill_polygon_int(sq, &n, 1, 1, 16, 16, g);
+    int painted = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (g.hits[y * 16 + x]) {
+                ++painted;
+                EXPECT_TRUE(x >= 2 && x < 10 && y >= 2 && y < 9) << x << "," << y;
+            }
+    EXPECT_EQ(painted, 8 * 7);
+}
+
+}  // namespace
