@@ -1,6 +1,14 @@
 // Local and global memory: fixed blocks from the C heap. A block of 0 bytes
 // is still a valid block of its own.
+//
+// Global blocks are what large pixel buffers are made of, and a fresh block of
+// many megabytes costs a page fault per page on first use. So the last large
+// global block freed is kept and handed out again for a request it can hold,
+// much as the real platform's heap keeps committed memory.
+#include <malloc.h>
+
 #include <cstdlib>
+#include <cstring>
 
 #include "testing/trace.h"
 #include "vxp/kernel.h"
@@ -26,14 +34,41 @@ HLOCAL LocalFree(HLOCAL block) {
     return nullptr;
 }
 
+namespace {
+
+constexpr SIZE_T kLargeBlock = SIZE_T(1) << 20;
+
+struct KeptBlock {
+    void *block = nullptr;
+    SIZE_T capacity = 0;
+    ~KeptBlock() { std::free(block); }
+};
+KeptBlock g_kept;
+
+}  // namespace
+
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     VXP_TRACE("GlobalAlloc", flags, (long long)bytes);
     if (vxp::trace::should_fail("GlobalAlloc")) return nullptr;
+    if (g_kept.block && bytes <= g_kept.capacity && bytes >= g_kept.capacity / 2) {
+        void *b = g_kept.block;
+        g_kept.block = nullptr;
+        if (flags & GMEM_ZEROINIT) std::memset(b, 0, bytes);
+        return b;
+    }
     return allocate(flags, bytes);
 }
 
 HGLOBAL GlobalFree(HGLOBAL block) {
     VXP_TRACE("GlobalFree");
+    if (!block) return nullptr;
+    SIZE_T capacity = malloc_usable_size(block);
+    if (capacity >= kLargeBlock) {
+        std::free(g_kept.block);
+        g_kept.block = block;
+        g_kept.capacity = capacity;
+        return nullptr;
+    }
     std::free(block);
     return nullptr;
 }
