@@ -1,3 +1,4 @@
 list(APPEND VXP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/rectangle.cpp
 )
+list(APPEND VXP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/lines.cpp)

@@ -1,0 +1,84 @@
+// Lines and curves from the current position, and pens.
+//
+// While the context's path is open these calls only record their segments
+// into it; otherwise they stroke them at once with the selected pen. Either
+// way they move the current position as the platform does: LineTo and
+// PolyBezierTo to their last point, Polyline not at all.
+#include <vector>
+
+#include "gdi/objects.h"
+#include "stroke/bezier.h"
+#include "stroke/stroke_figures.h"
+#include "testing/trace.h"
+#include "vxp/gdi.h"
+
+using namespace vxp;
+using namespace vxp::gdi;
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+    VXP_TRACE("CreatePen", style, width, color);
+    if (trace::should_fail("CreatePen")) return 0;
+    int kind = style & PS_STYLE_MASK;
+    if (kind > PS_INSIDEFRAME) return 0;
+    // Dashes and dots are for cosmetic pens; wider ones are made solid.
+    if (width > 1 && kind >= PS_DASH && kind <= PS_DASHDOTDOT) style &= ~PS_STYLE_MASK;
+    return add(std::make_unique<Pen>(style, width, color));
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+    VXP_TRACE("LineTo", dc, x, y);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    POINT from = d->position, to{x, y};
+    d->position = to;
+    if (d->path.open()) {
+        d->path.line_to(from, to);
+        return TRUE;
+    }
+    std::vector<stroke::Figure> figures(1);
+    figures[0].points = {from, to};
+    stroke::stroke_figures(*d, figures);
+    return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT *points, int count) {
+    VXP_TRACE("Polyline", dc, count);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !points || count < 2) return FALSE;
+    if (d->path.open()) {
+        d->path.move_to(points[0]);
+        for (int i = 1; i < count; ++i) d->path.line_to(points[i - 1], points[i]);
+        return TRUE;
+    }
+    std::vector<stroke::Figure> figures(1);
+    figures[0].points.assign(points, points + count);
+    stroke::stroke_figures(*d, figures);
+    return TRUE;
+}
+
+BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
+    VXP_TRACE("PolyBezierTo", dc, count);
+    DeviceContext *d = dc_of(dc);
+    // Each segment takes three points: two control points and its end.
+    if (!d || !points || count == 0 || count % 3 != 0) return FALSE;
+    POINT from = d->position;
+    if (d->path.open()) {
+        for (DWORD i = 0; i < count; i += 3) {
+            d->path.bezier_to(from, points[i], points[i + 1], points[i + 2]);
+            from = points[i + 2];
+        }
+        d->position = from;
+        return TRUE;
+    }
+    std::vector<stroke::Figure> figures(1);
+    std::vector<POINT> &pts = figures[0].points;
+    pts.push_back(from);
+    for (DWORD i = 0; i < count; i += 3) {
+        stroke::flatten_bezier(from, points[i], points[i + 1], points[i + 2], pts);
+        from = points[i + 2];
+    }
+    d->position = from;
+    // A curve that flattens to its start point alone is a zero-length line.
+    stroke::stroke_figures(*d, figures);
+    return TRUE;
+}

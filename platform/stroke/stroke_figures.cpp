@@ -1,0 +1,111 @@
+#include "stroke/stroke_figures.h"
+
+#include "draw/target.h"
+#include "raster/painter.h"
+#include "stroke/line_stepper.h"
+#include "stroke/pen_painter.h"
+#include "stroke/stroker.h"
+#include "stroke/wide_fill.h"
+#include "vxp/gdi.h"
+
+namespace vxp::stroke {
+namespace {
+
+constexpr int kDash[] = {18, 6};
+constexpr int kDot[] = {3, 3};
+constexpr int kDashDot[] = {9, 6, 3, 6};
+constexpr int kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+
+// Walks the dash pattern: which pixel of the pattern comes next.
+class DashWalker {
+public:
+    explicit DashWalker(DashPattern p) : p_(p) {}
+    bool solid() const { return p_.count == 0; }
+    // Whether the pixel `k` pixels after the current one is on.
+    bool on_at(int64_t k) const {
+        int64_t pos = (pos_ + k) % p_.period;
+        for (int i = 0; i < p_.count; ++i) {
+            if (pos < p_.lengths[i]) return i % 2 == 0;
+            pos -= p_.lengths[i];
+        }
+        return false;
+    }
+    void advance(int64_t k) { pos_ = int((pos_ + k) % p_.period); }
+
+private:
+    DashPattern p_;
+    int pos_ = 0;
+};
+
+void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi::Pen &pen,
+                     const std::vector<Figure> &figures) {
+    PixelWriter w(s, dc.clip.get(), dc.rop2);
+    const uint32_t on = s.format().from_color(pen.color);
+    const bool opaque = dc.bk_mode == OPAQUE;
+    const uint32_t off = s.format().from_color(dc.bk_color);
+    DashPattern pattern = dash_pattern(pen.style & PS_STYLE_MASK);
+    for (const Figure &f : figures) {
+        size_t n = f.points.size();
+        if (n < 2) continue;
+        DashWalker dash(pattern);
+        size_t segs = f.closed ? n : n - 1;
+        for (size_t i = 0; i < segs; ++i) {
+            LineSteps steps(f.points[i], f.points[(i + 1) % n]);
+            if (steps.count == 0) continue;
+            // Only the steps whose major coordinate is on the surface.
+            int64_t first, last;
+            steps.major_range(0, steps.x_major ? w.width() : w.height(), first, last);
+            if (dash.solid()) {
+                steps.run(first, last, [&](int64_t x, int64_t y, int64_t) { w.put(x, y, on); });
+            } else {
+                steps.run(first, last, [&](int64_t x, int64_t y, int64_t k) {
+                    if (dash.on_at(k))
+                        w.put(x, y, on);
+                    else if (opaque)
+                        w.put(x, y, off);
+                });
+                dash.advance(steps.count);
+            }
+        }
+    }
+}
+
+void stroke_wide(raster::Surface &s, gdi::DeviceContext &dc, const gdi::Pen &pen,
+                 const std::vector<Figure> &figures) {
+    std::vector<Piece> pieces;
+    for (const Figure &f : figures) wide_outline(f.points, f.closed, pen.width, pieces);
+    draw::Target target(dc);
+    raster::SolidPainter painter(s, dc.rop2, s.format().from_color(pen.color));
+    region::ClipSink sink = target.clipped(painter);
+    fill_pieces(pieces, s.width(), s.height(), sink);
+}
+
+}  // namespace
+
+DashPattern dash_pattern(int style) {
+    switch (style) {
+        case PS_DASH: return {kDash, 2, 24};
+        case PS_DOT: return {kDot, 2, 6};
+        case PS_DASHDOT: return {kDashDot, 4, 24};
+        case PS_DASHDOTDOT: return {kDashDotDot, 6, 24};
+        default: return {};
+    }
+}
+
+void stroke_figures(gdi::DeviceContext &dc, const gdi::Pen &pen, const std::vector<Figure> &figures) {
+    raster::Surface *s = dc.surface();
+    if (!s) return;
+    int style = pen.style & PS_STYLE_MASK;
+    if (style == PS_NULL) return;
+    if (pen.width <= 1)
+        stroke_cosmetic(*s, dc, pen, figures);
+    else
+        stroke_wide(*s, dc, pen, figures);
+}
+
+void stroke_figures(gdi::DeviceContext &dc, const std::vector<Figure> &figures) {
+    const gdi::Pen *pen = gdi::selected_pen(dc);
+    if (pen) stroke_figures(dc, *pen, figures);
+}
+
+}  // namespace vxp::stroke

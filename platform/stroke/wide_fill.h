@@ -1,0 +1,24 @@
+// Scan conversion of a wide pen's pieces: convex polygons painted as one
+// shape, so that where pieces overlap (the round end of one segment and the
+// start of the next, a figure crossing itself) each pixel is painted once.
+//
+// Pieces are convex, so each covers one run per row. The runs of all pieces
+// are gathered row by row, merged and handed to the sink. A pixel is inside a
+// piece when its centre is, a centre exactly on a left or top edge counting
+// as inside and one on a right or bottom edge as outside, so that two pieces
+// sharing an edge never both paint it.
+#pragma once
+
+#include <vector>
+
+#include "raster/polygon_fill.h"
+#include "raster/span_sink.h"
+
+namespace vxp::stroke {
+
+using Piece = std::vector<raster::PointF>;
+
+// Paints the union of the pieces, cut to [0, width) x [0, height).
+void fill_pieces(const std::vector<Piece> &pieces, int width, int height, raster::SpanSink &sink);
+
+}  // namespace vxp::stroke
