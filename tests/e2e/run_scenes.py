@@ -1,0 +1,659 @@
+#!/usr/bin/env python3
+"""Runs reference scenes against the built library and compares what it draws.
+
+    run_scenes.py [--lib PATH] [--dump DIR] [-j N] [-v] FAMILY [SCENE ...]
+
+FAMILY is a folder of reference/ (canvas, lines, ...), or "all". SCENEs are
+scene names (with or without .json) or shell patterns (lines_w*); none means
+every scene of the family. For the text family the pseudo-scene "metrics"
+measures every row of text/metrics.json.
+
+Each scene runs in a fresh child process (the library has one canvas per
+process), which loads the library through the Python binding, makes the
+scene's calls and reports their results; this process then compares the BMP
+files written with the reference pictures (blue, green and red; the fourth
+byte is ignored) and the results with the scene's results file. A child that
+crashes, trips a sanitizer or leaks fails its scene with the report's tail.
+
+Scenes that draw text are compared by the close rule of the reference notes:
+the library runs the scene a second time with each text drawn off the canvas,
+which gives the picture under the text; a reference pixel is a glyph pixel
+where it differs from that picture and lies between it and the text colour.
+Every reference pixel in the pure text colour must have a library glyph pixel
+within one pixel, and every pixel farther than two pixels from any reference
+glyph pixel must match exactly.
+
+--lib takes the library or a build folder (its src/libvartelix.so); without
+it the binding's search applies (VARTELIX_LIBRARY, then the newest
+build*/src/libvartelix.so). The shared folder is VARTELIX_SHARED_DIR or the
+folder `shared` beside the source tree. --dump DIR keeps the written BMPs
+there, with NAME.diff.bmp for each picture that differs (differences in
+magenta, tolerated text differences in yellow, equal pixels faded).
+
+Exit status: 0 when every scene passes, 1 when one fails, 2 for bad usage.
+"""
+
+import argparse
+import concurrent.futures
+import ctypes
+import fnmatch
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "python"))
+
+import vartelix  # noqa: E402
+from vartelix import sanitizer  # noqa: E402
+
+SENTINEL = -12345678
+ONE_FOR_NONZERO = {"BeginImage", "ImageBeginPath", "ImageEndPath", "ImageAbortPath",
+                   "ImageSelectClipPath"}
+SHOW_PIXELS = 8
+SHOW_RESULTS = 12
+
+
+def shared_dir():
+    return os.environ.get("VARTELIX_SHARED_DIR") or os.path.join(os.path.dirname(ROOT), "shared")
+
+
+def as_bytes(text):
+    """A scene string: each character is one byte (0 to 255)."""
+    if isinstance(text, list):
+        return bytes(text)
+    return text.encode("latin-1")
+
+
+def int32(v):
+    v &= 0xFFFFFFFF
+    return v - (1 << 32) if v & 0x80000000 else v
+
+
+def colour(v):
+    return f"0x{v & 0xFFFFFF:06X}"
+
+
+# ---------------------------------------------------------------- child side
+
+def run_calls(lib, scene, out_dir, shared, text_offcanvas=False):
+    """Makes the scene's calls; yields one record per call."""
+    stem, k = scene["name"], 0
+    for i, call in enumerate(scene["calls"]):
+        name, args = call[0], list(call[1:])
+        rec = {"call": i, "export": name}
+        if name not in vartelix.EXPORTS:
+            rec["error"] = f"unknown export {name}"
+            yield rec
+            continue
+        if not lib.has(name):
+            rec["error"] = f"{name} is not exported"
+            yield rec
+            continue
+        res, kinds = vartelix.EXPORTS[name]
+        fn = getattr(lib, name)
+        if name == "EndImage":
+            k += 1
+            path = os.path.join(out_dir, f"{stem}.bmp" if k == 1 else f"{stem}.{k}.bmp")
+            if os.path.lexists(path):
+                os.remove(path)
+            rec["file"] = os.path.basename(path)
+            yield {"start": i}
+            fn(os.fsencode(path))
+            rec["written"] = os.path.exists(path)
+            yield rec
+            continue
+        if name == "ImageTextOut" and text_offcanvas:
+            # Same state changes (background mode, text colour), nothing drawn.
+            args[0], args[1], args[2] = " ", -30000, -30000
+        cargs, outs, pos, first_string = [], [], 0, True
+        try:
+            for kind in kinds:
+                if kind == "p":
+                    continue
+                if kind == "o":
+                    v = ctypes.c_int32(SENTINEL)
+                    outs.append(v)
+                    cargs.append(ctypes.byref(v))
+                    continue
+                if kind == "b":
+                    v = ctypes.c_void_p(None)
+                    outs.append(v)
+                    cargs.append(ctypes.byref(v))
+                    continue
+                if pos >= len(args):
+                    raise ValueError(f"too few arguments for {name}")
+                a = args[pos]
+                pos += 1
+                if kind == "n":
+                    count, array = vartelix.points(a)
+                    cargs += [count, array]
+                elif kind == "s":
+                    if name in vartelix.FILE_FIRST and first_string:
+                        cargs.append(os.fsencode(os.path.join(shared, a)))
+                    else:
+                        cargs.append(as_bytes(a))
+                    first_string = False
+                else:
+                    if not isinstance(a, int):
+                        raise ValueError(f"argument {pos} of {name} is not an integer: {a!r}")
+                    cargs.append(a)
+            if pos != len(args):
+                raise ValueError(f"{name} takes {pos} arguments, the scene gives {len(args)}")
+        except (ValueError, TypeError) as e:
+            rec["error"] = str(e)
+            yield rec
+            continue
+        yield {"start": i}
+        value = fn(*cargs)
+        if res is not None:
+            rec["value"] = value
+        if name == "ImageGetClipBox":
+            rec["box"] = [v.value for v in outs]
+        elif name == "ImageGetTextSize":
+            rec["width"], rec["height"] = outs[0].value, outs[1].value
+        elif name == "GetFontName":
+            rec["value"] = vartelix.decode_ansi(vartelix.read_host_string(outs[0].value)) \
+                if outs[0].value else None
+            lib.GetFontName(-1, ctypes.byref(outs[0]))
+        yield rec
+
+
+def child_scene(args):
+    lib = vartelix.load(args.lib)
+    with open(args.child) as f:
+        scene = json.load(f)
+    for rec in run_calls(lib, scene, args.out, shared_dir(), args.offcanvas_text):
+        sys.stdout.write(json.dumps(rec) + "\n")
+        sys.stdout.flush()
+    if lib.has("EndImage"):
+        lib.EndImage(None)  # a canvas the scene left open is released, not written
+
+
+def child_metrics(args):
+    lib = vartelix.load(args.lib)
+    with open(os.path.join(shared_dir(), "reference", "text", "metrics.json")) as f:
+        rows = json.load(f)
+    for name in ("BeginImage", "ImageGetTextSize", "EndImage"):
+        if not lib.has(name):
+            sys.exit(f"{name} is not exported")
+    w, h = ctypes.c_int32(), ctypes.c_int32()
+    lib.BeginImage(16, 16, 0xFFFFFF)
+    for i, r in enumerate(rows):
+        w.value = h.value = SENTINEL
+        lib.ImageGetTextSize(as_bytes(r["text"]), ctypes.byref(w), ctypes.byref(h),
+                             as_bytes(r["face"]), r["size"], r["weight"], r["italic"],
+                             r["underline"], r["strikeout"])
+        sys.stdout.write(json.dumps({"row": i, "width": w.value, "height": h.value}) + "\n")
+    sys.stdout.flush()
+    lib.EndImage(None)
+
+
+# --------------------------------------------------------------- BMP compare
+
+class Picture:
+    """A BMP file as rows of 4 bytes per pixel (B, G, R, 0), top row first."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            d = f.read()
+        if len(d) < 54 or d[:2] != b"BM":
+            raise ValueError("not a BMP file")
+        off, = struct.unpack_from("<I", d, 10)
+        hsize, w, h, planes, bpp, comp = struct.unpack_from("<IiiHHI", d, 14)
+        if hsize < 40 or w <= 0 or h == 0:
+            raise ValueError(f"bad header (size {hsize}, {w} x {h})")
+        if comp not in (0, 3) or bpp not in (24, 32):
+            raise ValueError(f"unsupported format: {bpp} bits per pixel, compression {comp}")
+        self.width, self.height, self.bpp = w, abs(h), bpp
+        stride = (w * bpp + 31) // 32 * 4
+        if off + stride * self.height > len(d):
+            raise ValueError(f"file too short: {len(d)} bytes for {w} x {abs(h)} at {bpp} bits")
+        rows = []
+        for y in range(self.height):
+            src = y if h < 0 else self.height - 1 - y
+            row = d[off + src * stride: off + src * stride + stride]
+            if bpp == 32:
+                r = bytearray(row[:w * 4])
+                r[3::4] = bytes(w)
+            else:
+                r = bytearray(w * 4)
+                r[0::4], r[1::4], r[2::4] = row[0:w * 3:3], row[1:w * 3:3], row[2:w * 3:3]
+            rows.append(bytes(r))
+        self.rows = rows
+
+    def pixel(self, x, y):
+        b, g, r = self.rows[y][x * 4: x * 4 + 3]
+        return b << 16 | g << 8 | r  # as a COLORREF, 0x00BBGGRR
+
+    def bgr(self, x, y):
+        return self.rows[y][x * 4: x * 4 + 3]
+
+
+def differing(a, b):
+    """(x, y) of every pixel that differs; a and b have the same size."""
+    out = []
+    for y in range(a.height):
+        ra, rb = a.rows[y], b.rows[y]
+        if ra == rb:
+            continue
+        for x in range(a.width):
+            if ra[x * 4: x * 4 + 3] != rb[x * 4: x * 4 + 3]:
+                out.append((x, y))
+    return out
+
+
+def write_bmp(path, width, height, pixel):
+    """A 24-bit BMP; pixel(x, y) gives (b, g, r)."""
+    stride = (width * 3 + 3) // 4 * 4
+    data = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            row += bytes(pixel(x, y))
+        row += bytes(stride - len(row))
+        data += row
+    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(data), 2834, 2834, 0, 0)
+    with open(path, "wb") as f:
+        f.write(head + info + data)
+
+
+def text_colours(scene):
+    return {c[10] & 0xFFFFFF for c in scene["calls"] if c[0] == "ImageTextOut" and len(c) > 10}
+
+
+def close_compare(ref, lib, under, inks):
+    """The text rule. Returns (failing pixels, tolerated pixels, messages)."""
+    w, h = ref.width, ref.height
+    inks_bgr = [((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in inks]
+
+    def between(p, q, ink):
+        return all(min(q[i], ink[i]) - 1 <= p[i] <= max(q[i], ink[i]) + 1 for i in range(3))
+
+    ref_glyph, lib_glyph, pure = set(), set(), []
+    for y in range(h):
+        rr, rl, ru = ref.rows[y], lib.rows[y], under.rows[y]
+        if rr == ru and rl == ru:
+            continue
+        for x in range(w):
+            s = slice(x * 4, x * 4 + 3)
+            p, q, u = rr[s], rl[s], ru[s]
+            if q != u:
+                lib_glyph.add((x, y))
+            if p != u and any(between(p, u, ink) for ink in inks_bgr):
+                ref_glyph.add((x, y))
+                if tuple(p) in inks_bgr:
+                    pure.append((x, y))
+
+    def near(points, x, y, r):
+        return any((x + dx, y + dy) in points
+                   for dy in range(-r, r + 1) for dx in range(-r, r + 1))
+
+    missing = [(x, y) for x, y in pure if not near(lib_glyph, x, y, 1)]
+    failing, tolerated = list(missing), []
+    seen = set(missing)
+    for x, y in differing(ref, lib):
+        if (x, y) in seen:
+            continue
+        if near(ref_glyph, x, y, 2):
+            tolerated.append((x, y))
+        else:
+            failing.append((x, y))
+    msgs = []
+    if missing:
+        msgs.append(f"{len(missing)} pure text pixels of the reference have no glyph pixel "
+                    f"within 1: " + ", ".join(f"({x},{y})" for x, y in missing[:SHOW_PIXELS]))
+    return failing, tolerated, msgs
+
+
+def box_of(points):
+    xs, ys = [p[0] for p in points], [p[1] for p in points]
+    return f"({min(xs)},{min(ys)})-({max(xs)},{max(ys)})"
+
+
+def compare_picture(ref_path, out_path, dump, under_path=None, inks=()):
+    """Messages for a differing picture; empty when it matches."""
+    name = os.path.basename(out_path)
+    try:
+        ref = Picture(ref_path)
+    except (OSError, ValueError) as e:
+        return [f"{name}: cannot read the reference: {e}"]
+    try:
+        got = Picture(out_path)
+    except (OSError, ValueError) as e:
+        return [f"{name}: {e}"]
+    if (got.width, got.height) != (ref.width, ref.height):
+        return [f"{name}: size {got.width} x {got.height}, want {ref.width} x {ref.height}"]
+    tolerated, msgs = [], []
+    if under_path and inks:
+        try:
+            under = Picture(under_path)
+            if (under.width, under.height) != (ref.width, ref.height):
+                raise ValueError("the picture under the text has another size")
+        except (OSError, ValueError) as e:
+            return [f"{name}: no picture under the text to compare by the text rule: {e}"]
+        failing, tolerated, msgs = close_compare(ref, got, under, inks)
+    else:
+        failing = differing(ref, got)
+    if not failing:
+        return []
+    out = [f"{name}: {len(failing)} pixels differ in {box_of(failing)}"
+           + (f" ({len(tolerated)} more near text tolerated)" if tolerated else "")]
+    out += msgs
+    for x, y in failing[:SHOW_PIXELS]:
+        out.append(f"  ({x},{y}) want {colour(ref.pixel(x, y))} got {colour(got.pixel(x, y))}")
+    if len(failing) > SHOW_PIXELS:
+        out.append(f"  ... and {len(failing) - SHOW_PIXELS} more")
+    if dump:
+        bad, soft = set(failing), set(tolerated)
+
+        def px(x, y):
+            if (x, y) in bad:
+                return (255, 0, 255)
+            if (x, y) in soft:
+                return (0, 255, 255)
+            return tuple((c + 3 * 255) // 4 for c in ref.bgr(x, y))
+        diff = os.path.join(dump, os.path.splitext(name)[0] + ".diff.bmp")
+        write_bmp(diff, ref.width, ref.height, px)
+        out.append(f"  diff: {diff}")
+    return out
+
+
+# ------------------------------------------------------------- parent side
+
+def child_command(args, *extra):
+    cmd = [sanitizer.real_interpreter(), os.path.abspath(__file__), "--lib", args.lib]
+    return cmd + list(extra)
+
+
+def run_child(args, cmd):
+    try:
+        p = subprocess.run(cmd, capture_output=True, text=True, timeout=args.timeout,
+                           env=args.child_env)
+    except subprocess.TimeoutExpired as e:
+        out = e.stdout.decode() if isinstance(e.stdout, bytes) else (e.stdout or "")
+        return out, f"timed out after {args.timeout} s", None
+    problem = None
+    if p.returncode != 0:
+        how = (f"killed by signal {-p.returncode}" if p.returncode < 0
+               else f"exit status {p.returncode}")
+        tail = [l for l in p.stderr.splitlines() if l.strip()][-25:]
+        problem = f"the child process failed ({how})" + "".join("\n    | " + l for l in tail)
+    return p.stdout, problem, p.stderr
+
+
+def parse_records(stdout):
+    recs, started = [], None
+    for line in stdout.splitlines():
+        try:
+            r = json.loads(line)
+        except ValueError:
+            continue
+        if "start" in r:
+            started = r["start"]
+        else:
+            recs.append(r)
+            started = None
+    return recs, started
+
+
+def expect_text(e):
+    return "untouched" if e is None else str(e)
+
+
+def got_text(v):
+    return "untouched" if v == SENTINEL else str(v)
+
+
+def compare_results(scene, expected, recs):
+    msgs = []
+    by_call = {r["call"]: r for r in recs}
+    missing = {}
+    for r in recs:
+        if r.get("error", "").endswith(" is not exported"):
+            missing.setdefault(r["export"], []).append(r["call"])
+        elif "error" in r:
+            msgs.append(f"call {r['call']} {r['export']}: {r['error']}")
+    if missing:
+        msgs.insert(0, "not exported: " + ", ".join(
+            f"{n} (call{'s' if len(c) > 1 else ''} {', '.join(map(str, c[:6]))}"
+            f"{', ...' if len(c) > 6 else ''})" for n, c in missing.items()))
+    for e in expected.get("results", []):
+        i, name = e["call"], e["export"]
+        r = by_call.get(i)
+        if r is None or "error" in r:
+            if r is None:
+                msgs.append(f"call {i} {name}: not made")
+            continue
+        if r["export"] != name:
+            msgs.append(f"call {i}: the results file names {name}, the scene {r['export']}")
+            continue
+        args = ", ".join(json.dumps(a) for a in e.get("args", []))
+        label = f"call {i} {name}({args})"
+        if name == "ImageGetTextSize":
+            gw, gh = r["width"], r["height"]
+            ww, wh = e.get("width"), e.get("height")
+            ok = (gw == SENTINEL if ww is None else gw == ww) and \
+                 (gh == SENTINEL if wh is None else gh == wh)
+            if not ok:
+                msgs.append(f"{label}: want {expect_text(ww)} x {expect_text(wh)}, "
+                            f"got {got_text(gw)} x {got_text(gh)}")
+            continue
+        value = r.get("value")
+        if name in ONE_FOR_NONZERO and value is not None:
+            value = 1 if value else 0
+        want = e.get("value")
+        if isinstance(want, int) and isinstance(value, int):
+            ok = int32(want) == int32(value)
+        else:
+            ok = want == value
+        if name == "ImageGetClipBox":
+            wb, gb = e.get("box"), r.get("box")
+            box_ok = all(v == SENTINEL for v in gb) if wb is None else list(gb) == list(wb)
+            if not (ok and box_ok):
+                wbs = "box untouched" if wb is None else "(" + ", ".join(map(str, wb)) + ")"
+                gbs = ("box untouched" if all(v == SENTINEL for v in gb)
+                       else "(" + ", ".join(got_text(v) for v in gb) + ")")
+                msgs.append(f"{label}: want {want} {wbs}, got {value} {gbs}")
+            continue
+        if not ok:
+            if name == "GetPixelEx":
+                msgs.append(f"{label}: want {want} ({colour(want) if want != -1 else 'CLR_INVALID'}),"
+                            f" got {value} ({colour(value) if int32(value) != -1 else 'CLR_INVALID'})")
+            else:
+                msgs.append(f"{label}: want {want}, got {value}")
+    return msgs
+
+
+def run_scene(args, folder, stem):
+    scene_path = os.path.join(folder, stem + ".json")
+    out_dir = tempfile.mkdtemp(prefix=stem + ".", dir=args.scratch)
+    try:
+        with open(scene_path) as f:
+            scene = json.load(f)
+        with open(os.path.join(folder, stem + ".results.json")) as f:
+            expected = json.load(f)
+    except (OSError, ValueError) as e:
+        return False, [f"cannot read the scene: {e}"]
+    msgs = []
+    stdout, problem, _ = run_child(args, child_command(args, "--child", scene_path,
+                                                       "--out", out_dir))
+    recs, started = parse_records(stdout)
+    if problem:
+        where = ""
+        if started is not None:
+            where = f" during call {started} {scene['calls'][started][0]}"
+        msgs.append(problem.replace("failed", "failed" + where, 1))
+    msgs += compare_results(scene, expected, recs)
+
+    inks = text_colours(scene)
+    under_dir = None
+    if inks and not problem:
+        under_dir = tempfile.mkdtemp(prefix=stem + ".under.", dir=args.scratch)
+        _, uproblem, _ = run_child(args, child_command(args, "--child", scene_path, "--out",
+                                                       under_dir, "--offcanvas-text"))
+        if uproblem:
+            msgs.append("drawing the scene without its text: " + uproblem)
+    written = {r["call"]: r for r in recs if r.get("export") == "EndImage" and "written" in r}
+    for img in expected.get("images", []):
+        r = written.get(img["call"])
+        if r is None:
+            if not problem:
+                msgs.append(f"call {img['call']} EndImage: not made")
+            continue
+        if img["file"] is None:
+            if r["written"]:
+                msgs.append(f"call {img['call']} EndImage: wrote {r['file']}, want no file")
+            continue
+        if not r["written"]:
+            msgs.append(f"call {img['call']} EndImage: wrote no file, want {img['file']}")
+            continue
+        out_path = os.path.join(out_dir, r["file"])
+        under = os.path.join(under_dir, r["file"]) if under_dir else None
+        msgs += compare_picture(os.path.join(folder, img["file"]), out_path, args.dump,
+                                under, inks)
+    if args.dump:
+        for name in os.listdir(out_dir):
+            shutil.copy(os.path.join(out_dir, name), os.path.join(args.dump, name))
+    return not msgs, msgs
+
+
+def run_metrics(args):
+    path = os.path.join(shared_dir(), "reference", "text", "metrics.json")
+    with open(path) as f:
+        rows = json.load(f)
+    stdout, problem, _ = run_child(args, child_command(args, "--metrics"))
+    got = {}
+    for line in stdout.splitlines():
+        try:
+            r = json.loads(line)
+            got[r["row"]] = r
+        except (ValueError, KeyError):
+            pass
+    bad = []
+    for i, row in enumerate(rows):
+        g = got.get(i)
+        if g is None or (g["width"], g["height"]) != (row["width"], row["height"]):
+            bad.append((i, row, g))
+    msgs = [problem] if problem else []
+    if not got:
+        return False, msgs or ["no row was measured"]
+    if bad:
+        msgs.append(f"{len(bad)} of {len(rows)} rows differ")
+        for i, row, g in bad[:SHOW_RESULTS if not args.verbose else len(bad)]:
+            style = "".join(c for c, k in (("i", "italic"), ("u", "underline"), ("s", "strikeout"))
+                            if row[k])
+            text = row["text"] if isinstance(row["text"], str) else as_bytes(row["text"])
+            gs = "not measured" if g is None else f"{got_text(g['width'])} x {got_text(g['height'])}"
+            msgs.append(f"  row {i}: {row['face']!r} {row['size']} {row['weight']}"
+                        f"{' ' + style if style else ''} {text!r}: want "
+                        f"{row['width']} x {row['height']}, got {gs}")
+        if len(bad) > SHOW_RESULTS and not args.verbose:
+            msgs.append(f"  ... and {len(bad) - SHOW_RESULTS} more (-v shows all)")
+    return not msgs, msgs
+
+
+def scene_names(folder):
+    return sorted(n[:-5] for n in os.listdir(folder)
+                  if n.endswith(".json") and not n.endswith(".results.json")
+                  and os.path.exists(os.path.join(folder, n[:-5] + ".results.json")))
+
+
+def resolve_library(lib):
+    if lib and os.path.isdir(lib):
+        lib = os.path.join(lib, "src", vartelix.LIBRARY_NAME)
+    lib = lib or vartelix.find_library()
+    if not lib or not os.path.exists(lib):
+        sys.exit(f"run_scenes: no library found ({lib or 'build it or pass --lib'})")
+    return os.path.abspath(lib)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+                                 formatter_class=argparse.RawDescriptionHelpFormatter,
+                                 epilog=__doc__.split("\n\n", 2)[2])
+    ap.add_argument("family", nargs="?")
+    ap.add_argument("scenes", nargs="*")
+    ap.add_argument("--lib", help="the library, or a build folder")
+    ap.add_argument("--dump", metavar="DIR", help="keep the written BMPs and diff pictures here")
+    ap.add_argument("-j", "--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("-v", "--verbose", action="store_true", help="list every metrics row")
+    ap.add_argument("--timeout", type=float, default=120)
+    ap.add_argument("--child", help=argparse.SUPPRESS)
+    ap.add_argument("--metrics", action="store_true", help=argparse.SUPPRESS)
+    ap.add_argument("--out", help=argparse.SUPPRESS)
+    ap.add_argument("--offcanvas-text", action="store_true", help=argparse.SUPPRESS)
+    args = ap.parse_args()
+
+    if args.child:
+        return child_scene(args)
+    if args.metrics:
+        return child_metrics(args)
+    if not args.family:
+        ap.error("name a family (a folder of reference/) or 'all'")
+
+    args.lib = resolve_library(args.lib)
+    args.child_env = sanitizer.child_environment(args.lib)
+    ref = os.path.join(shared_dir(), "reference")
+    families = ([f for f in sorted(os.listdir(ref)) if f != "files" and
+                 os.path.isdir(os.path.join(ref, f))] if args.family == "all" else [args.family])
+    jobs = []
+    for fam in families:
+        folder = os.path.join(ref, fam)
+        if not os.path.isdir(folder):
+            ap.error(f"no family {fam!r} in {ref}")
+        names = scene_names(folder)
+        if fam == "text":
+            names.append("metrics")
+        if args.scenes:
+            picked = []
+            for pat in args.scenes:
+                pat = pat[:-5] if pat.endswith(".json") else pat
+                hits = [n for n in names if fnmatch.fnmatchcase(n, pat)]
+                if not hits and len(families) == 1:
+                    ap.error(f"no scene {pat!r} in {fam}")
+                picked += [h for h in hits if h not in picked]
+            names = picked
+        jobs += [(fam, folder, n) for n in names]
+    if args.dump:
+        os.makedirs(args.dump, exist_ok=True)
+    print(f"library {args.lib}", flush=True)
+
+    args.scratch = tempfile.mkdtemp(prefix="vartelix-scenes.")
+    try:
+        def work(job):
+            fam, folder, name = job
+            if name == "metrics" and fam == "text":
+                return run_metrics(args)
+            return run_scene(args, folder, name)
+        failed = []
+        with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
+            for (fam, _, name), (ok, msgs) in zip(jobs, pool.map(work, jobs)):
+                label = name if len(families) == 1 else f"{fam}/{name}"
+                if ok:
+                    print(f"PASS {label}", flush=True)
+                else:
+                    failed.append(label)
+                    print(f"FAIL {label}: {msgs[0]}")
+                    for m in msgs[1:]:
+                        print("    " + m.replace("\n", "\n    "))
+                    sys.stdout.flush()
+    finally:
+        shutil.rmtree(args.scratch, ignore_errors=True)
+    print(f"{len(jobs) - len(failed)} of {len(jobs)} scenes pass"
+          + (f"; failing: {' '.join(failed)}" if failed else ""))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main() or 0)
+    except BrokenPipeError:  # output cut short by a pager or head
+        sys.stderr.close()
+        sys.exit(1)
