@@ -1,8 +1,93 @@
 #include "region/region.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace vxp::region {
+namespace {
+
+// The end of the band that starts at index i.
+size_t band_end(const std::vector<RECT> &r, size_t i) {
+    size_t j = i;
+    while (j < r.size() && r[j].top == r[i].top) ++j;
+    return j;
+}
+
+bool truth(Op op, bool a, bool b) {
+    switch (op) {
+        case Op::And: return a && b;
+        case Op::Or: return a || b;
+        case Op::Xor: return a != b;
+        case Op::Diff: return a && !b;
+        case Op::Copy: return a;
+    }
+    return false;
+}
+
+struct Interval {
+    LONG x0, x1;
+};
+
+// Merges the x intervals of two bands (each sorted, disjoint, not touching)
+// by the operator; runs that touch come out as one.
+void merge_band(const RECT *a, size_t na, const RECT *b, size_t nb, Op op,
+                std::vector<Interval> &out) {
+    out.clear();
+    size_t i = 0, j = 0;
+    bool in_a = false, in_b = false, on = false;
+    LONG start = 0;
+    while (i < na || j < nb) {
+        int64_t xa = i < na ? (in_a ? a[i].right : a[i].left) : INT64_MAX;
+        int64_t xb = j < nb ? (in_b ? b[j].right : b[j].left) : INT64_MAX;
+        int64_t x = std::min(xa, xb);
+        if (xa == x) {
+            in_a = !in_a;
+            if (!in_a) ++i;
+        }
+        if (xb == x) {
+            in_b = !in_b;
+            if (!in_b) ++j;
+        }
+        bool v = truth(op, in_a, in_b);
+        if (v && !on) {
+            start = LONG(x);
+            on = true;
+        } else if (!v && on) {
+            out.push_back({start, LONG(x)});
+            on = false;
+        }
+    }
+}
+
+// Appends the band [top, bottom) with the given intervals, or stretches the
+// band above when it ends at `top` and holds the same intervals.
+class BandWriter {
+public:
+    explicit BandWriter(std::vector<RECT> &out) : out_(out) {}
+
+    void add(LONG top, LONG bottom, const Interval *iv, size_t n) {
+        if (n == 0 || top >= bottom) return;
+        if (last_start_ < out_.size() && out_.back().bottom == top &&
+            out_.size() - last_start_ == n) {
+            bool same = true;
+            for (size_t k = 0; k < n && same; ++k)
+                same = out_[last_start_ + k].left == iv[k].x0 && out_[last_start_ + k].right == iv[k].x1;
+            if (same) {
+                for (size_t k = last_start_; k < out_.size(); ++k) out_[k].bottom = bottom;
+                return;
+            }
+        }
+        last_start_ = out_.size();
+        for (size_t k = 0; k < n; ++k) out_.push_back(RECT{iv[k].x0, top, iv[k].x1, bottom});
+    }
+
+private:
+    std::vector<RECT> &out_;
+    size_t last_start_ = SIZE_MAX;
+};
+
+}  // namespace
 
 Region::Region(const RECT &r) {
     if (r.left < r.right && r.top < r.bottom) rects_.push_back(r);
@@ -10,21 +95,124 @@ Region::Region(const RECT &r) {
 
 RECT Region::bounds() const {
     if (rects_.empty()) return RECT{0, 0, 0, 0};
-    RECT b = rects_.front();
+    RECT b{rects_.front().left, rects_.front().top, rects_.front().right, rects_.back().bottom};
     for (const RECT &r : rects_) {
         b.left = std::min(b.left, r.left);
         b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
     }
     return b;
 }
 
+size_t Region::band_at_or_below(int y) const {
+    // Bottoms never decrease from one rectangle to the next.
+    auto it = std::partition_point(rects_.begin(), rects_.end(),
+                                   [y](const RECT &r) { return r.bottom <= y; });
+    return size_t(it - rects_.begin());
+}
+
 bool Region::contains(int x, int y) const {
-    for (const RECT &r : rects_) {
-        if (r.top > y) break;
-        if (y < r.bottom && x >= r.left && x < r.right) return true;
+    for (size_t i = band_at_or_below(y); i < rects_.size(); ++i) {
+        const RECT &r = rects_[i];
+        if (r.top > y || r.left > x) return false;
+        if (x < r.right) return true;
     }
     return false;
+}
+
+void Region::offset(int dx, int dy) {
+    auto move = [](LONG v, int d) {
+        return LONG(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX));
+    };
+    for (RECT &r : rects_) {
+        r.left = move(r.left, dx);
+        r.right = move(r.right, dx);
+        r.top = move(r.top, dy);
+        r.bottom = move(r.bottom, dy);
+    }
+    // Clamping at the ends of the range can squash rectangles to nothing.
+    std::erase_if(rects_, [](const RECT &r) { return r.left >= r.right || r.top >= r.bottom; });
+}
+
+bool Region::operator==(const Region &o) const {
+    if (rects_.size() != o.rects_.size()) return false;
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        const RECT &a = rects_[i], &b = o.rects_[i];
+        if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom)
+            return false;
+    }
+    return true;
+}
+
+Region region_op(const Region &a, const Region &b, Op op) {
+    Region result;
+    const std::vector<RECT> &ra = a.rects_, &rb = b.rects_;
+    BandWriter writer(result.rects_);
+    std::vector<Interval> merged;
+    size_t ia = 0, ib = 0;
+    int64_t y = INT64_MIN;
+    while (ia < ra.size() || ib < rb.size()) {
+        // Where the slice starting at y ends, and which bands lie over it.
+        int64_t ta = ia < ra.size() ? ra[ia].top : INT64_MAX;
+        int64_t tb = ib < rb.size() ? rb[ib].top : INT64_MAX;
+        if (y < std::min(ta, tb)) y = std::min(ta, tb);
+        bool on_a = ta <= y, on_b = tb <= y;
+        int64_t next = INT64_MAX;
+        next = std::min(next, on_a ? int64_t(ra[ia].bottom) : ta);
+        next = std::min(next, on_b ? int64_t(rb[ib].bottom) : tb);
+        size_t ea = on_a ? band_end(ra, ia) : ia;
+        size_t eb = on_b ? band_end(rb, ib) : ib;
+        if (truth(op, on_a, on_b) || (on_a && on_b)) {
+            merge_band(ra.data() + ia, ea - ia, rb.data() + ib, eb - ib, op, merged);
+            writer.add(LONG(y), LONG(next), merged.data(), merged.size());
+        }
+        y = next;
+        if (on_a && ra[ia].bottom == y) ia = ea;
+        if (on_b && rb[ib].bottom == y) ib = eb;
+    }
+    return result;
+}
+
+void RegionBuilder::span(int y, int x0, int x1) {
+    if (x0 >= x1 || y == INT32_MAX) return;  // a row there would end past the range
+    if (!spans_.empty() && ordered_) {
+        Span &last = spans_.back();
+        if (y == last.y && x0 >= last.x0 && x0 <= last.x1) {
+            last.x1 = std::max(last.x1, x1);
+            return;
+        }
+        if (y < last.y || (y == last.y && x0 < last.x0)) ordered_ = false;
+    }
+    spans_.push_back({y, x0, x1});
+}
+
+Region RegionBuilder::finish() {
+    if (!ordered_) {
+        std::sort(spans_.begin(), spans_.end(), [](const Span &a, const Span &b) {
+            return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+        });
+        // Overlapping and touching spans of one row become one.
+        size_t keep = 0;
+        for (size_t i = 0; i < spans_.size(); ++i) {
+            if (keep > 0 && spans_[keep - 1].y == spans_[i].y && spans_[i].x0 <= spans_[keep - 1].x1) {
+                spans_[keep - 1].x1 = std::max(spans_[keep - 1].x1, spans_[i].x1);
+            } else {
+                spans_[keep++] = spans_[i];
+            }
+        }
+        spans_.resize(keep);
+    }
+    Region result;
+    BandWriter writer(result.rects_);
+    std::vector<Interval> row;
+    for (size_t i = 0; i < spans_.size();) {
+        int y = spans_[i].y;
+        row.clear();
+        for (; i < spans_.size() && spans_[i].y == y; ++i) row.push_back({spans_[i].x0, spans_[i].x1});
+        writer.add(y, LONG(int64_t(y) + 1), row.data(), row.size());
+    }
+    spans_.clear();
+    ordered_ = true;
+    return result;
 }
 
 }  // namespace vxp::region

@@ -2,27 +2,71 @@
 //
 // Bands are sorted top to bottom and do not overlap; inside a band the
 // rectangles share top and bottom, are sorted left to right and neither touch
-// nor overlap. Every rectangle excludes its right and bottom edge.
+// nor overlap. Every rectangle excludes its right and bottom edge. Two
+// vertically adjacent bands never hold the same run of x intervals (they
+// would have been one band), so two regions covering the same pixels hold
+// the same rectangles and can be compared with ==.
+//
+// Every set operation goes through region_op, one walk over the bands of
+// both operands: the y range is cut where either operand's bands begin or
+// end, and in each slice the x intervals of both are merged by the operator's
+// truth table. Building a region from spans (RegionBuilder) is the other way
+// in; both keep the invariants above, which the clip sink and the pixel test
+// rely on.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
+#include "raster/span_sink.h"
 #include "vxp/types.h"
 
 namespace vxp::region {
 
+// The combinations, numbered as the platform's RGN_* values. Copy keeps the
+// first operand.
+enum class Op { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+
 class Region {
 public:
     Region() = default;
+    // Empty for an empty or reversed rectangle.
     explicit Region(const RECT &r);
 
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT> &rects() const { return rects_; }
+    // The smallest box around the region; all zero when it is empty.
     RECT bounds() const;
     bool contains(int x, int y) const;
+    // Index of the first rectangle whose band ends below row y (the band
+    // holding y, or the first band under it); rects().size() when none.
+    size_t band_at_or_below(int y) const;
+    void offset(int dx, int dy);
+
+    bool operator==(const Region &o) const;
 
 private:
+    friend Region region_op(const Region &a, const Region &b, Op op);
+    friend class RegionBuilder;
     std::vector<RECT> rects_;
+};
+
+Region region_op(const Region &a, const Region &b, Op op);
+
+// Collects spans into a region. Spans may come in any order and overlap; in
+// row order (top to bottom, left to right, as scan conversion gives them)
+// they are taken without sorting.
+class RegionBuilder final : public raster::SpanSink {
+public:
+    void span(int y, int x0, int x1) override;
+    Region finish();
+
+private:
+    struct Span {
+        int y, x0, x1;
+    };
+    std::vector<Span> spans_;
+    bool ordered_ = true;
 };
 
 }  // namespace vxp::region

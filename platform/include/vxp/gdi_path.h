@@ -1,4 +1,74 @@
-// gdi_path calls of the platform.
+// Paths, regions and clipping.
+//
+// A device context holds one path, in one of three states: none, open
+// (between BeginPath and EndPath, when the line, curve and shape calls add
+// figures to it instead of painting) and finished (after EndPath). Filling,
+// stroking and making it the clip region use a finished path up.
+//
+// The clip region of a device context limits every drawing call and every
+// pixel read and write; a context starts with none, which clips to nothing
+// but the bitmap's own edges. Regions are in device pixels; their boxes
+// exclude the right and bottom edge.
 #pragma once
 
 #include "vxp/types.h"
+
+// Point types of GetPath and PolyDraw.
+constexpr BYTE PT_CLOSEFIGURE = 0x01;
+constexpr BYTE PT_LINETO = 0x02;
+constexpr BYTE PT_BEZIERTO = 0x04;
+constexpr BYTE PT_MOVETO = 0x06;
+
+// Region combinations.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
+// Region kinds, as results of the region and clip calls.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
+constexpr int RGN_ERROR = ERROR;
+
+// The path.
+BOOL BeginPath(HDC dc);
+BOOL EndPath(HDC dc);
+BOOL AbortPath(HDC dc);
+BOOL CloseFigure(HDC dc);
+// With size 0 the number of points of the finished path; otherwise copies
+// them and their types and returns that number. -1 when there is no finished
+// path or `size` is too small for it.
+int GetPath(HDC dc, POINT *points, BYTE *types, int size);
+BOOL FillPath(HDC dc);
+BOOL StrokePath(HDC dc);
+BOOL StrokeAndFillPath(HDC dc);
+// Points with point types, as GetPath gives them, drawn (or added to the
+// open path) from the current position on.
+BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count);
+// The finished path's interior as a region (uses the path up), or 0.
+HRGN PathToRegion(HDC dc);
+
+// Regions.
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT *rect);
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
+int GetRgnBox(HRGN region, RECT *box);
+int OffsetRgn(HRGN region, int dx, int dy);
+BOOL PtInRegion(HRGN region, int x, int y);
+BOOL EqualRgn(HRGN a, HRGN b);
+
+// Clipping.
+int SelectClipPath(HDC dc, int mode);
+// A null region removes the clip region. The context keeps its own copy.
+int SelectClipRgn(HDC dc, HRGN region);
+int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int OffsetClipRgn(HDC dc, int dx, int dy);
+int GetClipBox(HDC dc, RECT *box);
+// 1 with a copy of the clip region in `region`, 0 when there is none, -1 on error.
+int GetClipRgn(HDC dc, HRGN region);

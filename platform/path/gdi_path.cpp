@@ -1,0 +1,170 @@
+// The path calls: the bracket (BeginPath, EndPath, AbortPath, CloseFigure),
+// reading the path back, and the three ways of using it up (fill, stroke,
+// region; the clip is in region/clip.cpp).
+//
+// Results follow the platform: the bracket calls refuse with 0 only in a
+// state where they make no sense (ending or closing with no open path);
+// AbortPath succeeds in every state. The users of a finished path refuse
+// with 0 when there is none and leave the path as it was; once they have
+// a path they use it up, even on a context with nothing to paint on.
+#include <vector>
+
+#include "draw/target.h"
+#include "gdi/objects.h"
+#include "path/path_fill.h"
+#include "raster/painter.h"
+#include "region/region_object.h"
+#include "stroke/stroke_figures.h"
+#include "testing/trace.h"
+#include "vxp/gdi.h"
+#include "vxp/gdi_path.h"
+
+using namespace vxp;
+using namespace vxp::gdi;
+
+namespace {
+
+void fill_interior(DeviceContext &d) {
+    draw::Target target(d);
+    if (!target.drawable()) return;
+    raster::Surface &s = target.surface();
+    Brush *brush = selected_brush(d);
+    if (!brush || brush->style != kBrushSolid) return;
+    raster::SolidPainter painter(s, d.rop2, s.format().from_color(brush->color));
+    region::ClipSink sink = target.clipped(painter);
+    path::fill_spans(d.path, d.fill_mode, s.width(), s.height(), sink);
+}
+
+void stroke_outline(DeviceContext &d) {
+    std::vector<stroke::Figure> figures;
+    for (path::FlatFigure &f : path::flatten(d.path)) {
+        figures.emplace_back();
+        figures.back().points = std::move(f.points);
+        figures.back().closed = f.closed;
+    }
+    stroke::stroke_figures(d, figures);
+}
+
+}  // namespace
+
+BOOL BeginPath(HDC dc) {
+    VXP_TRACE("BeginPath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || trace::should_fail("BeginPath")) return FALSE;
+    d->path.begin();
+    return TRUE;
+}
+
+BOOL EndPath(HDC dc) {
+    VXP_TRACE("EndPath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || trace::should_fail("EndPath")) return FALSE;
+    return d->path.end() ? TRUE : FALSE;
+}
+
+BOOL AbortPath(HDC dc) {
+    VXP_TRACE("AbortPath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    d->path.clear();
+    return TRUE;
+}
+
+BOOL CloseFigure(HDC dc) {
+    VXP_TRACE("CloseFigure", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    return d->path.close_figure() ? TRUE : FALSE;
+}
+
+int GetPath(HDC dc, POINT *points, BYTE *types, int size) {
+    VXP_TRACE("GetPath", dc, size);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished() || trace::should_fail("GetPath")) return -1;
+    const std::vector<POINT> &p = d->path.points();
+    const std::vector<BYTE> &t = d->path.types();
+    int count = int(p.size());
+    if (size == 0) return count;
+    if (size < count || !points || !types) return -1;
+    for (int i = 0; i < count; ++i) {
+        points[i] = p[size_t(i)];
+        types[i] = t[size_t(i)];
+    }
+    return count;
+}
+
+BOOL FillPath(HDC dc) {
+    VXP_TRACE("FillPath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished()) return FALSE;
+    fill_interior(*d);
+    d->path.clear();
+    return TRUE;
+}
+
+BOOL StrokePath(HDC dc) {
+    VXP_TRACE("StrokePath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished()) return FALSE;
+    stroke_outline(*d);
+    d->path.clear();
+    return TRUE;
+}
+
+BOOL StrokeAndFillPath(HDC dc) {
+    VXP_TRACE("StrokeAndFillPath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished()) return FALSE;
+    fill_interior(*d);
+    stroke_outline(*d);
+    d->path.clear();
+    return TRUE;
+}
+
+BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count) {
+    VXP_TRACE("PolyDraw", dc, count);
+    DeviceContext *d = dc_of(dc);
+    if (!d || count < 0 || (count > 0 && (!points || !types))) return FALSE;
+    // The whole list is checked first: a bad type draws nothing at all.
+    for (int i = 0; i < count; ++i) {
+        BYTE t = types[i] & ~PT_CLOSEFIGURE;
+        if (t == PT_BEZIERTO) {
+            if (i + 2 >= count || (types[i + 1] & ~PT_CLOSEFIGURE) != PT_BEZIERTO ||
+                (types[i + 2] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
+                return FALSE;
+            i += 2;
+        } else if (t != PT_MOVETO && t != PT_LINETO) {
+            return FALSE;
+        }
+    }
+    POINT start = d->position;
+    for (int i = 0; i < count; ++i) {
+        BYTE t = types[i] & ~PT_CLOSEFIGURE;
+        if (t == PT_MOVETO) {
+            start = points[i];
+            MoveToEx(dc, points[i].x, points[i].y, nullptr);
+        } else if (t == PT_LINETO) {
+            LineTo(dc, points[i].x, points[i].y);
+        } else {
+            PolyBezierTo(dc, points + i, 3);
+            i += 2;
+        }
+        if (types[i] & PT_CLOSEFIGURE) {
+            if (d->path.open()) {
+                CloseFigure(dc);
+            } else {
+                LineTo(dc, start.x, start.y);
+            }
+        }
+    }
+    return TRUE;
+}
+
+HRGN PathToRegion(HDC dc) {
+    VXP_TRACE("PathToRegion", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished() || trace::should_fail("PathToRegion")) return 0;
+    region::Region r = path::fill_region(*d);
+    d->path.clear();
+    return add(std::make_unique<region::RegionObject>(std::move(r)));
+}

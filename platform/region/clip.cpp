@@ -1,0 +1,205 @@
+// Region objects and the clip region of a device context.
+//
+// The context keeps its clip region as it was set, not cut to the bitmap:
+// the bitmap's edges clip everything anyway, and a context whose bitmap is
+// replaced keeps the region it was given. Where the platform speaks of the
+// clip region as the part that can be drawn on (the clip box, the kind of
+// region a call reports) it is cut to the bitmap first. A context with no
+// clip region combines as if its clip region were the whole bitmap, so a
+// first RGN_DIFF leaves the bitmap without the new region.
+#include <algorithm>
+#include <memory>
+
+#include "gdi/objects.h"
+#include "path/path_fill.h"
+#include "raster/surface.h"
+#include "region/region_object.h"
+#include "testing/trace.h"
+#include "vxp/gdi_path.h"
+
+using namespace vxp;
+using namespace vxp::gdi;
+using vxp::region::Op;
+using vxp::region::Region;
+using vxp::region::RegionObject;
+
+namespace {
+
+RECT surface_box(const DeviceContext &d) {
+    const raster::Surface *s = d.surface();
+    if (!s) return RECT{0, 0, raster::kMaxSide, raster::kMaxSide};
+    return RECT{0, 0, s->width(), s->height()};
+}
+
+int kind_of(const Region &r) {
+    if (r.empty()) return NULLREGION;
+    return r.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+Region visible_clip(const DeviceContext &d) {
+    Region box(surface_box(d));
+    return d.clip ? region::region_op(*d.clip, box, Op::And) : box;
+}
+
+Region normalized_rect(int left, int top, int right, int bottom) {
+    return Region(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right),
+                       std::max(top, bottom)});
+}
+
+bool valid_mode(int mode) { return mode >= RGN_AND && mode <= RGN_COPY; }
+
+// Combines the context's clip region with `r` and answers the kind of what is
+// left to draw on.
+int combine_clip(DeviceContext &d, const Region &r, int mode) {
+    if (mode == RGN_COPY) {
+        d.clip = std::make_unique<Region>(r);
+    } else {
+        Region current = d.clip ? *d.clip : Region(surface_box(d));
+        d.clip = std::make_unique<Region>(region::region_op(current, r, Op(mode)));
+    }
+    return kind_of(visible_clip(d));
+}
+
+RegionObject *region_of(HRGN h) { return get<RegionObject>(h); }
+
+HRGN new_region(Region r) { return add(std::make_unique<RegionObject>(std::move(r))); }
+
+int select_clip(DeviceContext *d, HRGN region, int mode) {
+    if (!d || !valid_mode(mode)) return ERROR;
+    if (region == 0) {
+        // Only a copy may name no region: it removes the clip region.
+        if (mode != RGN_COPY) return ERROR;
+        d->clip.reset();
+        return SIMPLEREGION;
+    }
+    RegionObject *r = region_of(region);
+    if (!r) return ERROR;
+    return combine_clip(*d, r->region, mode);
+}
+
+}  // namespace
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    VXP_TRACE("CreateRectRgn", left, top, right, bottom);
+    if (trace::should_fail("CreateRectRgn")) return 0;
+    return new_region(normalized_rect(left, top, right, bottom));
+}
+
+HRGN CreateRectRgnIndirect(const RECT *rect) {
+    VXP_TRACE("CreateRectRgnIndirect");
+    if (!rect || trace::should_fail("CreateRectRgnIndirect")) return 0;
+    return new_region(normalized_rect(rect->left, rect->top, rect->right, rect->bottom));
+}
+
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
+    VXP_TRACE("SetRectRgn", region, left, top, right, bottom);
+    RegionObject *r = region_of(region);
+    if (!r) return FALSE;
+    r->region = normalized_rect(left, top, right, bottom);
+    return TRUE;
+}
+
+int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
+    VXP_TRACE("CombineRgn", dst, src1, src2, mode);
+    RegionObject *d = region_of(dst), *a = region_of(src1);
+    if (!d || !a || !valid_mode(mode) || trace::should_fail("CombineRgn")) return ERROR;
+    if (mode == RGN_COPY) {
+        d->region = a->region;
+    } else {
+        RegionObject *b = region_of(src2);
+        if (!b) return ERROR;
+        d->region = region::region_op(a->region, b->region, Op(mode));
+    }
+    return kind_of(d->region);
+}
+
+int GetRgnBox(HRGN region, RECT *box) {
+    VXP_TRACE("GetRgnBox", region);
+    RegionObject *r = region_of(region);
+    if (!r || !box) return ERROR;
+    *box = r->region.bounds();
+    return kind_of(r->region);
+}
+
+int OffsetRgn(HRGN region, int dx, int dy) {
+    VXP_TRACE("OffsetRgn", region, dx, dy);
+    RegionObject *r = region_of(region);
+    if (!r) return ERROR;
+    r->region.offset(dx, dy);
+    return kind_of(r->region);
+}
+
+BOOL PtInRegion(HRGN region, int x, int y) {
+    VXP_TRACE("PtInRegion", region, x, y);
+    RegionObject *r = region_of(region);
+    return r && r->region.contains(x, y) ? TRUE : FALSE;
+}
+
+BOOL EqualRgn(HRGN a, HRGN b) {
+    VXP_TRACE("EqualRgn", a, b);
+    RegionObject *ra = region_of(a), *rb = region_of(b);
+    if (!ra || !rb) return ERROR;
+    return ra->region == rb->region ? TRUE : FALSE;
+}
+
+int SelectClipPath(HDC dc, int mode) {
+    VXP_TRACE("SelectClipPath", dc, mode);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished() || !valid_mode(mode) || trace::should_fail("SelectClipPath"))
+        return FALSE;
+    Region r = path::fill_region(*d);
+    combine_clip(*d, r, mode);
+    d->path.clear();
+    return TRUE;
+}
+
+int SelectClipRgn(HDC dc, HRGN region) {
+    VXP_TRACE("SelectClipRgn", dc, region);
+    return select_clip(dc_of(dc), region, RGN_COPY);
+}
+
+int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
+    VXP_TRACE("ExtSelectClipRgn", dc, region, mode);
+    return select_clip(dc_of(dc), region, mode);
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    VXP_TRACE("IntersectClipRect", dc, left, top, right, bottom);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return ERROR;
+    return combine_clip(*d, normalized_rect(left, top, right, bottom), RGN_AND);
+}
+
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
+    VXP_TRACE("ExcludeClipRect", dc, left, top, right, bottom);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return ERROR;
+    return combine_clip(*d, normalized_rect(left, top, right, bottom), RGN_DIFF);
+}
+
+int OffsetClipRgn(HDC dc, int dx, int dy) {
+    VXP_TRACE("OffsetClipRgn", dc, dx, dy);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return ERROR;
+    if (d->clip) d->clip->offset(dx, dy);
+    return kind_of(visible_clip(*d));
+}
+
+int GetClipBox(HDC dc, RECT *box) {
+    VXP_TRACE("GetClipBox", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !box || trace::should_fail("GetClipBox")) return ERROR;
+    Region visible = visible_clip(*d);
+    *box = visible.bounds();
+    return kind_of(visible);
+}
+
+int GetClipRgn(HDC dc, HRGN region) {
+    VXP_TRACE("GetClipRgn", dc, region);
+    DeviceContext *d = dc_of(dc);
+    RegionObject *r = region_of(region);
+    if (!d || !r) return -1;
+    if (!d->clip) return 0;
+    r->region = *d->clip;
+    return 1;
+}

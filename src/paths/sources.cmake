@@ -1,0 +1,4 @@
+list(APPEND VARTELIX_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/saved_path.cpp
+)
