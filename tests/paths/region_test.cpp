@@ -1,0 +1,218 @@
+// The banded region and its one operator against a per-pixel model: random
+// regions made of random rectangles, every combination, every pixel of a
+// grid that reaches past all of them. A mismatch prints the seed and the
+// rectangles, ready to become a case of its own.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "region/clip_sink.h"
+#include "region/region.h"
+
+namespace {
+
+using vxp::region::Op;
+using vxp::region::Region;
+using vxp::region::RegionBuilder;
+
+constexpr int kLo = -4, kHi = 28;  // the grid; rectangles lie within [-2, 26)
+
+struct Model {
+    std::vector<bool> in = std::vector<bool>(size_t(kHi - kLo) * (kHi - kLo));
+    bool at(int x, int y) const { return in[size_t(y - kLo) * (kHi - kLo) + size_t(x - kLo)]; }
+    void set(int x, int y, bool v) { in[size_t(y - kLo) * (kHi - kLo) + size_t(x - kLo)] = v; }
+};
+
+bool truth(Op op, bool a, bool b) {
+    switch (op) {
+        case Op::And: return a && b;
+        case Op::Or: return a || b;
+        case Op::Xor: return a != b;
+        case Op::Diff: return a && !b;
+        case Op::Copy: return a;
+    }
+    return false;
+}
+
+std::string show(const std::vector<RECT> &rects) {
+    std::ostringstream s;
+    for (const RECT &r : rects) s << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
+    return s.str();
+}
+
+// The invariants the clip sink and the pixel test rely on.
+::testing::AssertionResult well_formed(const Region &r) {
+    const std::vector<RECT> &v = r.rects();
+    for (size_t i = 0; i < v.size(); ++i) {
+        const RECT &a = v[i];
+        if (a.left >= a.right || a.top >= a.bottom)
+            return ::testing::AssertionFailure() << "empty rectangle " << i << " in " << show(v);
+        if (i == 0) continue;
+        const RECT &p = v[i - 1];
+        if (a.top == p.top) {
+            if (a.bottom != p.bottom || a.left <= p.right)
+                return ::testing::AssertionFailure() << "band broken at " << i << " in " << show(v);
+        } else if (a.top < p.bottom) {
+            return ::testing::AssertionFailure() << "bands overlap at " << i << " in " << show(v);
+        }
+    }
+    // Adjacent bands with the same intervals would have been one band.
+    size_t prev = 0;
+    for (size_t i = 0; i < v.size();) {
+        size_t end = i;
+        while (end < v.size() && v[end].top == v[i].top) ++end;
+        if (i > 0 && v[prev].bottom == v[i].top && end - i == i - prev) {
+            bool same = true;
+            for (size_t k = 0; k < end - i; ++k)
+                same = same && v[prev + k].left == v[i + k].left && v[prev + k].right == v[i + k].right;
+            if (same) return ::testing::AssertionFailure() << "bands not merged at " << i << " in " << show(v);
+        }
+        prev = i;
+        i = end;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+Model model_of(const Region &r) {
+    Model m;
+    for (int y = kLo; y < kHi; ++y)
+        for (int x = kLo; x < kHi; ++x) m.set(x, y, r.contains(x, y));
+    return m;
+}
+
+struct RandomRegion {
+    Region region;
+    Model model;
+    std::vector<RECT> rects;
+};
+
+RandomRegion random_region(std::mt19937 &rng) {
+    RandomRegion out;
+    std::uniform_int_distribution<int> count(0, 6), coord(-2, 26), flip(0, 3);
+    int n = count(rng);
+    for (int k = 0; k < n; ++k) {
+        int x0 = coord(rng), x1 = coord(rng), y0 = coord(rng), y1 = coord(rng);
+        RECT rc{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+        out.rects.push_back(rc);
+        // Mostly unions, sometimes a hole cut or an overlap flipped, so the
+        // operands themselves are complex.
+        Op op = flip(rng) == 0 ? (k % 2 ? Op::Diff : Op::Xor) : Op::Or;
+        out.region = region_op(out.region, Region(rc), op);
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) out.model.set(x, y, truth(op, out.model.at(x, y), true));
+    }
+    return out;
+}
+
+TEST(RegionOp, MatchesThePixelModelOnRandomRegions) {
+    const Op ops[] = {Op::And, Op::Or, Op::Xor, Op::Diff, Op::Copy};
+    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 rng(seed);
+        RandomRegion a = random_region(rng), b = random_region(rng);
+        ASSERT_TRUE(well_formed(a.region)) << "seed " << seed;
+        // The operands' own pixels first: the model built them the same way.
+        for (int y = kLo; y < kHi; ++y)
+            for (int x = kLo; x < kHi; ++x)
+                ASSERT_EQ(a.region.contains(x, y), a.model.at(x, y))
+                    << "seed " << seed << " operand " << show(a.rects) << " at " << x << "," << y;
+        for (Op op : ops) {
+            Region r = region_op(a.region, b.region, op);
+            ASSERT_TRUE(well_formed(r)) << "seed " << seed << " op " << int(op);
+            for (int y = kLo; y < kHi; ++y)
+                for (int x = kLo; x < kHi; ++x)
+                    ASSERT_EQ(r.contains(x, y), truth(op, a.model.at(x, y), b.model.at(x, y)))
+                        << "seed " << seed << " op " << int(op) << " at " << x << "," << y
+                        << "\n  a = " << show(a.region.rects()) << "\n  b = " << show(b.region.rects());
+        }
+    }
+}
+
+// Equal pixel sets give equal rectangle lists, however they were made.
+TEST(RegionOp, SamePixelsSameRectangles) {
+    for (uint32_t seed = 1; seed <= 500; ++seed) {
+        std::mt19937 rng(seed);
+        RandomRegion a = random_region(rng);
+        RegionBuilder b;
+        // Spans of one or two pixels in a scrambled order, overlapping.
+        std::vector<std::array<int, 3>> spans;
+        for (int y = kLo; y < kHi; ++y)
+            for (int x = kLo; x < kHi; ++x) {
+                if (!a.model.at(x, y)) continue;
+                bool two = x + 1 < kHi && a.model.at(x + 1, y) && rng() % 2;
+                spans.push_back({y, x, x + (two ? 2 : 1)});
+            }
+        std::shuffle(spans.begin(), spans.end(), rng);
+        for (auto &s : spans) b.span(s[0], s[1], s[2]);
+        Region built = b.finish();
+        ASSERT_TRUE(well_formed(built)) << "seed " << seed;
+        EXPECT_TRUE(built == a.region) << "seed " << seed << "\n  built " << show(built.rects())
+                                       << "\n  made  " << show(a.region.rects());
+    }
+}
+
+TEST(Region, BoundsAndEmptyShapes) {
+    EXPECT_TRUE(Region(RECT{5, 5, 5, 9}).empty());
+    EXPECT_TRUE(Region(RECT{5, 9, 8, 2}).empty()) << "a reversed rectangle holds nothing";
+    Region r = region_op(Region(RECT{0, 4, 3, 6}), Region(RECT{10, 1, 12, 2}), Op::Or);
+    RECT b = r.bounds();
+    EXPECT_EQ(b.left, 0);
+    EXPECT_EQ(b.top, 1);
+    EXPECT_EQ(b.right, 12);
+    EXPECT_EQ(b.bottom, 6);
+    RECT e = Region().bounds();
+    EXPECT_EQ(e.left | e.top | e.right | e.bottom, 0);
+}
+
+TEST(Region, OffsetNearTheEndsOfTheRangeDoesNotWrap) {
+    Region r(RECT{INT32_MAX - 10, 0, INT32_MAX, 5});
+    r.offset(20, 0);
+    EXPECT_TRUE(r.empty());
+    Region s(RECT{-5, -5, 5, 5});
+    s.offset(3, -2);
+    EXPECT_TRUE(s.contains(-2, -7));
+    EXPECT_FALSE(s.contains(-3, -7));
+}
+
+// The clip sink passes on exactly the pixels of each span inside the region.
+TEST(ClipSink, PassesExactlyTheCoveredPartOfEachSpan) {
+    struct Grid final : vxp::raster::SpanSink {
+        Model hits;
+        int overlaps = 0;
+        void span(int y, int x0, int x1) override {
+            for (int x = x0; x < x1; ++x) {
+                if (hits.at(x, y)) ++overlaps;
+                hits.set(x, y, true);
+            }
+        }
+    };
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        RandomRegion clip = random_region(rng);
+        Grid grid;
+        vxp::region::ClipSink sink(&clip.region, grid);
+        Model drawn;
+        // Rows in order and out of order, as several shapes would give them.
+        for (int k = 0; k < 40; ++k) {
+            int y = kLo + int(rng() % (kHi - kLo));
+            int x0 = kLo + int(rng() % (kHi - kLo)), x1 = kLo + int(rng() % (kHi - kLo));
+            if (x0 > x1) std::swap(x0, x1);
+            bool fresh = true;
+            for (int x = x0; x < x1; ++x) fresh = fresh && !drawn.at(x, y);
+            if (!fresh) continue;
+            for (int x = x0; x < x1; ++x) drawn.set(x, y, true);
+            sink.span(y, x0, x1);
+        }
+        EXPECT_EQ(grid.overlaps, 0);
+        for (int y = kLo; y < kHi; ++y)
+            for (int x = kLo; x < kHi; ++x)
+                ASSERT_EQ(grid.hits.at(x, y), drawn.at(x, y) && clip.model.at(x, y))
+                    << "seed " << seed << " at " << x << "," << y;
+    }
+}
+
+}  // namespace
