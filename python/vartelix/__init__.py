@@ -117,7 +117,8 @@ class Library:
         path = path or find_library()
         if not path:
             raise OSError(f"cannot find {LIBRARY_NAME}: build it, or set VARTELIX_LIBRARY")
-        self.path = os.path.abspath(path)
+        # A bare soname is left to the loader's search.
+        self.path = os.path.abspath(path) if os.sep in str(path) else str(path)
         self.dll = ctypes.CDLL(self.path)
         self.missing = []
         for name, (res, kinds) in EXPORTS.items():
