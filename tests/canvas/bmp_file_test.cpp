@@ -11,6 +11,10 @@ struct Layout {
     uint32_t colours, off_bits, row_size, image_size, file_size;
 };
 
+void PrintTo(const Layout &l, std::ostream *os) {
+    *os << l.bits << " bpp " << l.width << "x" << l.height;
+}
+
 class BmpLayoutTest : public CanvasTest, public ::testing::WithParamInterface<Layout> {};
 
 TEST_P(BmpLayoutTest, HeadersFollowTheBitmap) {
