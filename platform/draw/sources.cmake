@@ -1,4 +1,6 @@
 list(APPEND VXP_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/rectangle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/brushes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shape_spans.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shapes.cpp
 )
 list(APPEND VXP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/lines.cpp)

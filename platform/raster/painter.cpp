@@ -1,10 +1,135 @@
 #include "raster/painter.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "raster/mix.h"
 
 namespace vxp::raster {
+
+namespace {
+
+// Measured on the reference pictures: the horizontal line is row 3 of each
+// 8x8 cell, the vertical one column 4, the forward diagonal runs through
+// (0, 0) and the backward one through (7, 0).
+constexpr uint8_t kHatches[6][8] = {
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // HS_HORIZONTAL
+    {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10},  // HS_VERTICAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // HS_FDIAGONAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // HS_BDIAGONAL
+    {0x10, 0x10, 0x10, 0xFF, 0x10, 0x10, 0x10, 0x10},  // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // HS_DIAGCROSS
+};
+
+// The run loop for one mix mode, so the switch is taken once per run.
+template <int Rop>
+void run(uint32_t *row, int x0, int x1, uint32_t p, uint32_t mask) {
+    for (int x = x0; x < x1; ++x) row[x] = mix(Rop, p, row[x]) & mask;
+}
+
+}  // namespace
+
+uint8_t hatch_row(int hatch, int y) {
+    if (hatch < 0 || hatch > 5) hatch = 0;
+    return kHatches[hatch][y & 7];
+}
+
+PaintSource PaintSource::solid(uint32_t native) {
+    PaintSource s;
+    s.kind = Kind::Solid;
+    s.value = native;
+    return s;
+}
+
+void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t p, uint32_t mask) {
+    switch (rop2) {
+        case 1: std::fill(row + x0, row + x1, 0u); return;
+        case 2: run<2>(row, x0, x1, p, mask); return;
+        case 3: run<3>(row, x0, x1, p, mask); return;
+        case 4: std::fill(row + x0, row + x1, ~p & mask); return;
+        case 5: run<5>(row, x0, x1, p, mask); return;
+        case 6: run<6>(row, x0, x1, p, mask); return;
+        case 7: run<7>(row, x0, x1, p, mask); return;
+        case 8: run<8>(row, x0, x1, p, mask); return;
+        case 9: run<9>(row, x0, x1, p, mask); return;
+        case 10: run<10>(row, x0, x1, p, mask); return;
+        case 11: return;
+        case 12: run<12>(row, x0, x1, p, mask); return;
+        case 13: std::fill(row + x0, row + x1, p & mask); return;
+        case 14: run<14>(row, x0, x1, p, mask); return;
+        case 15: run<15>(row, x0, x1, p, mask); return;
+        default: std::fill(row + x0, row + x1, mask); return;
+    }
+}
+
+Painter::Painter(Surface &dst, int rop2, PaintSource source, bool general_only)
+    : dst_(dst), rop2_(rop2), src_(std::move(source)), mask_(dst.format().mask),
+      general_only_(general_only) {
+    if (src_.kind == PaintSource::Kind::Pattern &&
+        (src_.tile_width <= 0 || src_.tile_height <= 0 ||
+         src_.tile.size() != size_t(src_.tile_width) * size_t(src_.tile_height)))
+        src_ = PaintSource::solid(0);
+}
+
+void Painter::general(uint32_t *row, int y, int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+        uint32_t p;
+        switch (src_.kind) {
+            case PaintSource::Kind::Solid: p = src_.value; break;
+            case PaintSource::Kind::Hatch:
+                if (hatch_row(src_.hatch, y) >> (x & 7) & 1) p = src_.value;
+                else if (src_.opaque) p = src_.background;
+                else continue;
+                break;
+            default: {
+                int ty = y % src_.tile_height, tx = x % src_.tile_width;
+                if (ty < 0) ty += src_.tile_height;
+                if (tx < 0) tx += src_.tile_width;
+                p = src_.tile[size_t(ty) * src_.tile_width + tx];
+            }
+        }
+        row[x] = mix(rop2_, p, row[x]) & mask_;
+    }
+}
+
+void Painter::solid_run(uint32_t *row, int x0, int x1, uint32_t value) {
+    mix_run(row, x0, x1, rop2_, value, mask_);
+}
+
+void Painter::hatch_run(uint32_t *row, int y, int x0, int x1) {
+    uint8_t bits = hatch_row(src_.hatch, y);
+    if (bits == 0xFF) return solid_run(row, x0, x1, src_.value);
+    if (bits == 0 && src_.opaque) return solid_run(row, x0, x1, src_.background);
+    for (int x = x0; x < x1; ++x) {
+        if (bits >> (x & 7) & 1) row[x] = mix(rop2_, src_.value, row[x]) & mask_;
+        else if (src_.opaque) row[x] = mix(rop2_, src_.background, row[x]) & mask_;
+    }
+}
+
+void Painter::tile_run(uint32_t *row, int y, int x0, int x1) {
+    int ty = y % src_.tile_height;
+    const uint32_t *trow = src_.tile.data() + size_t(ty) * src_.tile_width;
+    int tx = x0 % src_.tile_width;
+    for (int x = x0; x < x1; ++x) {
+        row[x] = mix(rop2_, trow[tx], row[x]) & mask_;
+        if (++tx == src_.tile_width) tx = 0;
+    }
+}
+
+void Painter::span(int y, int x0, int x1) {
+    if (y < 0 || y >= dst_.height()) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, dst_.width());
+    if (x0 >= x1) return;
+    uint32_t *row = dst_.row(y);
+    if (general_only_) return general(row, y, x0, x1);
+    if (rop2_ == 11) return;  // R2_NOP
+    switch (src_.kind) {
+        case PaintSource::Kind::Solid: return solid_run(row, x0, x1, src_.value);
+        case PaintSource::Kind::Hatch: return hatch_run(row, y, x0, x1);
+        default: return tile_run(row, y, x0, x1);
+    }
+}
 
 SolidPainter::SolidPainter(Surface &dst, int rop2, uint32_t native)
     : dst_(dst), rop2_(rop2), value_(native), mask_(dst.format().mask) {}
@@ -14,13 +139,7 @@ void SolidPainter::span(int y, int x0, int x1) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, dst_.width());
     if (x0 >= x1) return;
-    uint32_t *row = dst_.row(y);
-    switch (rop2_) {
-        case 13: std::fill(row + x0, row + x1, value_ & mask_); return;
-        case 11: return;
-        default:
-            for (int x = x0; x < x1; ++x) row[x] = mix(rop2_, value_, row[x]) & mask_;
-    }
+    mix_run(dst_.row(y), x0, x1, rop2_, value_, mask_);
 }
 
 void fill_rect(const Surface &bounds, int x0, int y0, int x1, int y1, SpanSink &sink) {

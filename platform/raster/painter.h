@@ -1,13 +1,61 @@
-// Painters: span sinks that fetch the brush's colour for each pixel, combine
+// Painters: span sinks that fetch the brush's value for each pixel, combine
 // it with the destination by the mix mode and store the result.
+//
+// A painter has two ways of doing a span. The general one goes pixel by
+// pixel: fetch (solid value, hatch line or gap, pattern tile), skip a gap
+// that the background mode leaves transparent, mix, mask, store. The fast
+// ones do whole runs for the common cases (COPYPEN, NOP, a solid value under
+// any mode, hatch rows, tile rows) and must store exactly the bits of the
+// general one; a test holds them to that on random inputs. Everything is in
+// the destination's native values (pixel_format.h): colours are converted
+// once, when the painter is made.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "raster/span_sink.h"
 #include "raster/surface.h"
 
 namespace vxp::raster {
+
+// The 8x8 hatch patterns (HS_HORIZONTAL 0 to HS_DIAGCROSS 5), one byte per
+// row with bit x set where the hatch line is; aligned to the surface origin.
+uint8_t hatch_row(int hatch, int y);
+
+// What a brush paints, already in the destination's native values.
+struct PaintSource {
+    enum class Kind { Solid, Hatch, Pattern };
+    Kind kind = Kind::Solid;
+    uint32_t value = 0;        // the solid value, or the hatch lines'
+    uint32_t background = 0;   // the hatch gaps', when opaque
+    bool opaque = true;        // false: hatch gaps are left untouched
+    int hatch = 0;
+    // A pattern tile, rows top to bottom, repeated from the surface origin.
+    std::vector<uint32_t> tile;
+    int tile_width = 0, tile_height = 0;
+
+    static PaintSource solid(uint32_t native);
+};
+
+class Painter final : public SpanSink {
+public:
+    // With `general_only` every span takes the pixel-by-pixel way (for tests).
+    Painter(Surface &dst, int rop2, PaintSource source, bool general_only = false);
+    void span(int y, int x0, int x1) override;
+
+private:
+    void general(uint32_t *row, int y, int x0, int x1);
+    void solid_run(uint32_t *row, int x0, int x1, uint32_t value);
+    void hatch_run(uint32_t *row, int y, int x0, int x1);
+    void tile_run(uint32_t *row, int y, int x0, int x1);
+
+    Surface &dst_;
+    int rop2_;
+    PaintSource src_;
+    uint32_t mask_;
+    bool general_only_;
+};
 
 // One colour for every pixel (a pen or a solid brush).
 class SolidPainter final : public SpanSink {
@@ -21,6 +69,10 @@ private:
     uint32_t value_;
     uint32_t mask_;
 };
+
+// Paints [x0, x1) of `row` with `value` by the mix mode, masked: the one run
+// loop every fast path shares.
+void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t value, uint32_t mask);
 
 // Hands [x0, x1) x [y0, y1), cut to the surface, to the sink row by row.
 void fill_rect(const Surface &bounds, int x0, int y0, int x1, int y1, SpanSink &sink);

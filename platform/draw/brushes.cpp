@@ -1,0 +1,75 @@
+// Hatch and pattern brushes, and how any brush becomes a painter's source.
+//
+// Making a brush only records its style and colour (or takes a copy of the
+// pattern's colours): the conversion to the surface's native values happens
+// when a drawing call builds its painter, because one brush may be selected
+// into contexts of different depths.
+#include "draw/brush_source.h"
+
+#include "gdi/object_table.h"
+#include "raster/pixel_format.h"
+#include "testing/trace.h"
+#include "vxp/gdi.h"
+
+namespace vxp::draw {
+
+bool brush_source(const gdi::Brush *brush, const gdi::DeviceContext &dc,
+                  const raster::Surface &dst, raster::PaintSource &out) {
+    if (!brush) return false;
+    const raster::PixelFormat &f = dst.format();
+    switch (brush->style) {
+        case gdi::kBrushSolid:
+            out = raster::PaintSource::solid(f.from_color(brush->color));
+            return true;
+        case gdi::kBrushHatched:
+            out = raster::PaintSource{};
+            out.kind = raster::PaintSource::Kind::Hatch;
+            out.value = f.from_color(brush->color);
+            out.background = f.from_color(dc.bk_color);
+            out.opaque = dc.bk_mode == OPAQUE;
+            out.hatch = brush->hatch;
+            return true;
+        case gdi::kBrushPattern: {
+            const raster::Surface *p = brush->pattern.get();
+            if (!p || p->width() <= 0 || p->height() <= 0) return false;
+            out = raster::PaintSource{};
+            out.kind = raster::PaintSource::Kind::Pattern;
+            out.tile_width = p->width();
+            out.tile_height = p->height();
+            out.tile.resize(size_t(p->width()) * size_t(p->height()));
+            const raster::PixelFormat &pf = p->format();
+            size_t i = 0;
+            for (int y = 0; y < p->height(); ++y) {
+                const uint32_t *row = p->row(y);
+                for (int x = 0; x < p->width(); ++x)
+                    out.tile[i++] = f.from_color(pf.to_color(row[x]));
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace vxp::draw
+
+using namespace vxp;
+using namespace vxp::gdi;
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
+    VXP_TRACE("CreateHatchBrush", hatch, color);
+    if (trace::should_fail("CreateHatchBrush")) return 0;
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return 0;
+    return add(std::make_unique<Brush>(kBrushHatched, color, hatch));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+    VXP_TRACE("CreatePatternBrush", bitmap);
+    if (trace::should_fail("CreatePatternBrush")) return 0;
+    Bitmap *b = get<Bitmap>(bitmap);
+    if (!b || !b->surface) return 0;
+    std::shared_ptr<const raster::Surface> copy(b->surface->clone());
+    if (!copy) return 0;
+    auto brush = std::make_unique<Brush>(kBrushPattern, COLORREF(0));
+    brush->pattern = std::move(copy);
+    return add(std::move(brush));
+}

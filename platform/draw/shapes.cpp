@@ -1,0 +1,296 @@
+// Rectangle, RoundRect and Ellipse: a closed shape in a box, outlined with
+// the pen and filled with the brush.
+//
+// The box is normalised first (given right to left or bottom to top it is
+// the same box) and excludes its right and bottom edge. What each pen does,
+// as measured on the reference pictures:
+//   - the null pen: no outline, and the brush alone fills. A rectangle then
+//     comes out one column and one row short of its right and bottom edge
+//     (the documented "one pixel less"); ellipses and rounded rectangles
+//     keep their full box.
+//   - a one-pixel pen (width 0 or 1): the outline is the boundary of the
+//     shape's pixels (shape_spans.h), the brush fills what lies inside it.
+//     A one-pixel box has no outline at all.
+//   - a wide pen: a rectangle's outline is the band between the box's pixel
+//     outline grown and shrunk by half the width, with square corners; an
+//     ellipse's or rounded rectangle's is the stroke of its curve outline.
+//     PS_INSIDEFRAME shrinks the curve by half the width so the outline
+//     stays inside the box.
+// Dashed and dotted one-pixel pens walk the outline as a closed figure.
+//
+// While the context's path is open the shapes are recorded as closed
+// figures instead: the rectangle as four lines, the others as lines and
+// Bezier segments, on the box's last column and row (right - 1, bottom - 1),
+// so that filling the path covers what the shape's interior covers.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "draw/brush_source.h"
+#include "draw/shape_spans.h"
+#include "draw/target.h"
+#include "gdi/objects.h"
+#include "raster/painter.h"
+#include "raster/polygon_fill.h"
+#include "stroke/bezier.h"
+#include "stroke/stroke_figures.h"
+#include "testing/trace.h"
+#include "vxp/gdi.h"
+
+using namespace vxp;
+using namespace vxp::gdi;
+
+namespace {
+
+constexpr double kKappa = 0.5522847498;  // control points of a quarter ellipse
+
+struct Box {
+    int64_t l, t, r, b;  // r and b excluded
+};
+
+Box normalise(int left, int top, int right, int bottom) {
+    return Box{std::min<int64_t>(left, right), std::min<int64_t>(top, bottom),
+               std::max<int64_t>(left, right), std::max<int64_t>(top, bottom)};
+}
+
+// A closed figure of lines and Bezier segments, for a path or a stroke.
+struct CurveFigure {
+    POINT start{};
+    struct Segment {
+        bool bezier;
+        POINT p[3];  // a line uses p[0]
+    };
+    std::vector<Segment> segments;
+    void line(POINT p) { segments.push_back({false, {p, p, p}}); }
+    void bezier(POINT a, POINT b, POINT c) { segments.push_back({true, {a, b, c}}); }
+};
+
+LONG rnd(double v) { return LONG(std::floor(v + 0.5)); }
+LONG clamp_coord(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// The ellipse of the box's pixels, starting at the right extreme and running
+// counter-clockwise on the screen, as the platform records it.
+CurveFigure ellipse_figure(double L, double T, double R, double B) {
+    double cx = (L + R) / 2, cy = (T + B) / 2, kx = kKappa * (R - L) / 2, ky = kKappa * (B - T) / 2;
+    LONG l = rnd(L), t = rnd(T), r = rnd(R), b = rnd(B);
+    CurveFigure f;
+    f.start = {r, rnd(cy)};
+    f.bezier({r, rnd(cy - ky)}, {rnd(cx + kx), t}, {rnd(cx), t});
+    f.bezier({rnd(cx - kx), t}, {l, rnd(cy - ky)}, {l, rnd(cy)});
+    f.bezier({l, rnd(cy + ky)}, {rnd(cx - kx), b}, {rnd(cx), b});
+    // The platform ends the last quarter half a pixel above where the first
+    // began (measured on a recorded path); the close line joins them.
+    f.bezier({rnd(cx + kx), b}, {r, rnd(cy + ky)}, {r, LONG(std::floor(cy))});
+    return f;
+}
+
+CurveFigure round_rect_figure(double L, double T, double R, double B, double w, double h) {
+    w = std::min(std::fabs(w), R - L);
+    h = std::min(std::fabs(h), B - T);
+    double rx = w / 2, ry = h / 2, kx = kKappa * rx, ky = kKappa * ry;
+    LONG l = rnd(L), t = rnd(T), r = rnd(R), b = rnd(B);
+    CurveFigure f;
+    f.start = {r, rnd(T + ry)};
+    f.bezier({r, rnd(T + ry - ky)}, {rnd(R - rx + kx), t}, {rnd(R - rx), t});
+    f.line({rnd(L + rx), t});
+    f.bezier({rnd(L + rx - kx), t}, {l, rnd(T + ry - ky)}, {l, rnd(T + ry)});
+    f.line({l, rnd(B - ry)});
+    f.bezier({l, rnd(B - ry + ky)}, {rnd(L + rx - kx), b}, {rnd(L + rx), b});
+    f.line({rnd(R - rx), b});
+    f.bezier({rnd(R - rx + kx), b}, {r, rnd(B - ry + ky)}, {r, rnd(B - ry)});
+    return f;
+}
+
+CurveFigure rect_figure(const Box &box) {
+    LONG l = clamp_coord(box.l), t = clamp_coord(box.t), r = clamp_coord(box.r - 1),
+         b = clamp_coord(box.b - 1);
+    CurveFigure f;
+    f.start = {l, t};
+    f.line({l, b});
+    f.line({r, b});
+    f.line({r, t});
+    return f;
+}
+
+void record(path::Path &p, const CurveFigure &f) {
+    p.move_to(f.start);
+    POINT at = f.start;
+    for (const auto &s : f.segments) {
+        if (s.bezier) {
+            p.bezier_to(at, s.p[0], s.p[1], s.p[2]);
+            at = s.p[2];
+        } else {
+            p.line_to(at, s.p[0]);
+            at = s.p[0];
+        }
+    }
+    p.close_figure();
+}
+
+stroke::Figure flatten(const CurveFigure &f) {
+    stroke::Figure out;
+    out.closed = true;
+    out.points.push_back(f.start);
+    POINT at = f.start;
+    for (const auto &s : f.segments) {
+        if (s.bezier) {
+            stroke::flatten_bezier(at, s.p[0], s.p[1], s.p[2], out.points);
+            at = s.p[2];
+        } else {
+            if (s.p[0].x != at.x || s.p[0].y != at.y) out.points.push_back(s.p[0]);
+            at = s.p[0];
+        }
+    }
+    // The figure closes itself; a last point equal to the first adds nothing.
+    if (out.points.size() > 1 && out.points.back().x == f.start.x && out.points.back().y == f.start.y)
+        out.points.pop_back();
+    return out;
+}
+
+enum class Shape { Rect, RoundRect, Ellipse };
+
+struct ShapeCall {
+    Shape shape;
+    Box box;
+    int64_t corner_w = 0, corner_h = 0;
+};
+
+void build_rows(const ShapeCall &c, const Box &box, draw::RowWindow win, draw::RowRuns &rows) {
+    switch (c.shape) {
+        case Shape::Rect: draw::rect_rows(box.l, box.t, box.r, box.b, win, rows); break;
+        case Shape::Ellipse: draw::ellipse_rows(box.l, box.t, box.r, box.b, win, rows); break;
+        case Shape::RoundRect:
+            draw::round_rect_rows(box.l, box.t, box.r, box.b, c.corner_w, c.corner_h, win, rows);
+            break;
+    }
+}
+
+// The curve of a wide outline: the figure through the box's outer pixels,
+// or, for PS_INSIDEFRAME, through the pixels half a pen inside them.
+CurveFigure curve_of(const ShapeCall &c, double inset) {
+    double L = double(c.box.l) + inset, T = double(c.box.t) + inset;
+    double R = double(c.box.r - 1) - inset, B = double(c.box.b - 1) - inset;
+    if (R < L) L = R = (L + R) / 2;
+    if (B < T) T = B = (T + B) / 2;
+    if (c.shape == Shape::Ellipse) return ellipse_figure(L, T, R, B);
+    return round_rect_figure(L, T, R, B, double(c.corner_w) - 2 * inset, double(c.corner_h) - 2 * inset);
+}
+
+void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowRuns &rows,
+                          void (*paint)(const draw::RowRuns &, raster::SpanSink &)) {
+    raster::PaintSource src;
+    if (!draw::selected_brush_source(d, s, src)) return;
+    draw::Target target(d);
+    raster::Painter painter(s, d.rop2, std::move(src));
+    region::ClipSink sink = target.clipped(painter);
+    paint(rows, sink);
+}
+
+// The wide outline of a rectangle: the band between the pixel outline grown
+// and shrunk by half the pen, filled as two rings by the even-odd rule.
+void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const Box &box,
+                       bool inside_frame) {
+    double half = double(pen.width) / 2;
+    double L = double(box.l), T = double(box.t), R = double(box.r - 1), B = double(box.b - 1);
+    if (inside_frame) {
+        L += half;
+        T += half;
+        R = double(box.r) - half;
+        B = double(box.b) - half;
+        if (R < L) L = R = (L + R) / 2;
+        if (B < T) T = B = (T + B) / 2;
+    }
+    std::vector<std::vector<raster::PointF>> rings;
+    rings.push_back({{L - half, T - half}, {R + half, T - half}, {R + half, B + half}, {L - half, B + half}});
+    if (R - L > 2 * half && B - T > 2 * half)
+        rings.push_back({{L + half, T + half}, {R - half, T + half}, {R - half, B - half}, {L + half, B - half}});
+    draw::Target target(d);
+    raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
+    region::ClipSink sink = target.clipped(painter);
+    raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
+}
+
+BOOL draw_shape(HDC dc, const ShapeCall &c) {
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    const Box &box = c.box;
+    if (d->path.open()) {
+        if (c.shape == Shape::Rect) {
+            record(d->path, rect_figure(box));
+        } else {
+            CurveFigure f = c.shape == Shape::Ellipse
+                                ? ellipse_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1))
+                                : round_rect_figure(double(box.l), double(box.t), double(box.r - 1),
+                                                    double(box.b - 1), double(c.corner_w), double(c.corner_h));
+            record(d->path, f);
+        }
+        return TRUE;
+    }
+    raster::Surface *s = d->surface();
+    if (!s || box.l >= box.r || box.t >= box.b) return TRUE;
+    const draw::RowWindow win{-1, int64_t(s->height()) + 1};
+    Pen *pen = selected_pen(*d);
+    const int style = pen ? pen->style & PS_STYLE_MASK : PS_NULL;
+    draw::RowRuns rows;
+
+    if (style == PS_NULL) {
+        Box fill = box;
+        // The documented one pixel less, which only the rectangle shows.
+        if (c.shape == Shape::Rect || box.r - box.l <= 2 || box.b - box.t <= 2) {
+            fill.r -= 1;
+            fill.b -= 1;
+            draw::rect_rows(fill.l, fill.t, fill.r, fill.b, win, rows);
+        } else {
+            build_rows(c, fill, win, rows);
+        }
+        fill_rows_with_brush(*d, *s, rows, draw::paint_rows);
+        return TRUE;
+    }
+
+    build_rows(c, box, win, rows);
+    if (pen->width <= 1) {
+        fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
+        if (box.r - box.l == 1 && box.b - box.t == 1) return TRUE;  // no outline at all
+        if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+            draw::Target target(*d);
+            raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
+            region::ClipSink sink = target.clipped(painter);
+            draw::paint_outline(rows, sink);
+        } else {
+            std::vector<stroke::Figure> figures;
+            figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));
+            stroke::stroke_figures(*d, figures);
+        }
+        return TRUE;
+    }
+
+    // Wide pens.
+    const bool inside_frame = style == PS_INSIDEFRAME;
+    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
+    if (c.shape == Shape::Rect) {
+        wide_rect_outline(*d, *s, *pen, box, inside_frame);
+        return TRUE;
+    }
+    std::vector<stroke::Figure> figures;
+    figures.push_back(flatten(curve_of(c, inside_frame ? double(pen->width) / 2 : 0)));
+    stroke::stroke_figures(*d, figures);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    VXP_TRACE("Rectangle", dc, left, top, right, bottom);
+    return draw_shape(dc, ShapeCall{Shape::Rect, normalise(left, top, right, bottom)});
+}
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
+    VXP_TRACE("RoundRect", dc, left, top, right, bottom, corner_width, corner_height);
+    return draw_shape(dc, ShapeCall{Shape::RoundRect, normalise(left, top, right, bottom), corner_width,
+                                    corner_height});
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    VXP_TRACE("Ellipse", dc, left, top, right, bottom);
+    return draw_shape(dc, ShapeCall{Shape::Ellipse, normalise(left, top, right, bottom)});
+}

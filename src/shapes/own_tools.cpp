@@ -1,0 +1,124 @@
+// Shapes drawn with a pen or brush made for the one call.
+//
+// Each call leaves the canvas's current pen and brush as it found them: it
+// makes its tool, selects it (and the stock null brush or pen for the other
+// half of a closed shape), draws, reselects what the selections returned and
+// deletes its tool. Nothing is tested: a tool the platform could not make
+// fails to select, so the shape is drawn with the current one, and the
+// reselect and delete of the missing tool do nothing.
+#include "shapes/shapes_internal.h"
+
+using vartelix::g_canvas;
+using vartelix::shapes::as_points;
+
+namespace {
+
+// The outline members: own pen, and for closed figures the null brush.
+template <class Draw>
+void with_own_pen(int32_t width, vx_color color, bool closed, Draw draw) {
+    HDC dc = g_canvas.dc;
+    HPEN pen = CreatePen(PS_SOLID, width, color);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    HGDIOBJ old_brush = 0;
+    if (closed) old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    draw(dc);
+    SelectObject(dc, old_pen);
+    if (closed) SelectObject(dc, old_brush);
+    DeleteObject(pen);
+}
+
+// The fill members: the null pen and an own solid brush.
+template <class Draw>
+void with_own_brush(vx_color color, Draw draw) {
+    HDC dc = g_canvas.dc;
+    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HBRUSH brush = CreateSolidBrush(color);
+    HGDIOBJ old_brush = SelectObject(dc, brush);
+    draw(dc);
+    SelectObject(dc, old_pen);
+    SelectObject(dc, old_brush);
+    DeleteObject(brush);
+}
+
+}  // namespace
+
+extern "C" VX_API void VX_CALL ImageLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                         int32_t pen_width, vx_color color) {
+    if (!g_canvas.active) return;
+    // The move comes before the pen exists, as the platform calls are ordered.
+    MoveToEx(g_canvas.dc, x1, y1, nullptr);
+    with_own_pen(pen_width, color, false, [&](HDC dc) { LineTo(dc, x2, y2); });
+}
+
+extern "C" VX_API void VX_CALL ImageRectangle(int32_t left, int32_t top, int32_t right,
+                                              int32_t bottom, int32_t pen_width, vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_pen(pen_width, color, true,
+                 [&](HDC dc) { Rectangle(dc, left, top, right + 1, bottom + 1); });
+}
+
+extern "C" VX_API void VX_CALL ImageFillRect(int32_t left, int32_t top, int32_t right,
+                                             int32_t bottom, vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_brush(color, [&](HDC dc) { Rectangle(dc, left, top, right + 1, bottom + 1); });
+}
+
+extern "C" VX_API void VX_CALL ImageRoundRect(int32_t left, int32_t top, int32_t right,
+                                              int32_t bottom, int32_t corner_width,
+                                              int32_t corner_height, int32_t pen_width,
+                                              vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_pen(pen_width, color, true, [&](HDC dc) {
+        RoundRect(dc, left, top, right + 1, bottom + 1, corner_width, corner_height);
+    });
+}
+
+extern "C" VX_API void VX_CALL ImageFillRoundRect(int32_t left, int32_t top, int32_t right,
+                                                  int32_t bottom, int32_t corner_width,
+                                                  int32_t corner_height, vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_brush(color, [&](HDC dc) {
+        RoundRect(dc, left, top, right + 1, bottom + 1, corner_width, corner_height);
+    });
+}
+
+extern "C" VX_API void VX_CALL ImageEllipse(int32_t left, int32_t top, int32_t right,
+                                            int32_t bottom, int32_t pen_width, vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_pen(pen_width, color, true,
+                 [&](HDC dc) { Ellipse(dc, left, top, right + 1, bottom + 1); });
+}
+
+extern "C" VX_API void VX_CALL ImageFillEllipse(int32_t left, int32_t top, int32_t right,
+                                                int32_t bottom, vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_brush(color, [&](HDC dc) { Ellipse(dc, left, top, right + 1, bottom + 1); });
+}
+
+extern "C" VX_API void VX_CALL ImagePolyline(int32_t count, const vx_point *points,
+                                             int32_t pen_width, vx_color color) {
+    if (!g_canvas.active || count < 2) return;
+    with_own_pen(pen_width, color, false, [&](HDC dc) { Polyline(dc, as_points(points), count); });
+}
+
+extern "C" VX_API void VX_CALL ImageFillPolyline(int32_t count, const vx_point *points,
+                                                 vx_color color) {
+    if (!g_canvas.active || count < 2) return;
+    with_own_brush(color, [&](HDC dc) {
+        vartelix::shapes::fill_polygon_through_path(dc, count, points);
+    });
+}
+
+extern "C" VX_API void VX_CALL ImageLineTo(int32_t x, int32_t y, int32_t pen_width,
+                                           vx_color color) {
+    if (!g_canvas.active) return;
+    with_own_pen(pen_width, color, false, [&](HDC dc) { LineTo(dc, x, y); });
+}
+
+extern "C" VX_API void VX_CALL ImageBezierTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                             int32_t x3, int32_t y3, int32_t pen_width,
+                                             vx_color color) {
+    if (!g_canvas.active) return;
+    const POINT points[3] = {{x1, y1}, {x2, y2}, {x3, y3}};
+    with_own_pen(pen_width, color, false, [&](HDC dc) { PolyBezierTo(dc, points, 3); });
+}
