@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""The command-line host vartelix-run: its script language, what it prints and
+reports, and that no input makes it crash."""
+
+import os
+import random
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+
+import e2e_support as support
+from vartelix import EXPORTS, elf
+
+
+class HostTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.host = support.host_path()
+        if not os.path.exists(cls.host):
+            raise unittest.SkipTest(f"no {cls.host}")
+        exported = set(elf.exported_names(support.library_path()))
+        cls.missing = sorted(set(EXPORTS) - exported)
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="vartelix-host.")
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def run_script(self, text, *options, timeout=120):
+        path = os.path.join(self.dir, "script.txt")
+        with open(path, "wb") as f:
+            f.write(text.encode("latin-1") if isinstance(text, str) else text)
+        p = subprocess.run([self.host, *options, "script.txt"], cwd=self.dir,
+                           capture_output=True, timeout=timeout)
+        self.assertGreaterEqual(p.returncode, 0, f"killed by signal {-p.returncode}")
+        self.assertNotIn(b"Sanitizer", p.stderr)
+        return p.returncode, p.stdout.decode("latin-1"), p.stderr.decode("latin-1")
+
+    def test_values_are_printed_after_the_call(self):
+        code, out, err = self.run_script(
+            "# a comment line\n"
+            "\n"
+            "BeginImage 20 10 0xFFFFFF   # white\n"
+            "PutPixelEx 5 5 -0x1\r\n"
+            "PutPixelEx 6 5 255\n"
+            "GetPixelEx 6 5\n"
+            "GetPixelEx 5 5\n"
+            "GetPixelEx 20 0\n"
+            "EndImage \"out \\x41\\\"\\\\.bmp\"\n"
+            "GetPixelEx 0 0\n")
+        self.assertEqual(code, 0, err)
+        lines = out.splitlines()
+        self.assertRegex(lines[0], r"^BeginImage 20 10 0xFFFFFF -> [1-9]\d*$")
+        self.assertEqual(lines[1:], ["GetPixelEx 6 5 -> 255", "GetPixelEx 5 5 -> 16777215",
+                                     "GetPixelEx 20 0 -> -1", "GetPixelEx 0 0 -> -1"])
+        path = os.path.join(self.dir, 'out A"\\.bmp')
+        self.assertEqual(os.path.getsize(path), 54 + 20 * 10 * 4)
+
+    def needs(self, *names):
+        missing = set(names) & set(self.missing)
+        if missing:
+            self.skipTest("needs " + ", ".join(sorted(missing)))
+
+    def test_the_clip_box_and_point_lists(self):
+        self.needs("ImageGetClipBox", "ImagePolylineEx", "ImageOutline", "ImageSolidFill",
+                   "ImageFillPolylineEx")
+        code, out, err = self.run_script(
+            "ImageGetClipBox\n"
+            "BeginImage 40 30 0xFFFFFF\n"
+            "ImageGetClipBox\n"
+            "ImageOutline 0 1 0xFF\n"
+            "ImagePolylineEx [(2,2) (20,2), (20,20)]\n"
+            "ImageSolidFill 0xFF0000\n"
+            "ImageFillPolylineEx [ (30,5)(38,5)(38,12) ]\n"
+            "ImagePolylineEx []\n"
+            "ImagePolylineEx null\n"
+            "GetPixelEx 10 2\n"
+            "GetPixelEx 37 6\n"
+            "EndImage\n")
+        self.assertEqual(code, 0, err)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], "ImageGetClipBox -> 0 (untouched)")
+        self.assertEqual(lines[2], "ImageGetClipBox -> 1 (0, 0, 40, 30)")
+        self.assertEqual(lines[3:], ["GetPixelEx 10 2 -> 255", "GetPixelEx 37 6 -> 16711680"])
+        self.assertEqual(os.listdir(self.dir), ["script.txt"],
+                         "EndImage without a name writes nothing")
+
+    def test_text_sizes(self):
+        self.needs("ImageGetTextSize")
+        code, out, err = self.run_script(
+            'ImageGetTextSize "Hi" "Arial" 16 400 0 0 0\n'
+            "BeginImage 40 30 0xFFFFFF\n"
+            'ImageGetTextSize "" "Arial" 16 400 0 0 0\n'
+            'ImageGetTextSize "Hello, World" "Arial" 12 400 0 0 0\n')
+        self.assertEqual(code, 0, err)
+        lines = out.splitlines()
+        self.assertEqual(lines[0], 'ImageGetTextSize "Hi" "Arial" 16 400 0 0 0 '
+                                   '-> untouched x untouched')
+        self.assertEqual(lines[2], 'ImageGetTextSize "" "Arial" 16 400 0 0 0 -> 0 x 0')
+        # the size the reference platform measures
+        self.assertEqual(lines[3], 'ImageGetTextSize "Hello, World" "Arial" 12 400 0 0 0 '
+                                   '-> 67 x 14')
+
+    def test_font_names_come_back_quoted(self):
+        self.needs("EnumSystemFonts", "GetFontName")
+        code, out, err = self.run_script("EnumSystemFonts 0\nGetFontName 0\nGetFontName -1\n")
+        self.assertEqual(code, 0, err)
+        lines = out.splitlines()
+        self.assertRegex(lines[0], r"^EnumSystemFonts 0 -> [1-9]\d*$")
+        self.assertRegex(lines[1], r'^GetFontName 0 -> ".+"$')
+        self.assertEqual(lines[2], "GetFontName -1 -> null")
+
+    def test_bad_lines_are_reported_and_skipped(self):
+        cases = [
+            ("NoSuchExport 1 2", "unknown export 'NoSuchExport'"),
+            ("GetPixelEx 1", "GetPixelEx takes 2 arguments (an integer, an integer), the line gives 1"),
+            ("GetPixelEx 1 2 3", "the line gives 3"),
+            ('GetPixelEx "a" 1', "argument 1 of GetPixelEx must be an integer, not a string"),
+            ("EndImage 5", "argument 1 of EndImage must be a string, not a number"),
+            ("ImagePolylineEx 5", "must be a point list"),
+            ("GetPixelEx 0x100000000 0", "number out of 32-bit range: 0x100000000"),
+            ("GetPixelEx -2147483649 0", "number out of 32-bit range"),
+            ("GetPixelEx 12abc 0", "bad number: 12abc"),
+            ("GetPixelEx 0x 0", "bad number: 0x"),
+            ('EndImage "open', "string without its closing quote"),
+            ('EndImage "bad \\q"', "unknown escape \\q"),
+            ('EndImage "bad \\x4"', "\\x in a string needs two hexadecimal digits"),
+            ("ImagePolylineEx [(1,2) (3 4]", "a point needs its closing ')'"),
+            ("ImagePolylineEx [(1,2)", "point list without its closing ']'"),
+            ("ImagePolylineEx [1 2]", "a point list holds points written (x, y)"),
+            ("GetPixelEx @ 1", "unexpected '@'"),
+            ("(1,2)", "expected an export name"),
+        ]
+        script = "BeginImage 4 4 0\n" + "".join(c + "\n" for c, _ in cases) + "GetPixelEx 0 0\n"
+        code, out, err = self.run_script(script)
+        self.assertEqual(code, 1)
+        errs = err.splitlines()
+        self.assertEqual(len(errs), len(cases), err)
+        for (line, msg), e in zip(cases, errs):
+            with self.subTest(line=line):
+                number = 2 + cases.index((line, msg))
+                self.assertTrue(e.startswith(f"script.txt:{number}: "), e)
+                self.assertIn(msg, e)
+        self.assertTrue(out.endswith("GetPixelEx 0 0 -> 0\n"), "the run goes on after bad lines")
+
+    def test_missing_exports_warn_unless_strict(self):
+        if not self.missing:
+            self.skipTest("every export is built")
+        name = self.missing[0]
+        _, kinds = EXPORTS[name]
+        args = " ".join({"s": '"x"', "n": "[(1,1)]"}.get(k, "1") for k in kinds
+                        if k not in "pob")
+        code, out, err = self.run_script(f"{name} {args}\n")
+        self.assertEqual(code, 0, err)
+        self.assertIn(f"script.txt:1: warning: {name} is not exported", err)
+        code, _, err = self.run_script(f"{name} {args}\n", "--strict")
+        self.assertEqual(code, 1, err)
+
+    def test_files_are_relative_to_the_folder_of_minus_C(self):
+        sub = os.path.join(self.dir, "sub")
+        os.mkdir(sub)
+        code, _, err = self.run_script('BeginImage 2 2 0\nEndImage "c.bmp"\n'
+                                       'MakeColor "m.bmp" 1 2 3\n', "-C", "sub")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(sorted(os.listdir(sub)), ["c.bmp", "m.bmp"])
+        with open(os.path.join(sub, "m.bmp"), "rb") as f:
+            self.assertEqual(struct.unpack_from("<2sI", f.read(6)), (b"BM", 58))
+
+    def test_command_line_errors(self):
+        p = subprocess.run([self.host], capture_output=True)
+        self.assertEqual(p.returncode, 2)
+        p = subprocess.run([self.host, "/no/such/script"], capture_output=True)
+        self.assertEqual(p.returncode, 2)
+        p = subprocess.run([self.host, "--help"], capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0)
+        self.assertIn("-C DIR", p.stdout)
+
+    def test_no_input_crashes_it(self):
+        # Random lines of the script language's characters after export names,
+        # with no canvas, so the calls that do parse cost nothing.
+        rnd = random.Random(20261222)
+        names = [n for n in EXPORTS if n != "BeginImage"]
+        alphabet = '0123456789-+xX abcdefABCDEF"\\[](),#\t' + "\x00\x7f\xff\xe9null"
+        lines = []
+        for _ in range(3000):
+            body = "".join(rnd.choice(alphabet) for _ in range(rnd.randrange(0, 40)))
+            lines.append((rnd.choice(names) + " " if rnd.random() < 0.8 else "") + body)
+        code, _, err = self.run_script("\n".join(lines).encode("latin-1"), timeout=300)
+        self.assertIn(code, (0, 1))
+        # Every report names its line.
+        for e in err.splitlines():
+            self.assertRegex(e, r"^script\.txt:\d+: ")
+
+
+if __name__ == "__main__":
+    support.ensure_runtime()
+    unittest.main()
