@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gdi/objects.h"
+#include "raster/mix.h"
 #include "raster/display.h"
 #include "testing/trace.h"
 #include "vxp/gdi.h"
@@ -193,9 +194,10 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     DeviceContext *d = dc_of(dc);
     Surface *s = d ? d->surface() : nullptr;
     if (!s || !s->contains(x, y) || !inside_clip(*d, x, y)) return CLR_INVALID;
-    uint32_t n = s->format().from_color(color);
-    s->row(y)[x] = n;
-    return s->format().to_color(n);
+    uint32_t &px = s->row(y)[x];
+    // The mix mode applies to single pixels too, as the reference pictures show.
+    px = raster::mix(d->rop2, s->format().from_color(color), px) & s->format().mask;
+    return s->format().to_color(px);
 }
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
@@ -203,7 +205,8 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
     DeviceContext *d = dc_of(dc);
     Surface *s = d ? d->surface() : nullptr;
     if (!s || !s->contains(x, y) || !inside_clip(*d, x, y)) return FALSE;
-    s->row(y)[x] = s->format().from_color(color);
+    uint32_t &px = s->row(y)[x];
+    px = raster::mix(d->rop2, s->format().from_color(color), px) & s->format().mask;
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 // a path they use it up, even on a context with nothing to paint on.
 #include <vector>
 
+#include "draw/brush_source.h"
 #include "draw/target.h"
 #include "gdi/objects.h"
 #include "path/path_fill.h"
@@ -28,9 +29,9 @@ void fill_interior(DeviceContext &d) {
     draw::Target target(d);
     if (!target.drawable()) return;
     raster::Surface &s = target.surface();
-    Brush *brush = selected_brush(d);
-    if (!brush || brush->style != kBrushSolid) return;
-    raster::SolidPainter painter(s, d.rop2, s.format().from_color(brush->color));
+    raster::PaintSource src;  // solid, hatched or pattern brush
+    if (!draw::selected_brush_source(d, s, src)) return;
+    raster::Painter painter(s, d.rop2, std::move(src));
     region::ClipSink sink = target.clipped(painter);
     path::fill_spans(d.path, d.fill_mode, s.width(), s.height(), sink);
 }
