@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -437,8 +438,18 @@ public:
         while (std::getline(in, line)) run_line(file, ++number, line);
     }
 
+    // One line per missing export whose calls were skipped more than once.
+    void summarize_skipped() const {
+        if (opt_.quiet_missing) return;
+        for (size_t i = 0; i < std::size(g_exports); ++i)
+            if (skipped_[i] > 1)
+                std::fprintf(stderr, "vartelix-run: warning: %d calls to %s skipped\n",
+                             skipped_[i], g_exports[i].name);
+    }
+
 private:
     Options opt_;
+    int skipped_[std::size(g_exports)] = {};
     static constexpr int32_t kSentinel = INT32_MIN + 12345;
 
     void report(const std::string &file, int line, const std::string &msg, bool warning = false) {
@@ -536,8 +547,9 @@ private:
         }
         if (!ex->symbol) {
             std::string msg = name + " is not exported by this build of the library";
-            if (opt_.strict) report(file, number, msg);
-            else if (!opt_.quiet_missing) report(file, number, msg + "; line skipped", true);
+            if (opt_.strict) return report(file, number, msg);
+            if (skipped_[ex - g_exports]++ == 0 && !opt_.quiet_missing)
+                report(file, number, msg + "; its calls are skipped", true);
             return;
         }
 
@@ -605,8 +617,9 @@ const char kUsage[] =
     "A line that cannot be called (unknown export, wrong number or kind of\n"
     "arguments, bad literal) is reported on stderr as FILE:LINE: message and\n"
     "skipped. A call to an export that this build of the library does not have\n"
-    "yet is skipped with a warning and does not change the exit status, unless\n"
-    "--strict is given.\n"
+    "yet is skipped and does not change the exit status: the first such call of\n"
+    "each export is reported as FILE:LINE: warning: ..., and the number of calls\n"
+    "skipped at the end. With --strict such a call is an error.\n"
     "\n"
     "options:\n"
     "  -C DIR          change to DIR after reading the scripts' names, so every\n"
@@ -695,6 +708,7 @@ int main(int argc, char **argv) {
         }
         runner.run_stream(in, scripts[i]);
     }
+    runner.summarize_skipped();
     if (unreadable) return 2;
     return runner.bad_lines ? 1 : 0;
 }

@@ -169,6 +169,22 @@ class HostTest(unittest.TestCase):
         with open(os.path.join(sub, "m.bmp"), "rb") as f:
             self.assertEqual(struct.unpack_from("<2sI", f.read(6)), (b"BM", 58))
 
+    def test_the_tour_draws_its_picture(self):
+        tour = os.path.join(support.SOURCE_DIR, "examples", "tour", "tour.txt")
+        p = subprocess.run([self.host, "-C", self.dir, tour], capture_output=True, text=True,
+                           timeout=300)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        for line in p.stderr.splitlines():
+            self.assertIn("warning: ", line, "only exports not built yet may be reported")
+        self.assertIn("GetPixelEx 800 0 -> -1", p.stdout)
+        with open(os.path.join(self.dir, "tour.bmp"), "rb") as f:
+            head = f.read(54)
+        self.assertEqual(struct.unpack_from("<2sI", head), (b"BM", 54 + 800 * 600 * 4))
+        self.assertEqual(struct.unpack_from("<ii", head, 18), (800, 600))
+        for name, size in (("tour_swatch1.bmp", 58), ("tour_swatch2.bmp", 62),
+                           ("tour_swatch4.bmp", 70)):
+            self.assertEqual(os.path.getsize(os.path.join(self.dir, name)), size)
+
     def test_command_line_errors(self):
         p = subprocess.run([self.host], capture_output=True)
         self.assertEqual(p.returncode, 2)
