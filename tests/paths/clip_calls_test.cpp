@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,28 +178,52 @@ TEST_F(ClipCalls, TheClipIsTheContextsOwnCopy) {
     EXPECT_EQ(box.bottom, 30);
 }
 
+// The region of a path holds exactly the pixels its fill paints, under
+// both fill modes, for seeded random figures of lines and curves that cross
+// themselves, each other and the bitmap's edges.
 TEST_F(ClipCalls, APathClipsThePixelsItWouldFill) {
-    // A triangle with slanted edges: the region must match the fill exactly.
-    auto triangle = [&] {
-        BeginPath(dc_);
-        MoveToEx(dc_, 3, 40, nullptr);
-        LineTo(dc_, 31, 2);
-        POINT c[3] = {{50, 10}, {70, 30}, {60, 45}};
-        PolyBezierTo(dc_, c, 3);
-        EndPath(dc_);
-    };
     HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
     HGDIOBJ old = SelectObject(dc_, white);
-    triangle();
-    FillPath(dc_);
-    std::vector<COLORREF> filled = pixels();
-    triangle();
-    SelectClipPath(dc_, RGN_COPY);
     HRGN probe = CreateRectRgn(0, 0, 0, 0);
-    GetClipRgn(dc_, probe);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            ASSERT_EQ(PtInRegion(probe, x, y) != 0, filled[size_t(y) * W + x] != 0) << x << "," << y;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto coord = [&](int lo, int hi) { return lo + int(rng() % uint32_t(hi - lo)); };
+        auto figures = [&, seed] {
+            std::mt19937 again(seed * 7919u);
+            auto c = [&](int lo, int hi) { return lo + int(again() % uint32_t(hi - lo)); };
+            BeginPath(dc_);
+            for (int f = 0; f < 2; ++f) {
+                MoveToEx(dc_, c(-10, W + 10), c(-10, H + 10), nullptr);
+                for (int k = 0; k < 4; ++k) {
+                    if (again() % 2) {
+                        LineTo(dc_, c(-10, W + 10), c(-10, H + 10));
+                    } else {
+                        POINT q[3] = {{c(-10, W + 10), c(-10, H + 10)},
+                                      {c(-10, W + 10), c(-10, H + 10)},
+                                      {c(-10, W + 10), c(-10, H + 10)}};
+                        PolyBezierTo(dc_, q, 3);
+                    }
+                }
+            }
+            EndPath(dc_);
+        };
+        int mode = coord(0, 2) ? ALTERNATE : WINDING;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " fill mode " + std::to_string(mode));
+        SetPolyFillMode(dc_, mode);
+        SelectClipRgn(dc_, 0);
+        clear();
+        figures();
+        FillPath(dc_);
+        std::vector<COLORREF> filled = pixels();
+        figures();
+        ASSERT_NE(SelectClipPath(dc_, RGN_COPY), 0);
+        GetClipRgn(dc_, probe);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(PtInRegion(probe, x, y) != 0, filled[size_t(y) * W + x] != 0) << x << "," << y;
+    }
+    SetPolyFillMode(dc_, ALTERNATE);
+    SelectClipRgn(dc_, 0);
     DeleteObject(probe);
     SelectObject(dc_, old);
     DeleteObject(white);
