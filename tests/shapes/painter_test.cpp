@@ -1,0 +1,123 @@
+// Painters: every fast path stores exactly the bits of the pixel-by-pixel
+// painter, and the sixteen mix modes behave at every display depth.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../canvas/canvas_fixture.h"
+#include "raster/painter.h"
+#include "raster/pixel_format.h"
+#include "raster/surface.h"
+
+namespace {
+
+using vxp::raster::PaintSource;
+using vxp::raster::Painter;
+using vxp::raster::Surface;
+
+std::unique_ptr<Surface> random_surface(int w, int h, int bits, std::mt19937 &rng) {
+    auto s = Surface::make(w, h, vxp::raster::format_for_bits(bits));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) s->row(y)[x] = uint32_t(rng()) & s->format().mask;
+    return s;
+}
+
+TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
+    std::mt19937 rng(7);
+    const int w = 40, h = 20;
+    int failures = 0;
+    for (int iter = 0; iter < 4000 && failures < 5; ++iter) {
+        const int bits = std::array{1, 4, 8, 16, 24, 32}[iter % 6];
+        const int rop = 1 + int(rng() % 16);
+        auto fast = random_surface(w, h, bits, rng);
+        auto general = fast->clone();
+        PaintSource src;
+        switch (rng() % 4) {
+            case 0: src = PaintSource::solid(uint32_t(rng())); break;
+            case 1:
+            case 2:
+                src.kind = PaintSource::Kind::Hatch;
+                src.value = uint32_t(rng());
+                src.background = uint32_t(rng());
+                src.opaque = rng() % 2;
+                src.hatch = int(rng() % 6);
+                break;
+            default:
+                src.kind = PaintSource::Kind::Pattern;
+                src.tile_width = 1 + int(rng() % 9);
+                src.tile_height = 1 + int(rng() % 9);
+                for (int i = 0; i < src.tile_width * src.tile_height; ++i) src.tile.push_back(uint32_t(rng()));
+        }
+        Painter p_fast(*fast, rop, src), p_general(*general, rop, src, true);
+        for (int k = 0; k < 6; ++k) {
+            // Spans partly off the surface too: both must cut them alike.
+            int y = int(rng() % (h + 4)) - 2, x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 30);
+            p_fast.span(y, x0, x1);
+            p_general.span(y, x0, x1);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (fast->row(y)[x] != general->row(y)[x]) {
+                    ADD_FAILURE() << "bits " << bits << " rop " << rop << " kind " << int(src.kind)
+                                  << " hatch " << src.hatch << " opaque " << src.opaque << " at (" << x
+                                  << ", " << y << "): fast " << std::hex << fast->row(y)[x] << " general "
+                                  << general->row(y)[x];
+                    ++failures;
+                    y = h;
+                    break;
+                }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The mix modes through the exports on a canvas of each display depth. For
+// the direct-colour depths the result is the mode's bit operation on the
+// colour; for the palette depths the bits are palette indices, so the table
+// checks what holds whatever the palette: black and white modes give the
+// palette's black and white, NOP and a double NOT or XOR give back the
+// destination, COPYPEN gives the nearest colour.
+class MixModes : public CanvasTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MixModes, EveryModeAtThisDepth) {
+    const int bits = GetParam();
+    ASSERT_TRUE(vxp::testing::set_display_bits_per_pixel(bits));
+    const COLORREF dst = 0x00FF0000, pen = 0x000000FF;  // blue under red
+    auto fill = [&](int rop, int x) {
+        ImageSetROP2(rop);
+        ImageFillRect(x, 0, x + 1, 1, pen);  // the one pixel (x, 0): a null-pen fill is one short
+        ImageSetROP2(R2_COPYPEN);
+        return COLORREF(GetPixelEx(x, 0));
+    };
+    ASSERT_NE(BeginImage(20, 2, dst), 0);
+    const COLORREF d = COLORREF(GetPixelEx(0, 1));  // the destination as this depth holds it
+    const COLORREF results[17] = {0, fill(1, 1), fill(2, 2), fill(3, 3), fill(4, 4), fill(5, 5),
+                                  fill(6, 6), fill(7, 7), fill(8, 8), fill(9, 9), fill(10, 10),
+                                  fill(11, 11), fill(12, 12), fill(13, 13), fill(14, 14),
+                                  fill(15, 15), fill(16, 16)};
+    EXPECT_EQ(results[R2_BLACK], 0u);
+    EXPECT_EQ(results[R2_WHITE], 0xFFFFFFu);
+    EXPECT_EQ(results[R2_NOP], d);
+    if (bits >= 24) {
+        // Direct colour: each mode's operation on the colours themselves.
+        const COLORREF P = pen, D = dst, M = 0xFFFFFF;
+        const COLORREF want[17] = {0,          0,           ~(P | D) & M, ~P & D,  ~P & M,  P & ~D & M,
+                                   ~D & M,     P ^ D,       ~(P & D) & M, P & D,   ~(P ^ D) & M, D,
+                                   (~P | D) & M, P,         (P | ~D) & M, P | D,   M};
+        for (int rop = 1; rop <= 16; ++rop) EXPECT_EQ(results[rop], want[rop]) << "mode " << rop;
+    }
+    // Modes that undo themselves, on a pixel painted twice.
+    for (int rop : {R2_NOT, R2_XORPEN, R2_NOTXORPEN}) {
+        ImageSetROP2(rop);
+        ImageFillRect(18, 1, 19, 2, pen);
+        ImageFillRect(18, 1, 19, 2, pen);
+        ImageSetROP2(R2_COPYPEN);
+        EXPECT_EQ(COLORREF(GetPixelEx(18, 1)), d) << "mode " << rop << " twice";
+    }
+    if (bits == 1) EXPECT_EQ(results[R2_COPYPEN], 0u) << "red is nearer black than white";
+    if (bits == 16) EXPECT_EQ(results[R2_COPYPEN], 0x0000FFu) << "pure red survives 5-6-5";
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, MixModes, ::testing::Values(1, 4, 8, 16, 24, 32),
+                         [](const auto &info) { return std::to_string(info.param) + "bits"; });
+
+}  // namespace
