@@ -240,7 +240,7 @@ TEST_F(ClipCalls, EveryPrimitivePaintsOnlyInsideTheClipRegion) {
     HPEN wide = CreatePen(PS_SOLID, 7, RGB(0, 255, 0));
     HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
     HBRUSH solid = CreateSolidBrush(RGB(200, 100, 50));
-    HBRUSH hatch = CreateSolidBrush(RGB(20, 200, 90));
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(20, 200, 90));
     auto with = [&](HGDIOBJ pen, HGDIOBJ brush, std::function<void(HDC)> f) {
         return [=](HDC dc) {
             HGDIOBJ p = SelectObject(dc, pen), b = SelectObject(dc, brush);
@@ -281,6 +281,8 @@ TEST_F(ClipCalls, EveryPrimitivePaintsOnlyInsideTheClipRegion) {
              PolyBezierTo(dc, c, 3);
          })},
         {"rectangle", with(GetStockObject(NULL_PEN), solid, [](HDC dc) { Rectangle(dc, 3, 5, 61, 44); })},
+        {"round rect", with(wide, solid, [](HDC dc) { RoundRect(dc, 2, 3, 62, 46, 30, 20); })},
+        {"ellipse", with(thin, hatch, [](HDC dc) { Ellipse(dc, -5, 2, 60, 47); })},
         {"hatched rectangle", with(GetStockObject(NULL_PEN), hatch, [](HDC dc) { Rectangle(dc, 0, 0, 65, 49); })},
         {"path fill", with(GetStockObject(NULL_PEN), solid, [&](HDC dc) {
              across_path(dc);
