@@ -136,6 +136,65 @@ class RunnerTest(unittest.TestCase):
         self.assertEqual(code, 0, out)
 
 
+FAKE_LIBRARY = r"""
+#include <stdlib.h>
+int BeginImage(int width, int height, unsigned colour) {
+    if (width == 13) { volatile int *nowhere = 0; *nowhere = 1; }
+    if (width == 14) { void *volatile lost = malloc(777); (void)lost; }
+    return 1;
+}
+void EndImage(const char *name) { (void)name; }
+"""
+
+
+class BrokenLibraryTest(unittest.TestCase):
+    """A library of our own that crashes or leaks on request, built here."""
+
+    @classmethod
+    def setUpClass(cls):
+        cc = shutil.which("cc") or shutil.which("gcc")
+        if not cc:
+            raise unittest.SkipTest("no C compiler")
+        cls.dir = tempfile.mkdtemp(prefix="vartelix-broken.")
+        src = os.path.join(cls.dir, "broken.c")
+        with open(src, "w") as f:
+            f.write(FAKE_LIBRARY)
+        cls.lib = os.path.join(cls.dir, "libbroken.so")
+        env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
+        subprocess.run([cc, "-shared", "-fPIC", "-O0", "-o", cls.lib, src], check=True, env=env)
+        cls.family = os.path.join(cls.dir, "reference", "broken")
+        os.makedirs(cls.family)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dir)
+
+    def run_scene(self, name, width):
+        calls = [["GetPixelEx", 0, 0], ["BeginImage", width, 1, 0], ["EndImage"]]
+        with open(os.path.join(self.family, name + ".json"), "w") as f:
+            json.dump({"name": name, "calls": calls}, f)
+        with open(os.path.join(self.family, name + ".results.json"), "w") as f:
+            json.dump({"scene": name, "images": [], "results": []}, f)
+        p = subprocess.run([sys.executable, support.RUN_SCENES, "--lib", self.lib, "broken", name],
+                           capture_output=True, text=True, timeout=300,
+                           env=dict(os.environ, VARTELIX_SHARED_DIR=self.dir))
+        return p.returncode, p.stdout + p.stderr
+
+    def test_a_crash_names_the_call_it_happened_in(self):
+        code, out = self.run_scene("crash", 13)
+        self.assertEqual(code, 1, out)
+        self.assertIn("FAIL crash: the child process failed during call 1 BeginImage", out)
+        self.assertIn("not exported: GetPixelEx (call 0)", out)
+
+    def test_a_leak_fails_the_scene(self):
+        if "libasan" not in os.environ.get("LD_PRELOAD", ""):
+            self.skipTest("leaks are detected with the ASan runtime preloaded")
+        code, out = self.run_scene("leak", 14)
+        self.assertEqual(code, 1, out)
+        self.assertIn("FAIL leak: the child process failed", out)
+        self.assertIn("Direct leak of 777 byte(s)", out)
+
+
 class PicturesTest(unittest.TestCase):
     """The text rule, on pictures made here: a glyph is a 2x3 block of ink."""
 
