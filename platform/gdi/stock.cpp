@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gdi/objects.h"
+#include "text/font_object.h"
 
 namespace vxp::gdi {
 namespace {
@@ -29,6 +30,8 @@ struct Stock {
         objects[6] = add_stock<Pen>(0, 0, COLORREF(0xFFFFFF));           // WHITE_PEN
         objects[7] = add_stock<Pen>(0, 0, COLORREF(0));                  // BLACK_PEN
         objects[8] = add_stock<Pen>(5, 0, COLORREF(0));                  // NULL_PEN
+        objects[13] = text::make_stock_font(13);  // SYSTEM_FONT
+        objects[17] = text::make_stock_font(17);  // DEFAULT_GUI_FONT
         bitmap = add_stock<Bitmap>(raster::Surface::make(1, 1, raster::format_for_bits(1)));
     }
 };

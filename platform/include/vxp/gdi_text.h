@@ -1,4 +1,109 @@
-// gdi_text calls of the platform.
+// Fonts and text: logical fonts, drawing and measuring one line of ANSI
+// text, and listing the installed font families.
+//
+// ANSI strings (text and face names) are read in the system code page of
+// this platform: UTF-8, with every byte that does not begin a valid UTF-8
+// sequence read as one Windows-1252 character.
 #pragma once
 
+#include <cstdint>
+
 #include "vxp/types.h"
+
+using LPARAM = intptr_t;
+
+constexpr int LF_FACESIZE = 32;
+
+// Weights.
+constexpr int FW_DONTCARE = 0;
+constexpr int FW_THIN = 100;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr int FW_HEAVY = 900;
+
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_DONTCARE = 0;
+
+// Font types handed to an enumeration callback.
+constexpr DWORD RASTER_FONTTYPE = 1;
+constexpr DWORD DEVICE_FONTTYPE = 2;
+constexpr DWORD TRUETYPE_FONTTYPE = 4;
+
+// Text alignment (only the default, TA_LEFT | TA_TOP | TA_NOUPDATECP, is drawn).
+constexpr UINT TA_NOUPDATECP = 0;
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_TOP = 0;
+
+struct LOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+static_assert(sizeof(LOGFONTA) == 60);
+
+struct TEXTMETRICA {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+
+// The callback of EnumFontFamiliesA: nonzero goes on, 0 stops.
+using FONTENUMPROCA = int (*)(const LOGFONTA *logical_font, const TEXTMETRICA *metrics,
+                              DWORD font_type, LPARAM value);
+
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                  DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
+                  DWORD out_precision, DWORD clip_precision, DWORD quality,
+                  DWORD pitch_and_family, LPCSTR face_name);
+HFONT CreateFontIndirectA(const LOGFONTA *logical_font);
+
+// TA_LEFT | TA_TOP: (x, y) is the top-left corner of the first character
+// cell. While the context's path is open the glyph outlines go into the
+// path and nothing is drawn.
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size);
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *metrics);
+// The face name of the font chosen for the selected logical font.
+int GetTextFaceA(HDC dc, int count, LPSTR face_name);
+UINT GetTextAlign(HDC dc);
+
+// With a null family: one callback per installed family. Families come in
+// the order of fontconfig's font set (the order in which it found the font
+// files), each at its first font; a family is named by its font's legacy
+// (name ID 1) family name.
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value);

@@ -1,0 +1,386 @@
+#include "text/font_cache.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GASP_H
+#include FT_MODULE_H
+#include FT_DRIVER_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "text/codepage.h"
+#include "text/font_mapper.h"
+
+namespace vxp::text {
+
+struct SizedFont::Impl {
+    FT_Face face = nullptr;  // shared with the other sizes of the file
+    FT_Size size = nullptr;
+    bool scalable = true;
+    bool synth_bold = false, synth_italic = false;
+    FT_Int32 load_flags = FT_LOAD_DEFAULT;
+    bool symbol_map = false;  // the font has only a symbol character map
+};
+
+namespace {
+
+// Beyond this em size glyphs are only measured and outlined, not drawn: a
+// mask would take more memory than any canvas it could land on.
+constexpr int kMaxDrawnPpem = 4096;
+constexpr int kMaxPpem = 16384;
+constexpr size_t kMaxSizedFonts = 256;
+
+struct Cache {
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces;  // "file\nindex"
+    std::map<std::string, std::unique_ptr<SizedFont>> sized;  // face key, ppem, styles
+    std::unordered_map<std::string, SizedFont *> logical;      // logical font key
+};
+
+Cache &cache() {
+    static Cache c;
+    return c;
+}
+
+FT_Face face_for(const FaceChoice &choice) {
+    Cache &c = cache();
+    if (!c.library && FT_Init_FreeType(&c.library) != 0) {
+        c.library = nullptr;
+        return nullptr;
+    }
+    if (c.faces.empty()) {
+        // The original platform runs the fonts' hinting programs in full, as
+        // FreeType's classic interpreter does; the newer one leaves the
+        // horizontal hints out and draws other black-and-white glyphs.
+        FT_UInt version = TT_INTERPRETER_VERSION_35;
+        FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
+    }
+    std::string key = choice.file + "\n" + std::to_string(choice.index);
+    if (auto it = c.faces.find(key); it != c.faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(c.library, choice.file.c_str(), choice.index, &face) != 0) face = nullptr;
+    c.faces.emplace(key, face);
+    return face;
+}
+
+long scale_round(long value, int ppem, int upem) {
+    // value * ppem / upem, rounded half away from zero
+    long long n = (long long)value * ppem;
+    long long r = (std::llabs(n) * 2 + upem) / (2LL * upem);
+    return long(n < 0 ? -r : r);
+}
+
+int best_strike(FT_Face face, int want) {
+    int best = 0, best_d = 1 << 30;
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+        int d = std::abs(face->available_sizes[i].height - want);
+        if (d < best_d) best = i, best_d = d;
+    }
+    return best;
+}
+
+}  // namespace
+
+SizedFont::~SizedFont() {
+    if (impl_ && impl_->size) FT_Done_Size(impl_->size);
+}
+
+SizedFont *sized_font(const FaceChoice &choice, int height) {
+    FT_Face face = face_for(choice);
+    if (!face) return nullptr;
+    bool scalable = FT_IS_SCALABLE(face);
+    int upem = face->units_per_EM;
+    long win_ascent = 0, win_descent = 0;
+    TT_OS2 *os2 = static_cast<TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+        win_ascent = os2->usWinAscent;
+        win_descent = os2->usWinDescent;
+    } else {
+        win_ascent = face->ascender;
+        win_descent = -face->descender;
+    }
+    if (win_ascent + win_descent <= 0) win_ascent = upem, win_descent = 0;
+
+    if (height == 0) height = 16;
+    int ppem;
+    if (!scalable) {
+        ppem = best_strike(face, height < 0 ? -height : height);
+    } else if (height < 0) {
+        ppem = height == INT32_MIN ? kMaxPpem : -height;
+    } else {
+        long long cell = win_ascent + win_descent;
+        ppem = int(std::min<long long>(kMaxPpem, ((long long)height * upem * 2 + cell) / (2 * cell)));
+    }
+    ppem = std::clamp(ppem, scalable ? 1 : 0, kMaxPpem);
+
+    Cache &c = cache();
+    std::string key = choice.file + "\n" + std::to_string(choice.index) + "\n" + std::to_string(ppem) +
+                      (choice.synth_bold ? "b" : "") + (choice.synth_italic ? "i" : "");
+    if (auto it = c.sized.find(key); it != c.sized.end()) return it->second.get();
+    if (c.sized.size() >= kMaxSizedFonts) {
+        c.logical.clear();
+        c.sized.clear();
+    }
+
+    std::unique_ptr<SizedFont> f(new SizedFont);
+    f->impl_ = std::make_unique<SizedFont::Impl>();
+    SizedFont::Impl &im = *f->impl_;
+    im.face = face;
+    im.scalable = scalable;
+    im.synth_bold = choice.synth_bold;
+    im.synth_italic = choice.synth_italic;
+    if (FT_New_Size(face, &im.size) != 0) return nullptr;
+    FT_Activate_Size(im.size);
+    if (scalable) {
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem)) != 0) return nullptr;
+        f->ppem_ = ppem;
+        f->ascent_ = int(scale_round(win_ascent, ppem, upem));
+        f->descent_ = int(scale_round(win_descent, ppem, upem));
+        f->internal_leading_ = std::max(0, int(scale_round(win_ascent + win_descent - upem, ppem, upem)));
+        f->ave_char_width_ = os2 && os2->version != 0xFFFF ? int(scale_round(os2->xAvgCharWidth, ppem, upem)) : ppem / 2;
+        f->max_char_width_ = int(scale_round(face->max_advance_width, ppem, upem));
+        // The post table gives the underline's centre; the line is drawn from
+        // the row that centre rounds to, thickening downwards.
+        f->underline_size_ = std::max(1, int(scale_round(face->underline_thickness, ppem, upem)));
+        f->underline_offset_ = int(scale_round(-face->underline_position, ppem, upem)) - f->underline_size_ / 2;
+        long st_pos = os2 && os2->version != 0xFFFF ? os2->yStrikeoutPosition : upem * 3 / 10;
+        long st_size = os2 && os2->version != 0xFFFF ? os2->yStrikeoutSize : face->underline_thickness;
+        f->strikeout_size_ = std::max(1, int(scale_round(st_size, ppem, upem)));
+        f->strikeout_offset_ = -int(scale_round(st_pos, ppem, upem));
+        FT_UInt gasp = FT_Get_Gasp(face, FT_UInt(ppem));
+        f->smooth_ = int(gasp) == FT_GASP_NO_TABLE || (gasp & FT_GASP_DO_GRAY) != 0;
+        // Smoothed glyphs are drawn from the unhinted outline, at the
+        // measured pen positions; black-and-white ones fully hinted, at the
+        // hinted ones. Of the ways FreeType offers, these come closest to
+        // the reference pictures.
+        im.load_flags = FT_LOAD_NO_BITMAP | (f->smooth_ ? FT_LOAD_NO_HINTING : FT_LOAD_TARGET_MONO);
+        if (ppem > kMaxDrawnPpem) im.load_flags |= FT_LOAD_NO_HINTING;
+        if (im.synth_bold) f->synth_bold_px_ = std::max(1, (ppem + 12) / 24);
+    } else {
+        FT_Select_Size(face, ppem);
+        f->ppem_ = int(face->size->metrics.y_ppem);
+        f->ascent_ = int(face->size->metrics.ascender >> 6);
+        f->descent_ = int((-face->size->metrics.descender) >> 6);
+        f->internal_leading_ = std::max(0, f->ascent_ + f->descent_ - f->ppem_);
+        f->max_char_width_ = int(face->size->metrics.max_advance >> 6);
+        f->ave_char_width_ = f->max_char_width_ / 2;
+        f->underline_size_ = 1;
+        f->underline_offset_ = 1;
+        f->strikeout_size_ = 1;
+        f->strikeout_offset_ = -f->ascent_ / 3;
+        f->smooth_ = false;
+        im.load_flags = FT_LOAD_DEFAULT;
+    }
+    f->weight_ = choice.synth_bold ? 700 : choice.weight;
+    f->italic_ = choice.italic || choice.synth_italic;
+    f->fixed_pitch_ = FT_IS_FIXED_WIDTH(face);
+    f->face_name_ = choice.face_name;
+    if (!face->charmap) {
+        for (int i = 0; i < face->num_charmaps; ++i)
+            if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) {
+                FT_Set_Charmap(face, face->charmaps[i]);
+                im.symbol_map = true;
+            }
+    } else {
+        im.symbol_map = face->charmap->encoding == FT_ENCODING_MS_SYMBOL;
+    }
+    size_t n = size_t(std::max<FT_Long>(face->num_glyphs, 1));
+    f->advances_.assign(n, -1);
+    f->drawn_advances_.assign(n, -1);
+    f->glyphs_.resize(n);
+    f->glyph_done_.assign(n, 0);
+    for (int b = 0; b < 256; ++b) f->byte_glyphs_[b] = UINT32_MAX;
+    SizedFont *out = f.get();
+    c.sized.emplace(key, std::move(f));
+    return out;
+}
+
+uint32_t SizedFont::glyph_index(uint32_t cp) {
+    if (cp < 256 && byte_glyphs_[cp] != UINT32_MAX) return byte_glyphs_[cp];
+    uint32_t g = 0;
+    // Control characters (a tab among them) have no glyph of their own.
+    if (cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0)) {
+        FT_Face face = impl_->face;
+        if (impl_->symbol_map) {
+            g = FT_Get_Char_Index(face, 0xF000 | (cp & 0xFF));
+            if (!g) g = FT_Get_Char_Index(face, cp);
+        } else {
+            g = FT_Get_Char_Index(face, cp);
+        }
+    }
+    if (g >= advances_.size()) g = 0;
+    if (cp < 256) byte_glyphs_[cp] = g;
+    return g;
+}
+
+int SizedFont::advance(uint32_t g) {
+    if (g >= advances_.size()) g = 0;
+    int32_t &a = advances_[g];
+    if (a >= 0) return a;
+    FT_Activate_Size(impl_->size);
+    FT_Face face = impl_->face;
+    a = 0;
+    if (impl_->scalable) {
+        if (FT_Load_Glyph(face, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
+            a = int((face->glyph->advance.x + 32) >> 6);
+    } else if (FT_Load_Glyph(face, g, FT_LOAD_DEFAULT) == 0) {
+        a = int((face->glyph->advance.x + 32) >> 6);
+    }
+    a = std::max(0, a) + synth_bold_px_;
+    return a;
+}
+
+int SizedFont::drawn_advance(uint32_t g) {
+    if (g >= drawn_advances_.size()) g = 0;
+    int32_t &a = drawn_advances_[g];
+    if (a >= 0) return a;
+    if (!impl_->scalable || ppem_ > kMaxDrawnPpem || smooth_) return a = advance(g);
+    FT_Activate_Size(impl_->size);
+    a = 0;
+    if (FT_Load_Glyph(impl_->face, g, impl_->load_flags) == 0)
+        a = int((impl_->face->glyph->advance.x + 32) >> 6);
+    a = std::max(0, a) + synth_bold_px_;
+    return a;
+}
+
+bool SizedFont::load(uint32_t g, bool for_outline) {
+    FT_Activate_Size(impl_->size);
+    FT_Face face = impl_->face;
+    FT_Int32 flags = impl_->load_flags;
+    if (FT_Load_Glyph(face, g, flags) != 0) return false;
+    FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return !for_outline;
+    if (impl_->synth_italic) {
+        FT_Matrix shear{0x10000, 0x3333, 0, 0x10000};  // x += 0.2 y
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
+    if (impl_->synth_bold) FT_Outline_EmboldenXY(&slot->outline, synth_bold_px_ * 64, synth_bold_px_ * 64);
+    return true;
+}
+
+const Glyph *SizedFont::glyph(uint32_t g) {
+    // The missing glyph is drawn blank, as the original platform draws it.
+    if (g == 0 || g >= glyphs_.size()) return nullptr;
+    if (glyph_done_[g]) return glyphs_[g].get();
+    glyph_done_[g] = 1;
+    if (ppem_ > kMaxDrawnPpem || !load(g, false)) return nullptr;
+    FT_GlyphSlot slot = impl_->face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return nullptr;
+    const FT_Bitmap &bm = slot->bitmap;
+    if (bm.width == 0 || bm.rows == 0) return nullptr;
+    auto out = std::make_unique<Glyph>();
+    out->left = slot->bitmap_left;
+    out->top = slot->bitmap_top;
+    out->width = int(bm.width);
+    out->height = int(bm.rows);
+    out->coverage.resize(size_t(bm.width) * bm.rows);
+    for (unsigned y = 0; y < bm.rows; ++y) {
+        const unsigned char *src = bm.buffer + ptrdiff_t(y) * bm.pitch;
+        uint8_t *dst = out->coverage.data() + size_t(y) * bm.width;
+        for (unsigned x = 0; x < bm.width; ++x) {
+            switch (bm.pixel_mode) {
+                case FT_PIXEL_MODE_MONO: dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0; break;
+                case FT_PIXEL_MODE_GRAY:
+                    dst[x] = bm.num_grays == 256 ? src[x] : uint8_t(src[x] * 255 / std::max(1, bm.num_grays - 1));
+                    break;
+                default: dst[x] = 0; break;
+            }
+        }
+    }
+    glyphs_[g] = std::move(out);
+    return glyphs_[g].get();
+}
+
+namespace {
+struct Decomposer {
+    std::vector<OutlineSegment> *out;
+    double lx = 0, ly = 0;
+    bool open = false;
+    void close() {
+        if (open) out->push_back({OutlineSegment::Close, {0, 0, 0}, {0, 0, 0}});
+        open = false;
+    }
+};
+double px(FT_Pos v) { return double(v) / 64.0; }
+int move_fn(const FT_Vector *to, void *u) {
+    auto *d = static_cast<Decomposer *>(u);
+    d->close();
+    d->out->push_back({OutlineSegment::Move, {px(to->x), 0, 0}, {px(to->y), 0, 0}});
+    d->lx = px(to->x), d->ly = px(to->y);
+    d->open = true;
+    return 0;
+}
+int line_fn(const FT_Vector *to, void *u) {
+    auto *d = static_cast<Decomposer *>(u);
+    d->out->push_back({OutlineSegment::Line, {px(to->x), 0, 0}, {px(to->y), 0, 0}});
+    d->lx = px(to->x), d->ly = px(to->y);
+    return 0;
+}
+int conic_fn(const FT_Vector *c, const FT_Vector *to, void *u) {
+    auto *d = static_cast<Decomposer *>(u);
+    // A quadratic curve is the cubic with its control point two thirds of
+    // the way from each end.
+    double qx = px(c->x), qy = px(c->y), ex = px(to->x), ey = px(to->y);
+    d->out->push_back({OutlineSegment::Cubic,
+                       {d->lx + 2.0 / 3.0 * (qx - d->lx), ex + 2.0 / 3.0 * (qx - ex), ex},
+                       {d->ly + 2.0 / 3.0 * (qy - d->ly), ey + 2.0 / 3.0 * (qy - ey), ey}});
+    d->lx = ex, d->ly = ey;
+    return 0;
+}
+int cubic_fn(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *u) {
+    auto *d = static_cast<Decomposer *>(u);
+    d->out->push_back({OutlineSegment::Cubic, {px(c1->x), px(c2->x), px(to->x)}, {px(c1->y), px(c2->y), px(to->y)}});
+    d->lx = px(to->x), d->ly = px(to->y);
+    return 0;
+}
+}  // namespace
+
+void SizedFont::outline(uint32_t g, std::vector<OutlineSegment> &out) {
+    if (g == 0 || g >= glyphs_.size() || !load(g, true)) return;
+    FT_Outline_Funcs funcs{move_fn, line_fn, conic_fn, cubic_fn, 0, 0};
+    Decomposer d{&out};
+    FT_Outline_Decompose(&impl_->face->glyph->outline, &funcs, &d);
+    d.close();
+}
+
+SizedFont *realize(const LOGFONTA &lf) {
+    Cache &c = cache();
+    size_t name_len = strnlen(lf.lfFaceName, LF_FACESIZE);
+    bool bold = lf.lfWeight >= 600;
+    bool italic = lf.lfItalic != 0;
+    std::string key(lf.lfFaceName, name_len);
+    key += '\0';
+    key += std::to_string(lf.lfHeight);
+    key += bold ? 'b' : 'r';
+    key += italic ? 'i' : 'u';
+    if (auto it = c.logical.find(key); it != c.logical.end()) return it->second;
+    const FaceChoice &choice = choose_face(ansi_to_utf8(lf.lfFaceName, int(name_len)), bold, italic);
+    if (!choice.ok) return nullptr;
+    SizedFont *f = sized_font(choice, lf.lfHeight);
+    if (f) c.logical.emplace(std::move(key), f);
+    return f;
+}
+
+void drop_font_cache(bool library) {
+    Cache &c = cache();
+    c.logical.clear();
+    c.sized.clear();
+    for (auto &[k, face] : c.faces)
+        if (face) FT_Done_Face(face);
+    c.faces.clear();
+    if (library && c.library) {
+        FT_Done_FreeType(c.library);
+        c.library = nullptr;
+    }
+}
+
+}  // namespace vxp::text

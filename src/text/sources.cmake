@@ -1,0 +1,4 @@
+list(APPEND VARTELIX_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/font_list.cpp
+)
