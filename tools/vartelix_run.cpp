@@ -200,49 +200,62 @@ void resolve_exports() {
 
 // ---------------------------------------------------------------- parsing
 
-struct ParseError {
-    std::string message;
-};
-
+// Reads one script line. Each reading method returns false after recording
+// the first fault in error(); the line is then reported and skipped.
 class Lexer {
 public:
     explicit Lexer(std::string_view line) : s_(line) {}
 
-    void skip_space() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
-    }
+    const std::string &error() const { return error_; }
+
     bool at_end() {
         skip_space();
         return i_ >= s_.size() || s_[i_] == '#';
     }
-    size_t pos() const { return i_; }
 
-    std::string name() {
+    bool name(std::string &out) {
         skip_space();
         size_t start = i_;
-        while (i_ < s_.size() && (isalnum(uchar(s_[i_])) || s_[i_] == '_')) ++i_;
-        if (i_ == start) throw ParseError{"expected an export name"};
-        return std::string(s_.substr(start, i_ - start));
+        while (word_char(i_)) ++i_;
+        if (i_ == start) return fail("expected an export name");
+        out = std::string(s_.substr(start, i_ - start));
+        return true;
     }
 
-    Value value() {
+    bool value(Value &out) {
         skip_space();
         char c = s_[i_];
-        if (c == '"') return string();
-        if (c == '[') return points();
-        if (c == '-' || c == '+' || isdigit(uchar(c))) return number();
+        if (c == '"') return string(out);
+        if (c == '[') return points(out);
+        if (c == '-' || c == '+' || isdigit(uchar(c))) {
+            int64_t v;
+            if (!number(v)) return false;
+            out = v;
+            return true;
+        }
         if (s_.substr(i_, 4) == "null" && !word_char(i_ + 4)) {
             i_ += 4;
-            return Null{};
+            out = Null{};
+            return true;
         }
-        throw ParseError{"unexpected '" + printable(c) + "': expected a number, a string in "
-                         "double quotes or a point list [(x,y) ...]"};
+        return fail("unexpected '" + printable(c) +
+                    "': expected a number, a string in double quotes or a point list [(x,y) ...]");
     }
 
 private:
     using uchar = unsigned char;
     std::string_view s_;
     size_t i_ = 0;
+    std::string error_;
+
+    bool fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+        return false;
+    }
+
+    void skip_space() {
+        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
+    }
 
     bool word_char(size_t at) const {
         return at < s_.size() && (isalnum(uchar(s_[at])) || s_[at] == '_');
@@ -255,8 +268,14 @@ private:
         return buf;
     }
 
-    int64_t number() {
+    // Decimal or 0x hexadecimal, with a sign; anything from -2^31 to 2^32 - 1,
+    // so that colours and -1 can both be written as they read best.
+    bool number(int64_t &out) {
         size_t start = i_;
+        auto literal = [&] {
+            while (word_char(i_)) ++i_;
+            return std::string(s_.substr(start, i_ - start));
+        };
         bool negative = false;
         if (s_[i_] == '-' || s_[i_] == '+') negative = s_[i_++] == '-';
         int base = 10;
@@ -267,94 +286,87 @@ private:
         uint64_t v = 0;
         size_t digits = 0;
         for (; i_ < s_.size(); ++i_, ++digits) {
-            int d = isdigit(uchar(s_[i_]))                   ? s_[i_] - '0'
-                    : base == 16 && isxdigit(uchar(s_[i_])) ? (tolower(s_[i_]) - 'a' + 10)
-                                                              : -1;
+            char c = s_[i_];
+            int d = isdigit(uchar(c))                   ? c - '0'
+                    : base == 16 && isxdigit(uchar(c)) ? tolower(uchar(c)) - 'a' + 10
+                                                         : -1;
             if (d < 0) break;
             v = v * base + d;
-            if (v > 0xFFFFFFFFull) {
-                while (i_ < s_.size() && isalnum(uchar(s_[i_]))) ++i_;
-                throw ParseError{"number out of 32-bit range: " +
-                                 std::string(s_.substr(start, i_ - start))};
-            }
+            if (v > 0xFFFFFFFFull) return fail("number out of 32-bit range: " + literal());
         }
-        if (digits == 0 || word_char(i_)) {
-            while (i_ < s_.size() && (isalnum(uchar(s_[i_])) || s_[i_] == '_')) ++i_;
-            throw ParseError{"bad number: " + std::string(s_.substr(start, i_ - start))};
-        }
-        if (negative && v > 0x80000000ull)
-            throw ParseError{"number out of 32-bit range: " +
-                             std::string(s_.substr(start, i_ - start))};
-        return negative ? -int64_t(v) : int64_t(v);
+        if (digits == 0 || word_char(i_)) return fail("bad number: " + literal());
+        if (negative && v > 0x80000000ull) return fail("number out of 32-bit range: " + literal());
+        out = negative ? -int64_t(v) : int64_t(v);
+        return true;
     }
 
-    std::string string() {
+    bool string(Value &value) {
         ++i_;  // the opening quote
         std::string out;
         while (true) {
-            if (i_ >= s_.size()) throw ParseError{"string without its closing quote"};
+            if (i_ >= s_.size()) return fail("string without its closing quote");
             char c = s_[i_++];
-            if (c == '"') return out;
+            if (c == '"') break;
             if (c != '\\') {
                 out += c;
                 continue;
             }
-            if (i_ >= s_.size()) throw ParseError{"string without its closing quote"};
+            if (i_ >= s_.size()) return fail("string without its closing quote");
             char e = s_[i_++];
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'x': {
+            if (e == '"' || e == '\\') {
+                out += e;
+            } else if (e == 'n') {
+                out += '\n';
+            } else if (e == 't') {
+                out += '\t';
+            } else if (e == 'x') {
                 if (i_ + 2 > s_.size() || !isxdigit(uchar(s_[i_])) || !isxdigit(uchar(s_[i_ + 1])))
-                    throw ParseError{"\\x in a string needs two hexadecimal digits"};
+                    return fail("\\x in a string needs two hexadecimal digits");
                 out += char(std::stoi(std::string(s_.substr(i_, 2)), nullptr, 16));
                 i_ += 2;
-                break;
-            }
-            default:
-                throw ParseError{"unknown escape \\" + printable(e) +
-                                 " in a string (use \\\" \\\\ \\xNN \\n \\t)"};
+            } else {
+                return fail("unknown escape \\" + printable(e) +
+                            " in a string (use \\\" \\\\ \\xNN \\n \\t)");
             }
         }
+        value = std::move(out);
+        return true;
     }
 
-    Points points() {
+    bool points(Value &value) {
         ++i_;  // '['
         Points out;
         while (true) {
-            skip_space_and_commas();
-            if (i_ >= s_.size()) throw ParseError{"point list without its closing ']'"};
+            while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == ',')) ++i_;
+            if (i_ >= s_.size()) return fail("point list without its closing ']'");
             if (s_[i_] == ']') {
                 ++i_;
-                return out;
+                break;
             }
-            if (s_[i_] != '(') throw ParseError{"a point list holds points written (x, y)"};
+            if (s_[i_] != '(') return fail("a point list holds points written (x, y)");
             ++i_;
+            int64_t x, y;
             skip_space();
-            int64_t x = coordinate();
+            if (!coordinate(x)) return false;
             skip_space();
             if (i_ < s_.size() && s_[i_] == ',') ++i_;
             skip_space();
-            int64_t y = coordinate();
+            if (!coordinate(y)) return false;
             skip_space();
-            if (i_ >= s_.size() || s_[i_] != ')') throw ParseError{"a point needs its closing ')'"};
+            if (i_ >= s_.size() || s_[i_] != ')') return fail("a point needs its closing ')'");
             ++i_;
             out.push_back(vx_point{int32_t(x), int32_t(y)});
         }
+        value = std::move(out);
+        return true;
     }
 
-    void skip_space_and_commas() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == ',')) ++i_;
-    }
-
-    int64_t coordinate() {
+    bool coordinate(int64_t &out) {
         if (i_ >= s_.size() || !(s_[i_] == '-' || s_[i_] == '+' || isdigit(uchar(s_[i_]))))
-            throw ParseError{"a point's coordinates are integers"};
-        int64_t v = number();
-        if (v > INT32_MAX) throw ParseError{"coordinate out of the signed 32-bit range"};
-        return v;
+            return fail("a point's coordinates are integers");
+        if (!number(out)) return false;
+        if (out > INT32_MAX) return fail("coordinate out of the signed 32-bit range");
+        return true;
     }
 };
 
@@ -469,13 +481,9 @@ private:
         if (lex.at_end()) return;  // blank or comment
         std::string name;
         std::vector<Value> values;
-        try {
-            name = lex.name();
-            while (!lex.at_end()) values.push_back(lex.value());
-        } catch (const ParseError &e) {
-            report(file, number, e.message);
-            return;
-        }
+        bool read = lex.name(name);
+        while (read && !lex.at_end()) read = lex.value(values.emplace_back());
+        if (!read) return report(file, number, lex.error());
         Export *ex = find_export(name);
         if (!ex) {
             report(file, number, "unknown export '" + name + "'");
