@@ -424,12 +424,13 @@ def compare_results(scene, expected, recs):
         msgs.insert(0, "not exported: " + ", ".join(
             f"{n} (call{'s' if len(c) > 1 else ''} {', '.join(map(str, c[:6]))}"
             f"{', ...' if len(c) > 6 else ''})" for n, c in missing.items()))
+    not_made = []
     for e in expected.get("results", []):
         i, name = e["call"], e["export"]
         r = by_call.get(i)
         if r is None or "error" in r:
             if r is None:
-                msgs.append(f"call {i} {name}: not made")
+                not_made.append(f"{i} {name}")
             continue
         if r["export"] != name:
             msgs.append(f"call {i}: the results file names {name}, the scene {r['export']}")
@@ -468,6 +469,9 @@ def compare_results(scene, expected, recs):
                             f" got {value} ({colour(value) if int32(value) != -1 else 'CLR_INVALID'})")
             else:
                 msgs.append(f"{label}: want {want}, got {value}")
+    if not_made:
+        msgs.append("no result from call" + ("s " if len(not_made) > 1 else " ")
+                    + ", ".join(not_made[:6]) + (", ..." if len(not_made) > 6 else ""))
     return msgs
 
 
@@ -570,7 +574,8 @@ def resolve_library(lib):
         lib = os.path.join(lib, "src", vartelix.LIBRARY_NAME)
     lib = lib or vartelix.find_library()
     if not lib or not os.path.exists(lib):
-        sys.exit(f"run_scenes: no library found ({lib or 'build it or pass --lib'})")
+        print(f"run_scenes: no library found ({lib or 'build it or pass --lib'})", file=sys.stderr)
+        sys.exit(2)
     return os.path.abspath(lib)
 
 
@@ -584,7 +589,8 @@ def main():
     ap.add_argument("--dump", metavar="DIR", help="keep the written BMPs and diff pictures here")
     ap.add_argument("-j", "--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("-v", "--verbose", action="store_true", help="list every metrics row")
-    ap.add_argument("--timeout", type=float, default=120)
+    ap.add_argument("--timeout", type=float, default=120, help="seconds per scene")
+    ap.add_argument("--list", action="store_true", help="list the scenes and what they draw")
     ap.add_argument("--child", help=argparse.SUPPRESS)
     ap.add_argument("--metrics", action="store_true", help=argparse.SUPPRESS)
     ap.add_argument("--out", help=argparse.SUPPRESS)
@@ -598,8 +604,6 @@ def main():
     if not args.family:
         ap.error("name a family (a folder of reference/) or 'all'")
 
-    args.lib = resolve_library(args.lib)
-    args.child_env = sanitizer.child_environment(args.lib)
     ref = os.path.join(shared_dir(), "reference")
     families = ([f for f in sorted(os.listdir(ref)) if f != "files" and
                  os.path.isdir(os.path.join(ref, f))] if args.family == "all" else [args.family])
@@ -621,6 +625,16 @@ def main():
                 picked += [h for h in hits if h not in picked]
             names = picked
         jobs += [(fam, folder, n) for n in names]
+    if args.list:
+        for fam, folder, name in jobs:
+            what = "every row of metrics.json measured"
+            if name != "metrics" or fam != "text":
+                with open(os.path.join(folder, name + ".json")) as f:
+                    what = json.load(f).get("what", "")
+            print(f"{name if len(families) == 1 else fam + '/' + name}: {what}")
+        return 0
+    args.lib = resolve_library(args.lib)
+    args.child_env = sanitizer.child_environment(args.lib)
     if args.dump:
         os.makedirs(args.dump, exist_ok=True)
     print(f"library {args.lib}", flush=True)
