@@ -11,14 +11,25 @@ import e2e_support as support
 from vartelix import EXPORTS, elf
 
 
+PARAM_KINDS = [(r"^const char \*", "s"), (r"^const vx_point \*", "p"), (r"^int32_t \*", "o"),
+               (r"^vx_bstr \*", "b"), (r"^vx_color\b", "c"), (r"^uint32_t\b", "u"),
+               (r"^int32_t\b", "i")]
+
+
 def header_declarations():
-    """{name: argument count} of the exports declared in include/vartelix.h."""
+    """{name: (returns a value, parameter kinds)} of the exports in include/vartelix.h,
+    in the binding's letters (a count before a point pointer is 'n')."""
     with open(os.path.join(support.SOURCE_DIR, "include", "vartelix.h")) as f:
         text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
     decls = {}
-    for m in re.finditer(r"VX_API\s+[\w\s\*]+?VX_CALL\s+(\w+)\s*\(([^)]*)\)", text):
-        params = m.group(2).strip()
-        decls[m.group(1)] = 0 if params in ("", "void") else params.count(",") + 1
+    for m in re.finditer(r"VX_API\s+([\w\s\*]+?)\s+VX_CALL\s+(\w+)\s*\(([^)]*)\)", text):
+        params = " ".join(m.group(3).split())
+        kinds = ""
+        for param in ([] if params in ("", "void") else params.split(",")):
+            kind = next((k for pat, k in PARAM_KINDS if re.match(pat, param.strip())), "?")
+            kinds += kind
+        kinds = kinds.replace("ip", "np")
+        decls[m.group(2)] = (m.group(1).strip() != "void", kinds)
     return decls
 
 
@@ -64,11 +75,11 @@ class DeclarationsTest(unittest.TestCase):
         self.assertEqual(sorted(header_declarations()), sorted(listed))
         self.assertEqual(sorted(EXPORTS), sorted(listed))
 
-    def test_binding_gives_each_export_its_argument_count(self):
+    def test_binding_gives_each_export_the_header_parameters(self):
         decls = header_declarations()
-        for name, (_, kinds) in EXPORTS.items():
+        for name, (res, kinds) in EXPORTS.items():
             with self.subTest(name=name):
-                self.assertEqual(len(kinds), decls[name])
+                self.assertEqual((res is not None, kinds), decls[name])
 
     def test_command_line_host_has_the_same_table(self):
         host = support.host_path()
