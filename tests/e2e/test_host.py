@@ -204,6 +204,9 @@ class HostTest(unittest.TestCase):
         for _ in range(3000):
             body = "".join(rnd.choice(alphabet) for _ in range(rnd.randrange(0, 40)))
             lines.append((rnd.choice(names) + " " if rnd.random() < 0.8 else "") + body)
+        lines.append("ImagePolylineEx [" + "(1,-1) " * 100000 + "]")
+        lines.append("ImageTextOut \"" + "x" * 200000)
+        lines.append("".join(chr(rnd.randrange(256)) for _ in range(100000)))
         code, _, err = self.run_script("\n".join(lines).encode("latin-1"), timeout=300)
         self.assertIn(code, (0, 1))
         # Every report names its line.
