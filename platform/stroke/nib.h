@@ -1,18 +1,25 @@
-// The nib of a round wide pen: the polygon that stands for the pen's circle,
-// centred on the point being stroked.
+// The round end of a wide pen, its nib: the dot a zero-length line draws and
+// the piece laid at every end and joint of a wide figure.
+//
+// Measured on the platform's pictures, the dot of a pen w pixels wide is an
+// octagon rather than a circle: a pixel belongs to it when, measured from the
+// dot's centre, |x| and |y| are below r = w / 2 and |x + y| and |x - y| are
+// below r * sqrt(2) * cos(pi / 8), that is its diagonal sides sit at
+// cos(pi / 8) of the radius. Odd widths centre the dot on the pixel, even
+// widths on the corner above and left of it, so a dot is w pixels across
+// either way. No pixel centre ever falls exactly on a side, so the octagon
+// gives the same pixels under any fill rule.
 #pragma once
 
 #include <vector>
 
 #include "raster/polygon_fill.h"
+#include "vxp/types.h"
 
 namespace vxp::stroke {
 
-struct Nib {
-    std::vector<raster::PointF> vertices;  // convex, counter-clockwise (y down)
-};
-
-// The nib of a pen `width` pixels wide (>= 2); cached, cheap to ask again.
-const Nib &nib_for(int width);
+// The dot of a pen `width` pixels wide (>= 2) at `p`, as a convex polygon
+// (clockwise on the screen).
+std::vector<raster::PointF> nib_at(POINT p, int width);
 
 }  // namespace vxp::stroke

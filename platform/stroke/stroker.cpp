@@ -1,11 +1,18 @@
-// The wide pen's outline. A round pen is a convex polygon, its nib; a
-// segment stroked with it is the convex hull of the nib placed at both ends,
-// and a point (a zero-length figure, or a join) is the nib alone. Because
-// every segment's piece already ends in a whole nib, joins and ends come out
-// round without a separate join step.
+// The wide pen's outline, as the platform draws it: each segment is a
+// parallelogram along the line, and every point of the figure (its ends and
+// its joints) gets the pen's round dot (stroke/nib.h).
+//
+// The parallelogram's sides are not placed at exactly half the width on
+// either side. Measured on the platform's pictures, the side toward smaller x
+// (toward larger y for a horizontal line) is offset from the end points by
+// the half-width perpendicular rounded to whole pixels (halves upwards), and
+// the other side from that one by the full width perpendicular with each
+// component rounded away from zero. Both sides therefore run through whole
+// pixel points, and a line is never thinner than its width on either axis;
+// at 45 degrees it is up to a pixel wider. The pieces overlap; the caller
+// fills them as one shape.
 #include "stroke/stroker.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "stroke/nib.h"
@@ -13,55 +20,46 @@
 namespace vxp::stroke {
 namespace {
 
-using raster::PointF;
+// Small tolerances keep exact halves and whole numbers (axis-parallel lines)
+// from being tipped over by rounding in the square root.
+constexpr double kEps = 1e-9;
 
-double cross(const PointF &o, const PointF &a, const PointF &b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
-// Andrew's monotone chain; the hull in counter-clockwise order (y down).
-std::vector<PointF> hull(std::vector<PointF> pts) {
-    std::sort(pts.begin(), pts.end(),
-              [](const PointF &a, const PointF &b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    if (pts.size() < 3) return pts;
-    std::vector<PointF> h(2 * pts.size());
-    size_t k = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        while (k >= 2 && cross(h[k - 2], h[k - 1], pts[i]) <= 0) --k;
-        h[k++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, t = k + 1; i > 0; --i) {
-        while (k >= t && cross(h[k - 2], h[k - 1], pts[i - 1]) <= 0) --k;
-        h[k++] = pts[i - 1];
-    }
-    h.resize(k - 1);
-    return h;
-}
+double round_half_up(double v) { return std::floor(v + 0.5 + kEps); }
+double ceil_away(double v) { return v >= 0 ? std::ceil(v - kEps) : -std::ceil(-v - kEps); }
 
 }  // namespace
 
 void wide_outline(const std::vector<POINT> &points, bool closed, int width,
                   std::vector<std::vector<raster::PointF>> &rings) {
     if (points.empty()) return;
-    const Nib &nib = nib_for(width);
-    auto placed = [&](POINT p) {
-        std::vector<PointF> v;
-        v.reserve(nib.vertices.size());
-        for (const PointF &q : nib.vertices) v.push_back({p.x + q.x, p.y + q.y});
-        return v;
-    };
     size_t n = points.size();
-    bool any = false;
     size_t segs = closed ? n : n - 1;
     for (size_t i = 0; i < segs; ++i) {
         POINT a = points[i], b = points[(i + 1) % n];
-        if (a.x == b.x && a.y == b.y) continue;
-        std::vector<PointF> both = placed(a), at_b = placed(b);
-        both.insert(both.end(), at_b.begin(), at_b.end());
-        rings.push_back(hull(std::move(both)));
-        any = true;
+        double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+        double len = std::hypot(dx, dy);
+        if (len == 0) continue;
+        // u: the half-width perpendicular toward the side of smaller x (the
+        // side of larger y for a horizontal line).
+        double ux = dy / len, uy = -dx / len;
+        if (ux > 0 || (ux == 0 && uy < 0)) {
+            ux = -ux;
+            uy = -uy;
+        }
+        const double h = width / 2.0;
+        double ox = round_half_up(ux * h), oy = round_half_up(uy * h);
+        double px = ox - ceil_away(ux * width), py = oy - ceil_away(uy * width);
+        rings.push_back({{a.x + px, a.y + py}, {b.x + px, b.y + py}, {b.x + ox, b.y + oy},
+                         {a.x + ox, a.y + oy}});
     }
-    if (!any) rings.push_back(placed(points[0]));
+    // Every point gets a dot, joints included; a figure of one point (or of
+    // points all equal) is just the dot.
+    POINT last{};
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0 && points[i].x == last.x && points[i].y == last.y) continue;
+        rings.push_back(nib_at(points[i], width));
+        last = points[i];
+    }
 }
 
 }  // namespace vxp::stroke
