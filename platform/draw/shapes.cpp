@@ -231,18 +231,27 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
     const draw::RowWindow win{-1, int64_t(s->height()) + 1};
     Pen *pen = selected_pen(*d);
     const int style = pen ? pen->style & PS_STYLE_MASK : PS_NULL;
-    draw::RowRuns rows;
+    // Reused from call to call: a shape costs no allocation once warm.
+    static thread_local draw::RowRuns rows;
 
     if (style == PS_NULL) {
-        Box fill = box;
         // The documented one pixel less, which only the rectangle shows.
         if (c.shape == Shape::Rect || box.r - box.l <= 2 || box.b - box.t <= 2) {
-            fill.r -= 1;
-            fill.b -= 1;
-            draw::rect_rows(fill.l, fill.t, fill.r, fill.b, win, rows);
-        } else {
-            build_rows(c, fill, win, rows);
+            raster::PaintSource src;
+            if (!draw::selected_brush_source(*d, *s, src)) return TRUE;
+            raster::Painter painter(*s, d->rop2, std::move(src));
+            auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, int64_t(1) << 30)); };
+            const int l = clamp(box.l), t = clamp(box.t), r = clamp(box.r - 1), b = clamp(box.b - 1);
+            if (!d->clip) {
+                painter.rect(l, t, r, b);  // the common case, row after row with no call between
+            } else {
+                draw::Target target(*d);
+                region::ClipSink sink = target.clipped(painter);
+                raster::fill_rect(*s, l, t, r, b, sink);
+            }
+            return TRUE;
         }
+        build_rows(c, box, win, rows);
         fill_rows_with_brush(*d, *s, rows, draw::paint_rows);
         return TRUE;
     }

@@ -5,6 +5,14 @@
 
 #include "raster/mix.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VXP_HAVE_AVX2_PATH 1
+#endif
+
 namespace vxp::raster {
 
 namespace {
@@ -27,6 +35,40 @@ void run(uint32_t *row, int x0, int x1, uint32_t p, uint32_t mask) {
     for (int x = x0; x < x1; ++x) row[x] = mix(Rop, p, row[x]) & mask;
 }
 
+// The solid COPYPEN store, the hot loop of every large fill: aligned 16-byte
+// stores a cache line at a time once the row pointer is aligned.
+#if VXP_HAVE_AVX2_PATH
+__attribute__((target("avx2"))) void fill_value_avx2(uint32_t *p, uint32_t *end, uint32_t v) {
+    while (p < end && (reinterpret_cast<uintptr_t>(p) & 31) != 0) *p++ = v;
+    const __m256i q = _mm256_set1_epi32(int(v));
+    for (; end - p >= 16; p += 16) {
+        _mm256_store_si256(reinterpret_cast<__m256i *>(p), q);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(p + 8), q);
+    }
+    for (; end - p >= 8; p += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(p), q);
+    while (p < end) *p++ = v;
+}
+const bool kAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void fill_value(uint32_t *p, uint32_t *end, uint32_t v) {
+#if VXP_HAVE_AVX2_PATH
+    if (kAvx2 && end - p >= 32) return fill_value_avx2(p, end, v);
+#endif
+#if defined(__SSE2__)
+    while (p < end && (reinterpret_cast<uintptr_t>(p) & 15) != 0) *p++ = v;
+    const __m128i q = _mm_set1_epi32(int(v));
+    for (; end - p >= 16; p += 16) {
+        _mm_store_si128(reinterpret_cast<__m128i *>(p), q);
+        _mm_store_si128(reinterpret_cast<__m128i *>(p + 4), q);
+        _mm_store_si128(reinterpret_cast<__m128i *>(p + 8), q);
+        _mm_store_si128(reinterpret_cast<__m128i *>(p + 12), q);
+    }
+    for (; end - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i *>(p), q);
+#endif
+    while (p < end) *p++ = v;
+}
+
 }  // namespace
 
 uint8_t hatch_row(int hatch, int y) {
@@ -43,10 +85,10 @@ PaintSource PaintSource::solid(uint32_t native) {
 
 void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t p, uint32_t mask) {
     switch (rop2) {
-        case 1: std::fill(row + x0, row + x1, 0u); return;
+        case 1: fill_value(row + x0, row + x1, 0u); return;
         case 2: run<2>(row, x0, x1, p, mask); return;
         case 3: run<3>(row, x0, x1, p, mask); return;
-        case 4: std::fill(row + x0, row + x1, ~p & mask); return;
+        case 4: fill_value(row + x0, row + x1, ~p & mask); return;
         case 5: run<5>(row, x0, x1, p, mask); return;
         case 6: run<6>(row, x0, x1, p, mask); return;
         case 7: run<7>(row, x0, x1, p, mask); return;
@@ -55,10 +97,10 @@ void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t p, uint32_t mask)
         case 10: run<10>(row, x0, x1, p, mask); return;
         case 11: return;
         case 12: run<12>(row, x0, x1, p, mask); return;
-        case 13: std::fill(row + x0, row + x1, p & mask); return;
+        case 13: fill_value(row + x0, row + x1, p & mask); return;
         case 14: run<14>(row, x0, x1, p, mask); return;
         case 15: run<15>(row, x0, x1, p, mask); return;
-        default: std::fill(row + x0, row + x1, mask); return;
+        default: fill_value(row + x0, row + x1, mask); return;
     }
 }
 
@@ -121,7 +163,10 @@ void Painter::span(int y, int x0, int x1) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, dst_.width());
     if (x0 >= x1) return;
-    uint32_t *row = dst_.row(y);
+    run(dst_.row(y), y, x0, x1);
+}
+
+void Painter::run(uint32_t *row, int y, int x0, int x1) {
     if (general_only_) return general(row, y, x0, x1);
     if (rop2_ == 11) return;  // R2_NOP
     switch (src_.kind) {
@@ -129,6 +174,15 @@ void Painter::span(int y, int x0, int x1) {
         case PaintSource::Kind::Hatch: return hatch_run(row, y, x0, x1);
         default: return tile_run(row, y, x0, x1);
     }
+}
+
+void Painter::rect(int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, dst_.width());
+    y1 = std::min(y1, dst_.height());
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) run(dst_.row(y), y, x0, x1);
 }
 
 SolidPainter::SolidPainter(Surface &dst, int rop2, uint32_t native)

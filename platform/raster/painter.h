@@ -43,8 +43,11 @@ public:
     // With `general_only` every span takes the pixel-by-pixel way (for tests).
     Painter(Surface &dst, int rop2, PaintSource source, bool general_only = false);
     void span(int y, int x0, int x1) override;
+    // [x0, x1) x [y0, y1) cut to the surface, without a call per row.
+    void rect(int x0, int y0, int x1, int y1);
 
 private:
+    void run(uint32_t *row, int y, int x0, int x1);
     void general(uint32_t *row, int y, int x0, int x1);
     void solid_run(uint32_t *row, int x0, int x1, uint32_t value);
     void hatch_run(uint32_t *row, int y, int x0, int x1);

@@ -1,0 +1,11 @@
+# Shapes through the exports against Cairo's image surface (antialiasing off)
+# drawing the same geometry. Cairo is found here only: it is no dependency of
+# the library.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
+if(CAIRO_FOUND)
+  add_executable(shapes_bench ${CMAKE_CURRENT_LIST_DIR}/shapes_bench.cpp)
+  target_link_libraries(shapes_bench PRIVATE vartelix_core benchmark::benchmark PkgConfig::CAIRO)
+else()
+  message(STATUS "cairo not found: shapes_bench is not built")
+endif()
