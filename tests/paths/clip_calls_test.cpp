@@ -283,6 +283,14 @@ TEST_F(ClipCalls, EveryPrimitivePaintsOnlyInsideTheClipRegion) {
         {"rectangle", with(GetStockObject(NULL_PEN), solid, [](HDC dc) { Rectangle(dc, 3, 5, 61, 44); })},
         {"round rect", with(wide, solid, [](HDC dc) { RoundRect(dc, 2, 3, 62, 46, 30, 20); })},
         {"ellipse", with(thin, hatch, [](HDC dc) { Ellipse(dc, -5, 2, 60, 47); })},
+        {"text", [](HDC dc) {
+             SetTextColor(dc, RGB(255, 255, 255));
+             HFONT font = CreateFontA(-20, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+             HGDIOBJ old = SelectObject(dc, font);
+             TextOutA(dc, -3, 8, "Wide clip", 9);
+             SelectObject(dc, old);
+             DeleteObject(font);
+         }},
         {"hatched rectangle", with(GetStockObject(NULL_PEN), hatch, [](HDC dc) { Rectangle(dc, 0, 0, 65, 49); })},
         {"path fill", with(GetStockObject(NULL_PEN), solid, [&](HDC dc) {
              across_path(dc);
