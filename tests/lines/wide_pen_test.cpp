@@ -1,0 +1,137 @@
+// Wide pens: round ends and joins, centred on the line, overlaps painted
+// once. The expected rows and ends are read off the platform's pictures.
+#include "line_fixture.h"
+#include "stroke/stroker.h"
+
+namespace linetest {
+namespace {
+
+// Rows covered by a long horizontal line of each width, and where the left
+// end starts on those rows: relative to the line's y and first x.
+struct EndCase {
+    int width;
+    int top, bottom;             // first and last row, relative to y
+    std::vector<int> left_start;  // per row from top: first x relative to x1
+};
+
+TEST_F(LineCanvas, WideHorizontalLinesHaveThePlatformsRowsAndRoundEnds) {
+    const EndCase cases[] = {
+        {4, -2, 1, {-1, -2, -2, -1}},
+        {13, -6, 6, {-2, -3, -4, -5, -6, -6, -6, -6, -6, -5, -4, -3, -2}},
+    };
+    for (const EndCase &c : cases) {
+        make(80, 40);
+        pen(PS_SOLID, c.width, kRed);
+        MoveToEx(dc_, 20, 20, nullptr);
+        LineTo(dc_, 60, 20);
+        for (int dy = c.top - 2; dy <= c.bottom + 2; ++dy) {
+            bool inside = dy >= c.top && dy <= c.bottom;
+            EXPECT_EQ(at(40, 20 + dy), inside ? kRed : kWhite) << "width " << c.width << " row " << dy;
+            if (!inside) continue;
+            int start = c.left_start[size_t(dy - c.top)];
+            EXPECT_EQ(at(20 + start, 20 + dy), kRed) << "width " << c.width << " row " << dy;
+            EXPECT_EQ(at(20 + start - 1, 20 + dy), kWhite) << "width " << c.width << " row " << dy;
+        }
+    }
+}
+
+TEST_F(LineCanvas, ZeroLengthWideLineIsARoundDot) {
+    for (int width : {2, 3, 5, 8, 13}) {
+        make(40, 40);
+        pen(PS_SOLID, width, kRed);
+        MoveToEx(dc_, 20, 20, nullptr);
+        LineTo(dc_, 20, 20);
+        PixelSet dot = painted();
+        ASSERT_FALSE(dot.empty()) << "width " << width;
+        int x0 = 99, x1 = -99, y0 = 99, y1 = -99;
+        for (const Pixel &p : dot) {
+            x0 = std::min(x0, p.first);
+            x1 = std::max(x1, p.first);
+            y0 = std::min(y0, p.second);
+            y1 = std::max(y1, p.second);
+        }
+        EXPECT_EQ(x1 - x0 + 1, width) << "width " << width;
+        EXPECT_EQ(y1 - y0 + 1, width) << "width " << width;
+        // Round: the corners of the box stay empty from width 3 on.
+        if (width >= 3) EXPECT_EQ(dot.count({x0, y0}), 0u) << "width " << width;
+    }
+    // A cosmetic pen draws nothing for the same call.
+    make(40, 40);
+    pen(PS_SOLID, 1, kRed);
+    MoveToEx(dc_, 20, 20, nullptr);
+    LineTo(dc_, 20, 20);
+    EXPECT_TRUE(painted().empty());
+}
+
+// Under XOR a pixel painted twice would turn back: a sharp turn of a wide
+// polyline, and a figure crossing itself, must paint each pixel once.
+TEST_F(LineCanvas, OverlappingPiecesOfAWideFigurePaintOnce) {
+    const POINT pts[] = {{5, 5}, {50, 30}, {5, 40}, {40, 5}};
+    make(64, 48);
+    pen(PS_SOLID, 7, kRed);
+    Polyline(dc_, pts, 4);
+    PixelSet copied = painted();
+    make(64, 48);
+    pen(PS_SOLID, 7, kRed);
+    SetROP2(dc_, R2_XORPEN);
+    Polyline(dc_, pts, 4);
+    EXPECT_EQ(painted(), copied);
+}
+
+TEST(WideOutline, GivesAPieceForEachSegmentAndADotForEachPoint) {
+    std::vector<std::vector<vxp::raster::PointF>> rings;
+    vxp::stroke::wide_outline({{0, 0}, {10, 0}, {10, 10}}, false, 4, rings);
+    EXPECT_EQ(rings.size(), 2u + 3u);
+    rings.clear();
+    vxp::stroke::wide_outline({{0, 0}, {10, 0}, {10, 10}}, true, 4, rings);
+    EXPECT_EQ(rings.size(), 3u + 3u);
+    rings.clear();
+    vxp::stroke::wide_outline({{3, 3}, {3, 3}}, false, 6, rings);
+    ASSERT_EQ(rings.size(), 1u);
+    for (const auto &p : rings[0]) {
+        EXPECT_LE(std::abs(p.x - 2.5), 3.0);
+        EXPECT_LE(std::abs(p.y - 2.5), 3.0);
+    }
+}
+
+// Runs across slanted wide lines, read off the platform's pictures: the sides
+// run through whole pixels, the side toward smaller x rounded from the exact
+// half-width and the other a full (rounded-up) width away.
+TEST_F(LineCanvas, SlantedWideLinesCoverThePlatformsRuns) {
+    struct Run {
+        POINT from, to;
+        int width;
+        bool column;  // a run down a column (x fixed) or along a row (y fixed)
+        int at, first, last;
+    };
+    const Run runs[] = {
+        {{145, 55}, {236, 67}, 13, true, 169, 52, 64},
+        {{145, 55}, {236, 67}, 13, true, 175, 52, 65},
+        {{145, 55}, {236, 67}, 13, true, 168, 51, 64},
+        {{34, 124}, {100, 163}, 13, true, 53, 127, 143},
+        {{34, 124}, {100, 163}, 13, true, 54, 128, 143},
+        {{286, 44}, {266, 134}, 13, false, 66, 275, 288},
+        {{73, 94}, {74, 83}, 13, false, 88, 68, 80},
+        {{20, 20}, {60, 60}, 13, false, 30, 20, 39},
+        {{70, 20}, {30, 60}, 13, false, 30, 50, 69},
+        {{20, 20}, {60, 60}, 4, false, 30, 28, 33},
+        {{60, 160}, {104, 131}, 4, true, 80, 145, 150},
+    };
+    for (const Run &r : runs) {
+        make(320, 240);
+        pen(PS_SOLID, r.width, kRed);
+        MoveToEx(dc_, r.from.x, r.from.y, nullptr);
+        LineTo(dc_, r.to.x, r.to.y);
+        auto lit = [&](int i) { return r.column ? at(r.at, i) == kRed : at(i, r.at) == kRed; };
+        std::string where = "line (" + std::to_string(r.from.x) + "," + std::to_string(r.from.y) + ")->(" +
+                            std::to_string(r.to.x) + "," + std::to_string(r.to.y) + ") width " +
+                            std::to_string(r.width) + (r.column ? " column " : " row ") + std::to_string(r.at);
+        EXPECT_FALSE(lit(r.first - 1)) << where;
+        EXPECT_TRUE(lit(r.first)) << where;
+        EXPECT_TRUE(lit(r.last)) << where;
+        EXPECT_FALSE(lit(r.last + 1)) << where;
+    }
+}
+
+}  // namespace
+}  // namespace linetest
