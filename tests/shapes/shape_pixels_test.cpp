@@ -1,0 +1,150 @@
+// The closed shapes' pixels where the platform's rules are known exactly
+// (measured on the reference platform), and their figures inside a path.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "../canvas/canvas_fixture.h"
+#include "../../src/canvas/canvas.h"
+
+namespace {
+
+using vartelix::g_canvas;
+
+class ShapePixels : public CanvasTest {
+protected:
+    static constexpr COLORREF kWhite = 0xFFFFFF;
+    void SetUp() override {
+        CanvasTest::SetUp();
+        ASSERT_NE(BeginImage(80, 60, kWhite), 0);
+        dc_ = g_canvas.dc;
+    }
+    std::set<std::pair<int, int>> painted() {
+        std::set<std::pair<int, int>> s;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (COLORREF(GetPixelEx(x, y)) != kWhite) s.insert({x, y});
+        return s;
+    }
+    static std::pair<int, int> span_x(const std::set<std::pair<int, int>> &s) {
+        int lo = 1 << 30, hi = -1;
+        for (auto [x, y] : s) lo = std::min(lo, x), hi = std::max(hi, x);
+        return {lo, hi};
+    }
+    static std::pair<int, int> span_y(const std::set<std::pair<int, int>> &s) {
+        int lo = 1 << 30, hi = -1;
+        for (auto [x, y] : s) lo = std::min(lo, y), hi = std::max(hi, y);
+        return {lo, hi};
+    }
+    HDC dc_ = 0;
+};
+
+TEST_F(ShapePixels, BoxesAsMeasured) {
+    struct Case {
+        const char *what;
+        int shape;  // 0 rectangle, 1 ellipse, 2 rounded rectangle
+        bool pen;   // one-pixel black pen and null brush, else null pen and black brush
+        int box[4];
+        size_t count;
+        int x0, x1, y0, y1;
+    };
+    const Case cases[] = {
+        {"null pen: one column and row short", 0, false, {4, 3, 12, 9}, 7 * 5, 4, 10, 3, 7},
+        {"the same box given right to left and bottom to top", 0, false, {12, 9, 4, 3}, 7 * 5, 4, 10, 3, 7},
+        {"one-pixel pen outlines the whole box", 0, true, {4, 3, 12, 9}, 2 * 8 + 2 * 4, 4, 11, 3, 8},
+        {"a one-pixel box has no outline", 0, true, {20, 20, 21, 21}, 0, 0, -1, 0, -1},
+        {"a one-pixel-wide box is one column", 0, true, {20, 20, 21, 31}, 11, 20, 20, 20, 30},
+        {"ellipse outline lights 44 pixels", 1, true, {10, 10, 31, 21}, 44, 10, 30, 10, 20},
+        {"null-pen ellipse keeps its full box", 1, false, {10, 10, 23, 23}, 0, 10, 22, 10, 22},
+        {"a 3x3 ellipse is a plus", 1, false, {10, 10, 13, 13}, 5, 10, 12, 10, 12},
+        {"a 2x2 null-pen ellipse is one pixel, like the rectangle", 1, false, {10, 10, 12, 12}, 1, 10, 10, 10, 10},
+        {"a 2x2 ellipse outline is the four pixels", 1, true, {10, 10, 12, 12}, 4, 10, 11, 10, 11},
+        {"rounded rectangle with corners larger than the box", 2, false, {10, 10, 30, 20}, 0, 10, 29, 10, 19},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageFillRect(0, 0, 79, 59, kWhite);
+        HGDIOBJ old_pen = SelectObject(dc_, GetStockObject(c.pen ? BLACK_PEN : NULL_PEN));
+        HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(c.pen ? NULL_BRUSH : BLACK_BRUSH));
+        const int *b = c.box;
+        if (c.shape == 0) Rectangle(dc_, b[0], b[1], b[2], b[3]);
+        else if (c.shape == 1) Ellipse(dc_, b[0], b[1], b[2], b[3]);
+        else RoundRect(dc_, b[0], b[1], b[2], b[3], 100, 100);
+        SelectObject(dc_, old_pen);
+        SelectObject(dc_, old_brush);
+        auto s = painted();
+        if (c.count) EXPECT_EQ(s.size(), c.count);
+        if (c.x1 >= 0 && !s.empty()) {
+            EXPECT_EQ(span_x(s), std::make_pair(c.x0, c.x1));
+            EXPECT_EQ(span_y(s), std::make_pair(c.y0, c.y1));
+        } else if (c.x1 < 0) {
+            EXPECT_TRUE(s.empty());
+        }
+    }
+}
+
+// The one-pixel outline and the fill of the same box meet without gap or
+// overlap: the outline is exactly the fill's border, for every box size.
+TEST_F(ShapePixels, OutlineIsTheBorderOfTheFill) {
+    for (int shape = 1; shape <= 2; ++shape)
+        for (int w = 3; w <= 24; w += 3)
+            for (int h = 3; h <= 24; h += 4) {
+                SCOPED_TRACE(std::to_string(shape) + " " + std::to_string(w) + "x" + std::to_string(h));
+                ImageFillRect(0, 0, 79, 59, kWhite);
+                if (shape == 1) ImageFillEllipse(5, 5, 5 + w - 1, 5 + h - 1, 0);
+                else ImageFillRoundRect(5, 5, 5 + w - 1, 5 + h - 1, 9, 7, 0);
+                auto fill = painted();
+                ImageFillRect(0, 0, 79, 59, kWhite);
+                if (shape == 1) ImageEllipse(5, 5, 5 + w - 1, 5 + h - 1, 1, 0);
+                else ImageRoundRect(5, 5, 5 + w - 1, 5 + h - 1, 9, 7, 1, 0);
+                auto outline = painted();
+                std::set<std::pair<int, int>> border;
+                for (auto [x, y] : fill)
+                    for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                        if (!fill.count({x + dx, y + dy})) border.insert({x, y});
+                EXPECT_EQ(outline, border);
+            }
+}
+
+TEST_F(ShapePixels, MixModesPaintEachPixelOnce) {
+    // Under XOR a pixel painted twice would come back white.
+    ImageSetROP2(R2_XORPEN);
+    ImageEllipse(5, 5, 40, 30, 1, 0x00FF00);
+    ImageRoundRect(42, 5, 78, 40, 20, 14, 1, 0x00FF00);
+    ImageRectangle(5, 35, 30, 55, 3, 0x00FF00);
+    for (auto [x, y] : painted()) EXPECT_EQ(COLORREF(GetPixelEx(x, y)), 0xFF00FFu) << x << "," << y;
+}
+
+TEST_F(ShapePixels, InsideAPathTheShapesAreRecordedNotDrawn) {
+    ASSERT_TRUE(BeginPath(dc_));
+    Ellipse(dc_, 10, 10, 60, 40);
+    ASSERT_TRUE(EndPath(dc_));
+    POINT pts[16];
+    BYTE types[16];
+    ASSERT_EQ(GetPath(dc_, pts, types, 16), 13);
+    const POINT want[13] = {{59, 25}, {59, 16}, {48, 10}, {35, 10}, {21, 10}, {10, 16}, {10, 25},
+                            {10, 33}, {21, 39}, {35, 39}, {48, 39}, {59, 33}, {59, 24}};
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_EQ(pts[i].x, want[i].x) << i;
+        EXPECT_EQ(pts[i].y, want[i].y) << i;
+    }
+    EXPECT_EQ(types[0], PT_MOVETO);
+    for (int i = 1; i < 12; ++i) EXPECT_EQ(types[i], PT_BEZIERTO) << i;
+    EXPECT_EQ(types[12], PT_BEZIERTO | PT_CLOSEFIGURE);
+    EXPECT_TRUE(painted().empty());
+    // A rectangle in a path covers what its filled interior covers.
+    ASSERT_TRUE(BeginPath(dc_));
+    Rectangle(dc_, 5, 5, 20, 20);
+    ASSERT_TRUE(EndPath(dc_));
+    ASSERT_NE(SelectClipPath(dc_, RGN_COPY), 0);
+    RECT box{};
+    GetClipBox(dc_, &box);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.top, 5);
+    EXPECT_EQ(box.right, 19);
+    EXPECT_EQ(box.bottom, 19);
+}
+
+}  // namespace
