@@ -105,12 +105,12 @@ public:
             size_t keep = 0;
             for (Edge *e : active) {
                 if (y + 1 >= e->y_end) continue;
-                e->q += e->step_q;
-                e->r += e->step_r;
-                if (e->r > 0) {
-                    e->r -= e->d;
-                    ++e->q;
-                }
+                // Branch-free: whether the remainder passes 0 is a coin toss
+                // from row to row.
+                int64_t r = e->r + e->step_r;
+                int64_t carry = int64_t(r > 0);
+                e->q += e->step_q + carry;
+                e->r = r - (e->d & -carry);
                 active[keep++] = e;
             }
             active.resize(keep);
