@@ -444,7 +444,9 @@ public:
 
     int bad_lines = 0;
 
-    void run_stream(std::istream &in, const std::string &file) {
+    // folder: where the script lies, to find the files it reads (empty for stdin).
+    void run_stream(std::istream &in, const std::string &file, const std::string &folder) {
+        folder_ = folder;
         std::string line;
         int number = 0;
         while (std::getline(in, line)) run_line(file, ++number, line);
@@ -461,6 +463,7 @@ public:
 
 private:
     Options opt_;
+    std::string folder_;
     int skipped_[std::size(g_exports)] = {};
     static constexpr int32_t kSentinel = INT32_MIN + 12345;
 
@@ -470,6 +473,23 @@ private:
                      msg.c_str());
         std::fflush(stderr);
         if (!warning) ++bad_lines;
+    }
+
+    static bool reads_file(const std::string &name) {
+        for (const char *n : {"ImageBitmapFill", "ImageDrawBitmap", "ImageDrawIcon",
+                              "ImageLoadImageList", "ImageDrawEMF", "ImageDrawWMF"})
+            if (name == n) return true;
+        return false;
+    }
+
+    // A relative file name that names no file here, but one beside the script,
+    // is given as the one beside the script: a script and its pictures travel
+    // together, wherever -C sends the output.
+    const char *beside_script(const std::string &name, std::string &found) const {
+        if (name.empty() || name[0] == '/' || folder_.empty() || access(name.c_str(), F_OK) == 0)
+            return name.c_str();
+        found = folder_ + "/" + name;
+        return access(found.c_str(), F_OK) == 0 ? found.c_str() : name.c_str();
     }
 
     void run_line(const std::string &file, int number, const std::string &line) {
@@ -506,6 +526,7 @@ private:
             return;
         }
         std::vector<Slot> slots;
+        std::string found;  // a file found beside the script
         int32_t outs[4] = {kSentinel, kSentinel, kSentinel, kSentinel};
         int nout = 0;
         vx_bstr bstr = nullptr;
@@ -533,7 +554,8 @@ private:
             bool null = std::holds_alternative<Null>(v);
             std::string where = "argument " + std::to_string(vi) + " of " + name;
             if (k == 's') {
-                if (auto *str = std::get_if<std::string>(&v)) s.text = str->c_str();
+                if (auto *str = std::get_if<std::string>(&v))
+                    s.text = ki == 0 && reads_file(name) ? beside_script(*str, found) : str->c_str();
                 else if (!null) return report(file, number, where + " must be a string, not " + value_name(v));
                 slots.push_back(s);
             } else if (k == 'n') {
@@ -631,8 +653,9 @@ const char kUsage[] =
     "\n"
     "options:\n"
     "  -C DIR          change to DIR after reading the scripts' names, so every\n"
-    "                  relative file name in the scripts (written or read) is\n"
-    "                  relative to DIR\n"
+    "                  relative file name in the scripts is relative to DIR; a file\n"
+    "                  that a picture export reads and that is not found there is\n"
+    "                  looked for beside the script\n"
     "  --strict        a call to a missing export is an error\n"
     "  --quiet-missing no warning for calls to missing exports\n"
     "  --list-exports  print each export and its parameter kinds, then exit\n"
@@ -705,7 +728,7 @@ int main(int argc, char **argv) {
     int unreadable = 0;
     for (size_t i = 0; i < scripts.size(); ++i) {
         if (scripts[i] == "-") {
-            runner.run_stream(std::cin, "<stdin>");
+            runner.run_stream(std::cin, "<stdin>", "");
             continue;
         }
         std::ifstream in(paths[i], std::ios::binary);
@@ -714,7 +737,8 @@ int main(int argc, char **argv) {
             ++unreadable;
             continue;
         }
-        runner.run_stream(in, scripts[i]);
+        size_t slash = paths[i].rfind('/');
+        runner.run_stream(in, scripts[i], slash == std::string::npos ? "" : paths[i].substr(0, slash));
     }
     runner.summarize_skipped();
     if (unreadable) return 2;

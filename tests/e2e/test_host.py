@@ -7,6 +7,7 @@ import random
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -184,6 +185,37 @@ class HostTest(unittest.TestCase):
         for name, size in (("tour_swatch1.bmp", 58), ("tour_swatch2.bmp", 62),
                            ("tour_swatch4.bmp", 70)):
             self.assertEqual(os.path.getsize(os.path.join(self.dir, name)), size)
+
+    def test_pictures_are_found_beside_the_script(self):
+        self.needs("ImageDrawBitmap")
+        scripts, out = os.path.join(self.dir, "scripts"), os.path.join(self.dir, "out")
+        os.mkdir(scripts)
+        os.mkdir(out)
+        script = os.path.join(scripts, "s.txt")
+        with open(script, "w") as f:
+            f.write('BeginImage 4 4 0xFFFFFF\nImageDrawBitmap "red.bmp" 1 1\nGetPixelEx 1 1\n'
+                    'ImageDrawBitmap "nowhere.bmp" 0 0\nGetPixelEx 0 0\n')
+        here = self.run_cli_file(script, "-C", out, before='MakeColor "scripts/red.bmp" 255 0 0')
+        self.assertIn("GetPixelEx 1 1 -> 255", here)
+        self.assertIn("GetPixelEx 0 0 -> 16777215", here)
+
+    def run_cli_file(self, script, *options, before=None):
+        if before:
+            self.run_script(before + "\n")
+        p = subprocess.run([self.host, *options, script], cwd=self.dir, capture_output=True,
+                           text=True, timeout=120)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        return p.stdout
+
+    def test_the_tour_pictures_are_those_its_generator_makes(self):
+        folder = os.path.join(support.SOURCE_DIR, "examples", "tour")
+        subprocess.run([sys.executable, os.path.join(folder, "make_pictures.py"), self.dir],
+                       check=True)
+        for name in ("tour.ico", "tour_strip.bmp", "tour.wmf", "tour.emf"):
+            with self.subTest(name=name):
+                with open(os.path.join(folder, name), "rb") as a, \
+                        open(os.path.join(self.dir, name), "rb") as b:
+                    self.assertEqual(a.read(), b.read())
 
     def test_command_line_errors(self):
         p = subprocess.run([self.host], capture_output=True)
