@@ -660,6 +660,13 @@ def main():
                     sys.stdout.flush()
     finally:
         shutil.rmtree(args.scratch, ignore_errors=True)
+    if len(families) > 1:
+        tally = []
+        for fam in families:
+            n = sum(1 for f, _, _ in jobs if f == fam)
+            bad = sum(1 for label in failed if label.startswith(fam + "/"))
+            tally.append(f"{fam} {n - bad}/{n}")
+        print("by family: " + ", ".join(tally))
     print(f"{len(jobs) - len(failed)} of {len(jobs)} scenes pass"
           + (f"; failing: {' '.join(failed)}" if failed else ""))
     return 1 if failed else 0
