@@ -23,6 +23,9 @@ Every reference pixel in the pure text colour must have a library glyph pixel
 within one pixel, and every pixel farther than two pixels from any reference
 glyph pixel must match exactly.
 
+--list names the scenes and what they draw; --script prints them as scripts
+for the command-line host vartelix-run, to replay or change by hand.
+
 --lib takes the library or a build folder (its src/libvartelix.so); without
 it the binding's search applies (VARTELIX_LIBRARY, then the newest
 build*/src/libvartelix.so). The shared folder is VARTELIX_SHARED_DIR or the
@@ -563,6 +566,42 @@ def run_metrics(args):
     return not msgs, msgs
 
 
+def script_text(scene, shared):
+    """The scene as a script for the command-line host vartelix-run."""
+    def quote(data):
+        out = []
+        for c in data:
+            if c in b'"\\':
+                out.append("\\" + chr(c))
+            elif 0x20 <= c < 0x7F:
+                out.append(chr(c))
+            else:
+                out.append(f"\\x{c:02X}")
+        return '"' + "".join(out) + '"'
+
+    lines, k = [f"# {scene['name']}: {scene.get('what', '')}"], 0
+    for call in scene["calls"]:
+        name, args = call[0], call[1:]
+        words = [name]
+        if name == "EndImage":
+            k += 1
+            args = []
+            stem = scene["name"]
+            words.append(quote((f"{stem}.bmp" if k == 1 else f"{stem}.{k}.bmp").encode()))
+        for j, a in enumerate(args):
+            if isinstance(a, list) and (not a or isinstance(a[0], list)):
+                words.append("[" + " ".join(f"({x},{y})" for x, y in a) + "]")
+            elif isinstance(a, (str, list)):
+                if name in vartelix.FILE_FIRST and j == 0:
+                    words.append(quote(os.fsencode(os.path.join(shared, a))))
+                else:
+                    words.append(quote(as_bytes(a)))
+            else:
+                words.append(str(a))
+        lines.append(" ".join(words))
+    return "\n".join(lines) + "\n"
+
+
 def scene_names(folder):
     return sorted(n[:-5] for n in os.listdir(folder)
                   if n.endswith(".json") and not n.endswith(".results.json")
@@ -591,6 +630,8 @@ def main():
     ap.add_argument("-v", "--verbose", action="store_true", help="list every metrics row")
     ap.add_argument("--timeout", type=float, default=120, help="seconds per scene")
     ap.add_argument("--list", action="store_true", help="list the scenes and what they draw")
+    ap.add_argument("--script", action="store_true",
+                    help="print the scenes as scripts for vartelix-run instead of running them")
     ap.add_argument("--child", help=argparse.SUPPRESS)
     ap.add_argument("--metrics", action="store_true", help=argparse.SUPPRESS)
     ap.add_argument("--out", help=argparse.SUPPRESS)
@@ -625,6 +666,13 @@ def main():
                 picked += [h for h in hits if h not in picked]
             names = picked
         jobs += [(fam, folder, n) for n in names]
+    if args.script:
+        for fam, folder, name in jobs:
+            if name == "metrics" and fam == "text":
+                continue
+            with open(os.path.join(folder, name + ".json")) as f:
+                sys.stdout.write(script_text(json.load(f), shared_dir()))
+        return 0
     if args.list:
         for fam, folder, name in jobs:
             what = "every row of metrics.json measured"

@@ -147,6 +147,42 @@ void EndImage(const char *name) { (void)name; }
 """
 
 
+class ScriptTest(unittest.TestCase):
+    """--script writes scenes the command-line host replays to the same pictures."""
+
+    def test_the_host_draws_the_scene_scripts_as_the_runner_does(self):
+        host = support.host_path()
+        if not os.path.exists(host):
+            self.skipTest(f"no {host}")
+        work = tempfile.mkdtemp(prefix="vartelix-script.")
+        self.addCleanup(shutil.rmtree, work)
+        picks = [("canvas", "canvas_second_canvas"), ("polylines", "poly_fills_1"),
+                 ("text", "text_times_styles"), ("clipping", "clip_sequence_1")]
+        for family, scene in picks:
+            with self.subTest(scene=scene):
+                dump, replay = os.path.join(work, scene + ".dump"), os.path.join(work, scene)
+                os.mkdir(replay)
+                subprocess.run([sys.executable, support.RUN_SCENES, "--lib",
+                                support.library_path(), "--dump", dump, family, scene],
+                               capture_output=True, timeout=300)
+                script = subprocess.run([sys.executable, support.RUN_SCENES, "--script", family,
+                                         scene], capture_output=True, text=True, check=True,
+                                        timeout=60).stdout
+                with open(os.path.join(replay, "s.txt"), "w") as f:
+                    f.write(script)
+                p = subprocess.run([host, "--quiet-missing", "-C", replay, "s.txt"], cwd=replay,
+                                   capture_output=True, text=True, timeout=300)
+                self.assertEqual(p.returncode, 0, p.stderr)
+                written = sorted(n for n in os.listdir(replay) if n.endswith(".bmp"))
+                self.assertTrue(written)
+                self.assertEqual(written, sorted(n for n in os.listdir(dump)
+                                                 if n.endswith(".bmp") and ".diff." not in n))
+                for name in written:
+                    with open(os.path.join(replay, name), "rb") as a, \
+                            open(os.path.join(dump, name), "rb") as b:
+                        self.assertEqual(a.read(), b.read(), name)
+
+
 class BrokenLibraryTest(unittest.TestCase):
     """A library of our own that crashes or leaks on request, built here."""
 
