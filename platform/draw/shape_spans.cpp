@@ -26,7 +26,7 @@ constexpr int64_t kFar = int64_t(1) << 30;  // beyond any surface, within int
 // The largest half-width of a row at distance dy (grid offset `frac` of 0 or
 // 1/2): the number of pixels from the centre reached on each side, as the
 // largest grid distance dx inside; -1 when none.
-double ellipse_half_width(double a, double b, double dy, double frac) {
+double ellipse_half_width(double a, double a_up, double b, double dy, double frac) {
     double bound = -1;  // dx must be below this
     if (dy <= b) {
         double xv = b > 0 ? a * std::sqrt(std::max(0.0, 1 - (dy / b) * (dy / b))) : a;
@@ -34,10 +34,10 @@ double ellipse_half_width(double a, double b, double dy, double frac) {
     }
     double q = dy - 0.5 + kMargin;  // the column test needs yv(dx) > q
     if (q < 0) {
-        bound = std::max(bound, std::nextafter(a, a + 1));
+        bound = std::max(bound, a_up);
     } else if (q < b) {
         double xq = a > 0 ? a * std::sqrt(std::max(0.0, 1 - (q / b) * (q / b))) : 0;
-        bound = std::max(bound, std::min(xq, std::nextafter(a, a + 1)));
+        bound = std::max(bound, std::min(xq, a_up));
     }
     // The largest frac + n below bound.
     if (bound <= frac) return -1;
@@ -75,17 +75,28 @@ void ellipse_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, Row
     out.x0.clear();
     out.x1.clear();
     out.top = top;
+    // Rows mirror about the centre row: each half-width is worked out once,
+    // for the row nearer the top, and serves its mirror image too.
+    const double a_up = std::nextafter(a, a + 1);  // dx <= a, as a strict bound
+    out.x0.resize(size_t(std::max<int64_t>(bottom - top, 0)));
+    out.x1.resize(out.x0.size());
     for (int64_t y = top; y < bottom; ++y) {
-        double dy = std::fabs(double(2 * y - cy2) / 2);
-        double hw = ellipse_half_width(a, bb, dy, fx);
-        if (hw < 0) {
-            out.x0.push_back(1);
-            out.x1.push_back(0);
+        const int64_t mirror = t + b - 1 - y;
+        if (mirror < y && mirror >= top) {
+            out.x0[size_t(y - top)] = out.x0[size_t(mirror - top)];
+            out.x1[size_t(y - top)] = out.x1[size_t(mirror - top)];
             continue;
         }
-        int64_t h2 = int64_t(std::llround(hw * 2));  // twice the half-width
-        out.x0.push_back((cx2 - h2) / 2);
-        out.x1.push_back((cx2 + h2) / 2);
+        double dy = std::fabs(double(2 * y - cy2) / 2);
+        double hw = ellipse_half_width(a, a_up, bb, dy, fx);
+        if (hw < 0) {
+            out.x0[size_t(y - top)] = 1;
+            out.x1[size_t(y - top)] = 0;
+            continue;
+        }
+        int64_t h2 = int64_t(hw * 2 + 0.5);  // twice the half-width, a whole number
+        out.x0[size_t(y - top)] = (cx2 - h2) / 2;
+        out.x1[size_t(y - top)] = (cx2 + h2) / 2;
     }
 }
 

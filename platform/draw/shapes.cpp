@@ -176,14 +176,22 @@ CurveFigure curve_of(const ShapeCall &c, double inset) {
     return round_rect_figure(L, T, R, B, double(c.corner_w) - 2 * inset, double(c.corner_h) - 2 * inset);
 }
 
+// Paints through the clip region, or straight with the painter when the
+// context has none (no call per span through the clip sink).
+template <class Paint>
+void through_clip(DeviceContext &d, raster::SpanSink &painter, Paint paint) {
+    if (!d.clip) return paint(painter);
+    draw::Target target(d);
+    region::ClipSink sink = target.clipped(painter);
+    paint(sink);
+}
+
 void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowRuns &rows,
                           void (*paint)(const draw::RowRuns &, raster::SpanSink &)) {
     raster::PaintSource src;
     if (!draw::selected_brush_source(d, s, src)) return;
-    draw::Target target(d);
     raster::Painter painter(s, d.rop2, std::move(src));
-    region::ClipSink sink = target.clipped(painter);
-    paint(rows, sink);
+    through_clip(d, painter, [&](raster::SpanSink &sink) { paint(rows, sink); });
 }
 
 // The wide outline of a rectangle: the band between the pixel outline grown
@@ -261,10 +269,8 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
         fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
         if (box.r - box.l == 1 && box.b - box.t == 1) return TRUE;  // no outline at all
         if (style == PS_SOLID || style == PS_INSIDEFRAME) {
-            draw::Target target(*d);
             raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
-            region::ClipSink sink = target.clipped(painter);
-            draw::paint_outline(rows, sink);
+            through_clip(*d, painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
         } else {
             std::vector<stroke::Figure> figures;
             figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));

@@ -84,6 +84,11 @@ PaintSource PaintSource::solid(uint32_t native) {
 }
 
 void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t p, uint32_t mask) {
+    if (rop2 == 13 && x1 - x0 <= 8) {  // outlines: runs of a pixel or two
+        p &= mask;
+        for (int x = x0; x < x1; ++x) row[x] = p;
+        return;
+    }
     switch (rop2) {
         case 1: fill_value(row + x0, row + x1, 0u); return;
         case 2: run<2>(row, x0, x1, p, mask); return;
