@@ -39,6 +39,9 @@ void fill_interior(DeviceContext &d) {
 void stroke_outline(DeviceContext &d) {
     std::vector<stroke::Figure> figures;
     for (path::FlatFigure &f : path::flatten(d.path)) {
+        // A move with no segment after it marks a place and draws nothing,
+        // unlike a segment of length 0, which a wide pen draws as a dot.
+        if (f.points.size() < 2) continue;
         figures.emplace_back();
         figures.back().points = std::move(f.points);
         figures.back().closed = f.closed;

@@ -255,3 +255,26 @@ TEST_F(PathCalls, PolyDrawChecksEveryTypeBeforeDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A wide pen draws a segment of length 0 as a dot, but a move with nothing
+// after it is no segment at all.
+TEST_F(PathCalls, StrokingDrawsNoDotForAMoveAlone) {
+    HPEN pen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
+    HGDIOBJ old = SelectObject(dc_, pen);
+    BeginPath(dc_);
+    MoveToEx(dc_, 10, 10, nullptr);
+    LineTo(dc_, 10, 10);
+    MoveToEx(dc_, 30, 20, nullptr);
+    EndPath(dc_);
+    ASSERT_EQ(GetPath(dc_, nullptr, nullptr, 0), 3);
+    EXPECT_NE(StrokePath(dc_), 0);
+    EXPECT_EQ(GetPixel(dc_, 10, 10), RGB(255, 0, 0));
+    for (int y = 15; y < 26; ++y)
+        for (int x = 25; x < 36; ++x) EXPECT_EQ(GetPixel(dc_, x, y), 0u) << x << "," << y;
+    SelectObject(dc_, old);
+    DeleteObject(pen);
+}
+
+}  // namespace
