@@ -29,8 +29,6 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
