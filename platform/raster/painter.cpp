@@ -186,7 +186,14 @@ void Painter::rect(int x0, int y0, int x1, int y1) {
     y0 = std::max(y0, 0);
     x1 = std::min(x1, dst_.width());
     y1 = std::min(y1, dst_.height());
-    if (x0 >= x1) return;
+    if (x0 >= x1 || y0 >= y1) return;
+    if (!general_only_ && rop2_ == 13 && src_.kind == PaintSource::Kind::Solid) {
+        const uint32_t v = src_.value & mask_;
+        const size_t stride = size_t(dst_.width());
+        uint32_t *row = dst_.row(y0) + x0;
+        for (int y = y0; y < y1; ++y, row += stride) fill_value(row, row + (x1 - x0), v);
+        return;
+    }
     for (int y = y0; y < y1; ++y) run(dst_.row(y), y, x0, x1);
 }
 
