@@ -17,8 +17,9 @@ crashes, trips a sanitizer or leaks fails its scene with the report's tail.
 
 Scenes that draw text are compared by the close rule of the reference notes:
 the library runs the scene a second time with each text drawn off the canvas,
-which gives the picture under the text; a reference pixel is a glyph pixel
-where it differs from that picture and lies between it and the text colour.
+which gives the picture under the text; a pixel is a glyph pixel where it
+differs from that picture by a blend towards the text colour (the same
+fraction on every channel).
 Every reference pixel in the pure text colour must have a library glyph pixel
 within one pixel, and every pixel farther than two pixels from any reference
 glyph pixel must match exactly.
@@ -111,8 +112,9 @@ def run_calls(lib, scene, out_dir, shared, text_offcanvas=False):
             rec["written"] = os.path.exists(path)
             yield rec
             continue
-        if name == "ImageTextOut" and text_offcanvas:
-            # Same state changes (background mode, text colour), nothing drawn.
+        if name == "ImageTextOut" and text_offcanvas and args and args[0]:
+            # Same state changes (background mode, text colour), nothing drawn;
+            # an empty text changes nothing and stays as it is.
             args[0], args[1], args[2] = " ", -30000, -30000
         cargs, outs, pos, first_string = [], [], 0, True
         try:
@@ -276,8 +278,18 @@ def close_compare(ref, lib, under, inks):
     w, h = ref.width, ref.height
     inks_bgr = [((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in inks]
 
-    def between(p, q, ink):
-        return all(min(q[i], ink[i]) - 1 <= p[i] <= max(q[i], ink[i]) + 1 for i in range(3))
+    def inked(p, q, ink):
+        """p is q blended towards ink: the same fraction of the way on every
+        channel (within rounding), as smoothed glyph edges are."""
+        ts = []
+        for i in range(3):
+            d = ink[i] - q[i]
+            if abs(d) < 24:  # too close to measure a fraction; just stay near
+                if not min(q[i], ink[i]) - 3 <= p[i] <= max(q[i], ink[i]) + 3:
+                    return False
+            else:
+                ts.append((p[i] - q[i]) / d)
+        return not ts or (min(ts) >= -0.05 and max(ts) <= 1.05 and max(ts) - min(ts) <= 0.12)
 
     ref_glyph, lib_glyph, pure = set(), set(), []
     for y in range(h):
@@ -287,9 +299,9 @@ def close_compare(ref, lib, under, inks):
         for x in range(w):
             s = slice(x * 4, x * 4 + 3)
             p, q, u = rr[s], rl[s], ru[s]
-            if q != u:
+            if q != u and any(inked(q, u, ink) for ink in inks_bgr):
                 lib_glyph.add((x, y))
-            if p != u and any(between(p, u, ink) for ink in inks_bgr):
+            if p != u and any(inked(p, u, ink) for ink in inks_bgr):
                 ref_glyph.add((x, y))
                 if tuple(p) in inks_bgr:
                     pure.append((x, y))

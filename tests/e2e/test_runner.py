@@ -276,6 +276,12 @@ class PicturesTest(unittest.TestCase):
         failing, _ = self.check(self.glyph(6, 3))
         self.assertTrue(failing)
 
+    def test_a_glyph_in_another_colour_fails(self):
+        # Only the grey edge pixel counts as the library's glyph: the ink pixels
+        # beside it are covered, the far column is not.
+        failing, _ = self.check(self.glyph(4, 3, ink=BLUE, edge=0x808080))
+        self.assertEqual(sorted(failing), [(4, 3), (4, 4), (4, 5)])
+
     def test_pixels_far_from_the_text_must_match(self):
         px = self.glyph(4, 3, edge=0x808080)
         px[(11, 9)] = RED
