@@ -71,6 +71,8 @@ def as_bytes(text):
     """A scene string: each character is one byte (0 to 255)."""
     if isinstance(text, list):
         return bytes(text)
+    if not isinstance(text, str):
+        raise TypeError(f"expected a string, got {text!r}")
     return text.encode("latin-1")
 
 
