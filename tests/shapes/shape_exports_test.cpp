@@ -318,3 +318,41 @@ TEST_F(ShapeExports, HatchGapsFollowTheBackgroundMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pattern brush keeps its own copy of the bitmap's colours and tiles them
+// from the canvas origin, whatever the box.
+TEST_F(ShapeExports, PatternBrushOutlivesItsBitmapAndTilesFromTheOrigin) {
+    // 3x2, 32 bits: 0x00RRGGBB per pixel, top row first.
+    const uint32_t bits[6] = {0x0000FF, 0x00FF00, 0xFF0000, 0xFFFF00, 0x00FFFF, 0xFF00FF};
+    HBITMAP bm = CreateBitmap(3, 2, 1, 32, bits);
+    ASSERT_NE(bm, 0u);
+    HBRUSH brush = CreatePatternBrush(bm);
+    ASSERT_NE(brush, 0u);
+    ASSERT_TRUE(DeleteObject(bm));
+    HGDIOBJ old_pen = SelectObject(g_canvas.dc, GetStockObject(NULL_PEN));
+    HGDIOBJ old_brush = SelectObject(g_canvas.dc, brush);
+    Rectangle(g_canvas.dc, 7, 5, 20, 12);
+    SelectObject(g_canvas.dc, old_pen);
+    SelectObject(g_canvas.dc, old_brush);
+    DeleteObject(brush);
+    const COLORREF colours[6] = {0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFFFF00, 0xFF00FF};
+    for (int y = 5; y < 11; ++y)
+        for (int x = 7; x < 19; ++x)
+            EXPECT_EQ(COLORREF(GetPixelEx(x, y)), colours[(y % 2) * 3 + x % 3]) << x << "," << y;
+    EXPECT_EQ(COLORREF(GetPixelEx(19, 5)), 0xFFFFFFu) << "the null-pen fill stops one short";
+}
+
+TEST_F(ShapeExports, HatchBrushesRefuseUnknownStyles) {
+    EXPECT_EQ(CreateHatchBrush(-1, 0), 0u);
+    EXPECT_EQ(CreateHatchBrush(6, 0), 0u);
+    HBRUSH b = CreateHatchBrush(HS_DIAGCROSS, 0);
+    EXPECT_NE(b, 0u);
+    DeleteObject(b);
+    HGDIOBJ before = GetCurrentObject(g_canvas.dc, OBJ_BRUSH);
+    ImageHatchFill(9, 0);
+    EXPECT_EQ(GetCurrentObject(g_canvas.dc, OBJ_BRUSH), before) << "a refused brush leaves the current one";
+}
+
+}  // namespace
