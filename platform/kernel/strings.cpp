@@ -1,5 +1,11 @@
-// ANSI string calls. Bytes compare as unsigned; the case-blind comparison
-// folds ASCII letters only.
+// ANSI string calls. lstrcmpiA compares bytes as unsigned, folding ASCII
+// letters only. lstrcmpA is the locale-aware comparison of the original
+// platform's word sort, for the characters of ASCII: first by letters
+// regardless of case, with hyphens and apostrophes left out, punctuation
+// and spaces before digits and digits before letters; then, where that
+// finds no difference, a lower-case letter before its capital; then fewer
+// hyphens and apostrophes before more; last the plain bytes. Bytes above 0x7F come
+// after the letters, by value.
 #include <cstring>
 
 #include "vxp/kernel.h"
@@ -35,5 +41,55 @@ int compare(LPCSTR a, LPCSTR b, bool blind) {
 }
 }  // namespace
 
-int lstrcmpA(LPCSTR a, LPCSTR b) { return compare(a, b, false); }
+namespace {
+bool ignored(unsigned char c) { return c == '-' || c == '\''; }
+// Primary weight: class, then the value within the class.
+int primary(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return 0x300 + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 0x300 + (c - 'A');
+    if (c >= '0' && c <= '9') return 0x200 + c;
+    if (c >= 0x80) return 0x400 + c;
+    return 0x100 + c;
+}
+int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
+
+int word_sort(const unsigned char *p, const unsigned char *q) {
+    // Primary: the characters that are not ignored.
+    const unsigned char *x = p, *y = q;
+    for (;;) {
+        while (*x && ignored(*x)) ++x;
+        while (*y && ignored(*y)) ++y;
+        if (!*x || !*y) {
+            if (*x || *y) return *x ? 1 : -1;
+            break;
+        }
+        if (int d = primary(*x) - primary(*y)) return sign(d);
+        ++x, ++y;
+    }
+    // Case: lower before upper at the first letter that differs in case.
+    x = p, y = q;
+    for (;;) {
+        while (*x && ignored(*x)) ++x;
+        while (*y && ignored(*y)) ++y;
+        if (!*x || !*y) break;
+        bool lx = *x >= 'a' && *x <= 'z', ly = *y >= 'a' && *y <= 'z';
+        if (*x != *y && lx != ly) return lx ? -1 : 1;
+        ++x, ++y;
+    }
+    // Then the string with fewer hyphens and apostrophes, then the bytes.
+    int np = 0, nq = 0;
+    for (x = p; *x; ++x) np += ignored(*x);
+    for (y = q; *y; ++y) nq += ignored(*y);
+    if (np != nq) return np < nq ? -1 : 1;
+    for (;; ++p, ++q) {
+        if (*p != *q) return *p < *q ? -1 : 1;
+        if (!*p) return 0;
+    }
+}
+}  // namespace
+
+int lstrcmpA(LPCSTR a, LPCSTR b) {
+    return word_sort(reinterpret_cast<const unsigned char *>(a ? a : ""),
+                     reinterpret_cast<const unsigned char *>(b ? b : ""));
+}
 int lstrcmpiA(LPCSTR a, LPCSTR b) { return compare(a, b, true); }

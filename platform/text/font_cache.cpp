@@ -181,7 +181,6 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
     f->weight_ = choice.synth_bold ? 700 : choice.weight;
     f->italic_ = choice.italic || choice.synth_italic;
     f->fixed_pitch_ = FT_IS_FIXED_WIDTH(face);
-    f->face_name_ = choice.face_name;
     if (!face->charmap) {
         for (int i = 0; i < face->num_charmaps; ++i)
             if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL) {

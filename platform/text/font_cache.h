@@ -71,7 +71,6 @@ public:
     int underline_size() const { return underline_size_; }
     int strikeout_offset() const { return strikeout_offset_; }
     int strikeout_size() const { return strikeout_size_; }
-    const std::string &face_name() const { return face_name_; }
 
     // Glyph index for a character; 0 (the missing glyph) for control
     // characters and characters the font lacks.
@@ -96,7 +95,6 @@ private:
     bool italic_ = false, fixed_pitch_ = false, smooth_ = true;
     int underline_offset_ = 0, underline_size_ = 1, strikeout_offset_ = 0, strikeout_size_ = 1;
     int synth_bold_px_ = 0;
-    std::string face_name_;
     uint32_t byte_glyphs_[256];
     std::vector<int32_t> advances_;  // -1 while unknown
     std::vector<int32_t> drawn_advances_;

@@ -132,9 +132,11 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *tm) {
 int GetTextFaceA(HDC dc, int count, LPSTR face_name) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d) return 0;
-    SizedFont *f = realize(selected_logfont(*d));
-    if (!f) return 0;
-    const std::string &name = f->face_name();
+    const LOGFONTA &lf = selected_logfont(*d);
+    const FaceChoice &choice = choose_face(ansi_to_utf8(lf.lfFaceName, int(strnlen(lf.lfFaceName, LF_FACESIZE))),
+                                           lf.lfWeight >= 600, lf.lfItalic != 0);
+    if (!choice.ok) return 0;
+    const std::string &name = choice.face_name;
     if (!face_name) return int(name.size()) + 1;
     if (count <= 0) return 0;
     size_t n = std::min(name.size(), size_t(count - 1));

@@ -131,9 +131,12 @@ std::string family_for(const std::string &name) {
         std::vector<std::string> anyone = substituted_families("\x01no face has this name\x01");
         std::set<std::string> generic;
         for (auto &f : anyone) generic.insert(fold(f));
+        // The name's own aliases come first; from the first family that any
+        // name gets on, the rest is the generic tail.
         for (auto &f : mine) {
             std::string k = fold(f);
-            if (k == key || generic.count(k)) continue;
+            if (k == key) continue;
+            if (generic.count(k)) break;
             if (auto it = st.installed.find(k); it != st.installed.end()) {
                 found = it->second;
                 break;
@@ -152,12 +155,15 @@ FaceChoice match_in_family(const std::string &family, bool bold, bool italic) {
     FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddInteger(p, FC_WIDTH, FC_WIDTH_NORMAL);
     FcDefaultSubstitute(p);
+    // The best font as it is: FcFontMatch would also run the configuration's
+    // rules for rendering, which call a synthesised bold face bold.
     FcResult r;
-    FcPattern *font = FcFontMatch(nullptr, p, &r);
+    FcFontSet *sorted = FcFontSort(nullptr, p, FcFalse, nullptr, &r);
     FcPatternDestroy(p);
-    if (!font) return c;
+    if (!sorted) return c;
+    FcPattern *font = sorted->nfont > 0 ? sorted->fonts[0] : nullptr;
     FcChar8 *file = nullptr;
-    if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+    if (font && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
         c.file = reinterpret_cast<char *>(file);
         FcPatternGetInteger(font, FC_INDEX, 0, &c.index);
         c.weight = weight_of(font);
@@ -166,7 +172,7 @@ FaceChoice match_in_family(const std::string &family, bool bold, bool italic) {
         c.synth_italic = italic && !c.italic;
         c.ok = true;
     }
-    FcPatternDestroy(font);
+    FcFontSetDestroy(sorted);
     return c;
 }
 
@@ -214,6 +220,7 @@ void reload_fonts() {
     drop_font_cache();
     state() = MapperState{};
     FcInitReinitialize();
+    load();
 }
 
 }  // namespace vxp::text
