@@ -29,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -618,7 +619,7 @@ private:
 };
 
 const char kUsage[] =
-    "usage: vartelix-run [options] SCRIPT...\n"
+    "usage: vartelix-run [options] [SCRIPT | -e LINE]...\n"
     "\n"
     "Runs scripts of calls to the library's exports, one call per line:\n"
     "\n"
@@ -654,6 +655,7 @@ const char kUsage[] =
     "                  relative file name in the scripts is relative to DIR; a file\n"
     "                  that a picture export reads and that is not found there is\n"
     "                  looked for beside the script\n"
+    "  -e LINE         run LINE as a script of one line (reported as -e N:1)\n"
     "  --strict        a call to a missing export is an error\n"
     "  --quiet-missing no warning for calls to missing exports\n"
     "  --list-exports  print each export and its parameter kinds, then exit\n"
@@ -668,20 +670,26 @@ const char kUsage[] =
 int main(int argc, char **argv) {
     Options opt;
     std::string dir;
-    std::vector<std::string> scripts;
+    struct Source {
+        std::string name;  // a script file, "-", or the text of an -e line
+        bool line = false;
+    };
+    std::vector<Source> sources;
     bool list = false, options_done = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (options_done || a == "-" || a.empty() || a[0] != '-') {
-            scripts.push_back(a);
+            sources.push_back({a});
         } else if (a == "--") {
             options_done = true;
-        } else if (a == "-C") {
+        } else if (a == "-C" || a == "-e") {
             if (++i >= argc) {
-                std::fprintf(stderr, "vartelix-run: -C needs a folder\n");
+                std::fprintf(stderr, "vartelix-run: %s needs %s\n", a.c_str(),
+                             a == "-C" ? "a folder" : "a line");
                 return 2;
             }
-            dir = argv[i];
+            if (a == "-C") dir = argv[i];
+            else sources.push_back({argv[i], true});
         } else if (a == "--strict") {
             opt.strict = true;
         } else if (a == "--quiet-missing") {
@@ -700,15 +708,16 @@ int main(int argc, char **argv) {
         for (const auto &e : g_exports) std::printf("%s %s\n", e.name, e.kinds);
         return 0;
     }
-    if (scripts.empty()) {
+    if (sources.empty()) {
         std::fputs(kUsage, stderr);
         return 2;
     }
     // Script names are relative to where we were started, file names inside
     // them to -C's folder.
     std::vector<std::string> paths;
-    for (const auto &s : scripts) {
-        if (s == "-" || s.empty() || s[0] == '/') {
+    for (const auto &src : sources) {
+        const std::string &s = src.name;
+        if (src.line || s == "-" || s.empty() || s[0] == '/') {
             paths.push_back(s);
             continue;
         }
@@ -723,20 +732,26 @@ int main(int argc, char **argv) {
     }
     resolve_exports();
     Runner runner(opt);
-    int unreadable = 0;
-    for (size_t i = 0; i < scripts.size(); ++i) {
-        if (scripts[i] == "-") {
+    int unreadable = 0, lines = 0;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].line) {
+            std::istringstream in(sources[i].name);
+            runner.run_stream(in, "-e " + std::to_string(++lines), "");
+            continue;
+        }
+        if (sources[i].name == "-") {
             runner.run_stream(std::cin, "<stdin>", "");
             continue;
         }
         std::ifstream in(paths[i], std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "vartelix-run: cannot read %s\n", scripts[i].c_str());
+            std::fprintf(stderr, "vartelix-run: cannot read %s\n", sources[i].name.c_str());
             ++unreadable;
             continue;
         }
         size_t slash = paths[i].rfind('/');
-        runner.run_stream(in, scripts[i], slash == std::string::npos ? "" : paths[i].substr(0, slash));
+        runner.run_stream(in, sources[i].name,
+                          slash == std::string::npos ? "" : paths[i].substr(0, slash));
     }
     runner.summarize_skipped();
     if (unreadable) return 2;

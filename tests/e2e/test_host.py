@@ -217,6 +217,14 @@ class HostTest(unittest.TestCase):
                         open(os.path.join(self.dir, name), "rb") as b:
                     self.assertEqual(a.read(), b.read())
 
+    def test_lines_from_the_command_line(self):
+        p = subprocess.run([self.host, "-e", "BeginImage 3 3 0xFF", "-e", "GetPixelEx 1 1",
+                            "-e", "GetPixelEx 1", "-e", "EndImage"], capture_output=True,
+                           text=True, timeout=60)
+        self.assertEqual(p.returncode, 1)
+        self.assertTrue(p.stdout.endswith("GetPixelEx 1 1 -> 255\n"), p.stdout)
+        self.assertTrue(p.stderr.startswith("-e 3:1: GetPixelEx takes 2 arguments"), p.stderr)
+
     def test_command_line_errors(self):
         p = subprocess.run([self.host], capture_output=True)
         self.assertEqual(p.returncode, 2)
