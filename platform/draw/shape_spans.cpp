@@ -105,36 +105,44 @@ void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int6
     w = std::min(w < 0 ? -w : w, r - l);
     h = std::min(h < 0 ? -h : h, b - t);
     if (w <= 0 || h <= 0 || r - l <= 2 || b - t <= 2) return rect_rows(l, t, r, b, win, out);
-    // The rows of the corner ellipse, in a box of its own at the origin.
-    RowRuns corner;
-    ellipse_rows(0, 0, w, h, RowWindow{0, h}, corner);
     const int64_t upper = (h - 1) / 2;      // last row of the top half of the corner
     const int64_t lower = h - 1 - upper;    // first row of its bottom half
     const int64_t left_mid = (w - 1) / 2;   // the corner's centre column (left half)
     int64_t top = t, bottom = b;
     clip_rows(top, bottom, win);
+    // The rows of the corner ellipse, in a box of its own at the origin; only
+    // those the visible rows use, for the top corners and the bottom ones.
+    RowRuns upper_rows, lower_rows;
+    ellipse_rows(0, 0, w, h, RowWindow{top - t, std::min(bottom - t, upper + 1)}, upper_rows);
+    ellipse_rows(0, 0, w, h, RowWindow{std::max(top - (b - h), lower), bottom - (b - h)}, lower_rows);
     out.x0.clear();
     out.x1.clear();
     out.top = top;
     for (int64_t y = top; y < bottom; ++y) {
+        const RowRuns *corner = nullptr;
         int64_t cy = -1;
-        if (y - t <= upper) cy = y - t;
-        else if (b - 1 - y <= h - 1 - lower) cy = h - (b - y);
-        if (cy < 0) {
+        if (y - t <= upper) {
+            corner = &upper_rows;
+            cy = y - t;
+        } else if (b - 1 - y <= h - 1 - lower) {
+            corner = &lower_rows;
+            cy = h - (b - y);
+        }
+        if (!corner) {
             out.x0.push_back(l);
             out.x1.push_back(r - 1);
             continue;
         }
-        size_t i = size_t(cy);
-        if (corner.empty_row(int(i))) {
+        int i = int(cy - corner->top);
+        if (i < 0 || i >= corner->rows() || corner->empty_row(i)) {
             out.x0.push_back(1);
             out.x1.push_back(0);
             continue;
         }
         // The corner's left run starts at x0; its right run ends at x1, which
         // sits at the same distance from the right edge.
-        int64_t x0 = std::min(corner.x0[i], left_mid);
-        int64_t inset_right = (w - 1) - corner.x1[i];
+        int64_t x0 = std::min(corner->x0[size_t(i)], left_mid);
+        int64_t inset_right = (w - 1) - corner->x1[size_t(i)];
         out.x0.push_back(l + x0);
         out.x1.push_back(r - 1 - inset_right);
     }

@@ -10,6 +10,7 @@
 
 using vartelix::g_canvas;
 using vartelix::shapes::as_points;
+using vartelix::shapes::plus_one;
 
 namespace {
 
@@ -72,7 +73,7 @@ extern "C" VX_API void VX_CALL ImageRectangleEx(int32_t left, int32_t top, int32
 extern "C" VX_API void VX_CALL ImageFillRectEx(int32_t left, int32_t top, int32_t right,
                                                int32_t bottom) {
     if (!g_canvas.active) return;
-    without_pen([&](HDC dc) { Rectangle(dc, left, top, right + 1, bottom + 1); });
+    without_pen([&](HDC dc) { Rectangle(dc, left, top, plus_one(right), plus_one(bottom)); });
 }
 
 extern "C" VX_API void VX_CALL ImageFillRoundRectEx(int32_t left, int32_t top, int32_t right,
@@ -80,14 +81,14 @@ extern "C" VX_API void VX_CALL ImageFillRoundRectEx(int32_t left, int32_t top, i
                                                     int32_t corner_height) {
     if (!g_canvas.active) return;
     without_pen([&](HDC dc) {
-        RoundRect(dc, left, top, right + 1, bottom + 1, corner_width, corner_height);
+        RoundRect(dc, left, top, plus_one(right), plus_one(bottom), corner_width, corner_height);
     });
 }
 
 extern "C" VX_API void VX_CALL ImageFillEllipseEx(int32_t left, int32_t top, int32_t right,
                                                   int32_t bottom) {
     if (!g_canvas.active) return;
-    without_pen([&](HDC dc) { Ellipse(dc, left, top, right + 1, bottom + 1); });
+    without_pen([&](HDC dc) { Ellipse(dc, left, top, plus_one(right), plus_one(bottom)); });
 }
 
 extern "C" VX_API void VX_CALL ImagePolylineEx(int32_t count, const vx_point *points) {

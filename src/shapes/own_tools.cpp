@@ -10,6 +10,7 @@
 
 using vartelix::g_canvas;
 using vartelix::shapes::as_points;
+using vartelix::shapes::plus_one;
 
 namespace {
 
@@ -54,13 +55,13 @@ extern "C" VX_API void VX_CALL ImageRectangle(int32_t left, int32_t top, int32_t
                                               int32_t bottom, int32_t pen_width, vx_color color) {
     if (!g_canvas.active) return;
     with_own_pen(pen_width, color, true,
-                 [&](HDC dc) { Rectangle(dc, left, top, right + 1, bottom + 1); });
+                 [&](HDC dc) { Rectangle(dc, left, top, plus_one(right), plus_one(bottom)); });
 }
 
 extern "C" VX_API void VX_CALL ImageFillRect(int32_t left, int32_t top, int32_t right,
                                              int32_t bottom, vx_color color) {
     if (!g_canvas.active) return;
-    with_own_brush(color, [&](HDC dc) { Rectangle(dc, left, top, right + 1, bottom + 1); });
+    with_own_brush(color, [&](HDC dc) { Rectangle(dc, left, top, plus_one(right), plus_one(bottom)); });
 }
 
 extern "C" VX_API void VX_CALL ImageRoundRect(int32_t left, int32_t top, int32_t right,
@@ -69,7 +70,7 @@ extern "C" VX_API void VX_CALL ImageRoundRect(int32_t left, int32_t top, int32_t
                                               vx_color color) {
     if (!g_canvas.active) return;
     with_own_pen(pen_width, color, true, [&](HDC dc) {
-        RoundRect(dc, left, top, right + 1, bottom + 1, corner_width, corner_height);
+        RoundRect(dc, left, top, plus_one(right), plus_one(bottom), corner_width, corner_height);
     });
 }
 
@@ -78,7 +79,7 @@ extern "C" VX_API void VX_CALL ImageFillRoundRect(int32_t left, int32_t top, int
                                                   int32_t corner_height, vx_color color) {
     if (!g_canvas.active) return;
     with_own_brush(color, [&](HDC dc) {
-        RoundRect(dc, left, top, right + 1, bottom + 1, corner_width, corner_height);
+        RoundRect(dc, left, top, plus_one(right), plus_one(bottom), corner_width, corner_height);
     });
 }
 
@@ -86,13 +87,13 @@ extern "C" VX_API void VX_CALL ImageEllipse(int32_t left, int32_t top, int32_t r
                                             int32_t bottom, int32_t pen_width, vx_color color) {
     if (!g_canvas.active) return;
     with_own_pen(pen_width, color, true,
-                 [&](HDC dc) { Ellipse(dc, left, top, right + 1, bottom + 1); });
+                 [&](HDC dc) { Ellipse(dc, left, top, plus_one(right), plus_one(bottom)); });
 }
 
 extern "C" VX_API void VX_CALL ImageFillEllipse(int32_t left, int32_t top, int32_t right,
                                                 int32_t bottom, vx_color color) {
     if (!g_canvas.active) return;
-    with_own_brush(color, [&](HDC dc) { Ellipse(dc, left, top, right + 1, bottom + 1); });
+    with_own_brush(color, [&](HDC dc) { Ellipse(dc, left, top, plus_one(right), plus_one(bottom)); });
 }
 
 extern "C" VX_API void VX_CALL ImagePolyline(int32_t count, const vx_point *points,

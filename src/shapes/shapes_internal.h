@@ -7,6 +7,10 @@
 
 namespace vartelix::shapes {
 
+// right + 1 and bottom + 1 as the 32-bit arithmetic of the platform's
+// callers gives them: INT32_MAX wraps instead of being undefined.
+inline int32_t plus_one(int32_t v) { return int32_t(uint32_t(v) + 1u); }
+
 inline const POINT *as_points(const vx_point *p) { return reinterpret_cast<const POINT *>(p); }
 
 // The filled polygon of ImageFillPolyline and ImageFillPolylineEx: the points

@@ -148,3 +148,32 @@ TEST_F(ShapePixels, InsideAPathTheShapesAreRecordedNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Host coordinates anywhere in 32 bits: nothing overflows, hangs or paints
+// outside the canvas, and a box covering the canvas fills it.
+TEST_F(ShapePixels, ExtremeBoxesStayCheapAndSound) {
+    const int M = INT32_MAX, m = INT32_MIN;
+    const int boxes[][6] = {{m, m, M, M, M, M}, {M, M, m, m, m, m}, {-5, -5, M, 30, 1 << 30, 7},
+                            {m, 10, 70, 11, 3, M}, {0, 0, M, M, 0, 0}, {40, m, 41, M, 2, 2}};
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]) +
+                     "," + std::to_string(b[3]));
+        ImageFillRect(b[0], b[1], b[2], b[3], 0x123456);
+        ImageFillEllipse(b[0], b[1], b[2], b[3], 0x123456);
+        ImageFillRoundRect(b[0], b[1], b[2], b[3], b[4], b[5], 0x123456);
+        ImageRectangle(b[0], b[1], b[2], b[3], 1, 0x654321);
+        ImageEllipse(b[0], b[1], b[2], b[3], 1, 0x654321);
+        ImageRoundRect(b[0], b[1], b[2], b[3], b[4], b[5], 1, 0x654321);
+        ImageRectangle(b[0], b[1], b[2], b[3], 9, 0x654321);
+        ImageRoundRectEx(b[0], b[1], b[2], b[3], b[4], b[5]);
+        ImageEllipseEx(b[0], b[1], b[2], b[3]);
+    }
+    ImageFillRect(0, 0, 80, 60, kWhite);
+    // M - 1: the platform is handed M (M + 1 would wrap to an empty box).
+    ImageFillEllipse(m, m, M - 1, M - 1, 0);
+    EXPECT_EQ(painted().size(), 80u * 60u) << "an ellipse far larger than the canvas covers it";
+}
+
+}  // namespace
