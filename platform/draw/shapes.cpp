@@ -13,9 +13,9 @@
 //     A one-pixel box has no outline at all.
 //   - a wide pen: a rectangle's outline is the band between the box's pixel
 //     outline grown and shrunk by half the width, with square corners; an
-//     ellipse's or rounded rectangle's is the stroke of its curve outline.
-//     PS_INSIDEFRAME shrinks the curve by half the width so the outline
-//     stays inside the box.
+//     ellipse's or rounded rectangle's is the band between the shape grown
+//     and shrunk by the pen (close to the reference, not yet pixel-exact for
+//     large curves). PS_INSIDEFRAME keeps the band inside the box.
 // Dashed and dotted one-pixel pens walk the outline as a closed figure.
 //
 // While the context's path is open the shapes are recorded as closed
@@ -218,6 +218,54 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
     raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
 }
 
+// The wide outline of an ellipse or rounded rectangle: the band between the
+// shape grown by the pen on the outside and shrunk by it on the inside,
+// centred on the box's outer pixels (w / 2 pixels outward rounded down, the
+// rest inward), as measured for pens of width 2. PS_INSIDEFRAME moves the
+// band inside the box.
+void wide_curve_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
+                        bool inside_frame) {
+    const int64_t w = pen.width, lo = w / 2, hi = w - lo;
+    Box outer{c.box.l - lo, c.box.t - lo, c.box.r + hi - 1, c.box.b + hi - 1};
+    if (inside_frame) outer = c.box;
+    Box inner{outer.l + w, outer.t + w, outer.r - w, outer.b - w};
+    const draw::RowWindow win{-1, int64_t(s.height()) + 1};
+    auto rows_of = [&](const Box &b, draw::RowRuns &out) {
+        if (b.l >= b.r || b.t >= b.b) {
+            out.x0.clear();
+            out.x1.clear();
+            out.top = 0;
+            return;
+        }
+        int64_t grow = (b.r - b.l) - (c.box.r - c.box.l);
+        ShapeCall shifted = c;
+        shifted.corner_w = c.corner_w + (c.corner_w ? grow : 0);
+        shifted.corner_h = c.corner_h + (c.corner_h ? grow : 0);
+        build_rows(shifted, b, win, out);
+    };
+    draw::RowRuns out_rows, in_rows;
+    rows_of(outer, out_rows);
+    rows_of(inner, in_rows);
+    raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
+    through_clip(d, painter, [&](raster::SpanSink &sink) {
+        for (int i = 0; i < out_rows.rows(); ++i) {
+            if (out_rows.empty_row(i)) continue;
+            int64_t y = out_rows.top + i, x0 = out_rows.x0[size_t(i)], x1 = out_rows.x1[size_t(i)];
+            int j = int(y - in_rows.top);
+            auto put = [&](int64_t a, int64_t b) {
+                if (a <= b) sink.span(int(y), int(std::clamp<int64_t>(a, -2, 1 << 30)),
+                                      int(std::clamp<int64_t>(b + 1, -2, 1 << 30)));
+            };
+            if (j < 0 || j >= in_rows.rows() || in_rows.empty_row(j)) {
+                put(x0, x1);
+            } else {
+                put(x0, in_rows.x0[size_t(j)] - 1);
+                put(in_rows.x1[size_t(j)] + 1, x1);
+            }
+        }
+    });
+}
+
 BOOL draw_shape(HDC dc, const ShapeCall &c) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
@@ -286,9 +334,7 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
         wide_rect_outline(*d, *s, *pen, box, inside_frame);
         return TRUE;
     }
-    std::vector<stroke::Figure> figures;
-    figures.push_back(flatten(curve_of(c, inside_frame ? double(pen->width) / 2 : 0)));
-    stroke::stroke_figures(*d, figures);
+    wide_curve_outline(*d, *s, *pen, c, inside_frame);
     return TRUE;
 }
 
