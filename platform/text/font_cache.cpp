@@ -42,6 +42,18 @@ struct Cache {
     std::map<std::string, FT_Face> faces;  // "file\nindex"
     std::map<std::string, std::unique_ptr<SizedFont>> sized;  // face key, ppem, styles
     std::unordered_map<std::string, SizedFont *> logical;      // logical font key
+    // The logical font realised last: a script that draws or measures many
+    // strings in one font finds it without building a key.
+    struct Last {
+        LONG height = 0;
+        bool bold = false, italic = false;
+        char face[LF_FACESIZE] = {};
+        SizedFont *font = nullptr;
+    } last;
+    void forget_logical() {
+        logical.clear();
+        last.font = nullptr;
+    }
 };
 
 Cache &cache() {
@@ -125,7 +137,7 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
                       (choice.synth_bold ? "b" : "") + (choice.synth_italic ? "i" : "");
     if (auto it = c.sized.find(key); it != c.sized.end()) return it->second.get();
     if (c.sized.size() >= kMaxSizedFonts) {
-        c.logical.clear();
+        c.forget_logical();
         c.sized.clear();
     }
 
@@ -196,6 +208,7 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
     f->glyphs_.resize(n);
     f->glyph_done_.assign(n, 0);
     for (int b = 0; b < 256; ++b) f->byte_glyphs_[b] = UINT32_MAX;
+    for (int b = 0; b < 128; ++b) f->ascii_advances_[b] = -1;
     SizedFont *out = f.get();
     c.sized.emplace(key, std::move(f));
     return out;
@@ -356,22 +369,36 @@ SizedFont *realize(const LOGFONTA &lf) {
     size_t name_len = strnlen(lf.lfFaceName, LF_FACESIZE);
     bool bold = lf.lfWeight >= 600;
     bool italic = lf.lfItalic != 0;
+    Cache::Last &last = c.last;
+    if (last.font && last.height == lf.lfHeight && last.bold == bold && last.italic == italic &&
+        std::strncmp(last.face, lf.lfFaceName, LF_FACESIZE) == 0)
+        return last.font;
     std::string key(lf.lfFaceName, name_len);
     key += '\0';
     key += std::to_string(lf.lfHeight);
     key += bold ? 'b' : 'r';
     key += italic ? 'i' : 'u';
-    if (auto it = c.logical.find(key); it != c.logical.end()) return it->second;
+    auto remember = [&](SizedFont *f) {
+        last.height = lf.lfHeight;
+        last.bold = bold;
+        last.italic = italic;
+        std::memset(last.face, 0, sizeof last.face);
+        std::memcpy(last.face, lf.lfFaceName, name_len);
+        last.font = f;
+        return f;
+    };
+    if (auto it = c.logical.find(key); it != c.logical.end()) return remember(it->second);
     const FaceChoice &choice = choose_face(ansi_to_utf8(lf.lfFaceName, int(name_len)), bold, italic);
     if (!choice.ok) return nullptr;
     SizedFont *f = sized_font(choice, lf.lfHeight);
-    if (f) c.logical.emplace(std::move(key), f);
-    return f;
+    if (!f) return nullptr;
+    c.logical.emplace(std::move(key), f);
+    return remember(f);
 }
 
 void drop_font_cache(bool library) {
     Cache &c = cache();
-    c.logical.clear();
+    c.forget_logical();
     c.sized.clear();
     for (auto &[k, face] : c.faces)
         if (face) FT_Done_Face(face);

@@ -76,6 +76,11 @@ public:
     // characters and characters the font lacks.
     uint32_t glyph_index(uint32_t cp);
     int advance(uint32_t glyph);
+    // The measured advance of the character a byte below 0x80 stands for.
+    int ascii_advance(uint8_t b) {
+        int a = ascii_advances_[b & 0x7F];
+        return a >= 0 ? a : (ascii_advances_[b & 0x7F] = advance(glyph_index(b & 0x7F)));
+    }
     // The advance the glyph is drawn with: its hinted advance, which may
     // differ from advance() by a pixel (see the top of this file).
     int drawn_advance(uint32_t glyph);
@@ -96,6 +101,7 @@ private:
     int underline_offset_ = 0, underline_size_ = 1, strikeout_offset_ = 0, strikeout_size_ = 1;
     int synth_bold_px_ = 0;
     uint32_t byte_glyphs_[256];
+    int32_t ascii_advances_[128];
     std::vector<int32_t> advances_;  // -1 while unknown
     std::vector<int32_t> drawn_advances_;
     std::vector<std::unique_ptr<Glyph>> glyphs_;

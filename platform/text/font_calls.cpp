@@ -88,7 +88,7 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size) {
     bool ascii = true;
     for (int i = 0; i < count && ascii; ++i) ascii = p[i] < 0x80;
     if (ascii) {
-        for (int i = 0; i < count; ++i) width += f->advance(f->glyph_index(p[i]));
+        for (int i = 0; i < count; ++i) width += f->ascii_advance(p[i]);
     } else {
         std::vector<uint32_t> cps;
         decode_ansi(text, count, cps);

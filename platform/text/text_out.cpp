@@ -12,6 +12,10 @@
 // mode plays no part in text, as on the original platform.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "draw/target.h"
@@ -43,13 +47,20 @@ public:
     void span(int y, int x0, int x1) override {
         uint32_t *row = s_.row(y);
         const uint8_t *cov = g_->coverage.data() + size_t(y - gy_) * size_t(g_->width) - gx_;
-        for (int x = x0; x < x1; ++x) {
+        int x = x0;
+        if (direct_) {
+#if defined(__SSE2__)
+            x = blend4(row, cov, x0, x1);
+#endif
+            for (; x < x1; ++x)
+                if (unsigned a = cov[x]) row[x] = mix(row[x], rgb_, a);
+            return;
+        }
+        for (; x < x1; ++x) {
             unsigned a = cov[x];
             if (a == 0) continue;
             if (a == 255) {
                 row[x] = native_;
-            } else if (direct_) {
-                row[x] = mix(row[x], rgb_, a);
             } else {
                 uint32_t under = raster::rgb_native(s_.format().to_color(row[x]));
                 row[x] = s_.format().from_color(raster::native_rgb(mix(under, rgb_, a)));
@@ -58,14 +69,44 @@ public:
     }
 
 private:
-    static uint32_t mix(uint32_t dst, uint32_t src, unsigned a) {
-        unsigned na = 255 - a;
-        uint32_t out = 0;
-        for (int shift = 0; shift <= 16; shift += 8) {
-            unsigned d = (dst >> shift) & 0xFF, c = (src >> shift) & 0xFF;
-            out |= ((d * na + c * a + 127) / 255) << shift;
+#if defined(__SSE2__)
+    // Four pixels at a time, the same arithmetic as mix() on 16-bit lanes
+    // (exact at coverage 0 and 255). Returns where the scalar tail starts.
+    int blend4(uint32_t *row, const uint8_t *cov, int x, int x1) const {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(rgb_)), zero);
+        const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+        for (; x + 4 <= x1; x += 4) {
+            uint32_t c4;
+            std::memcpy(&c4, cov + x, 4);
+            if (c4 == 0) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
+            // Each pixel's coverage in all four of its 16-bit lanes.
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c4)), zero);  // a0 a1 a2 a3 (16-bit)
+            a = _mm_unpacklo_epi16(a, a);                                       // a0 a0 a1 a1 a2 a2 a3 a3
+            __m128i a_lo = _mm_unpacklo_epi32(a, a), a_hi = _mm_unpackhi_epi32(a, a);
+            __m128i d_lo = _mm_unpacklo_epi8(d, zero), d_hi = _mm_unpackhi_epi8(d, zero);
+            auto blend = [&](__m128i dv, __m128i av) {
+                __m128i t = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(full, av)), _mm_mullo_epi16(src, av));
+                t = _mm_add_epi16(t, half);
+                return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            };
+            __m128i out = _mm_packus_epi16(blend(d_lo, a_lo), blend(d_hi, a_hi));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), out);
         }
-        return out;
+        return x;
+    }
+#endif
+
+    // dst + (src - dst) * a / 255, rounded, on red and blue at once and then
+    // green; (t + (t >> 8)) >> 8 is t / 255 rounded for t + 128 below 2^16.
+    static uint32_t mix(uint32_t dst, uint32_t src, unsigned a) {
+        uint32_t na = 255 - a;
+        uint32_t rb = (dst & 0xFF00FF) * na + (src & 0xFF00FF) * a + 0x800080;
+        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+        uint32_t g = (dst & 0xFF00) * na + (src & 0xFF00) * a + 0x8000;
+        g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+        return rb | g;
     }
     raster::Surface &s_;
     COLORREF color_;
@@ -191,7 +232,11 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
         int x0 = int(std::max<long long>(gx, 0)), x1 = int(std::min<long long>(gx + g->width, s.width()));
         int y0 = int(std::max<long long>(gy, 0)), y1 = int(std::min<long long>(gy + g->height, s.height()));
         blender.set_glyph(g, int(gx), int(gy));
-        for (int row = y0; row < y1; ++row) sink.span(row, x0, x1);
+        if (!d->clip) {
+            for (int row = y0; row < y1; ++row) blender.MaskBlender::span(row, x0, x1);
+        } else {
+            for (int row = y0; row < y1; ++row) sink.span(row, x0, x1);
+        }
     }
     if (lf.lfUnderline) {
         long long top = base + f->underline_offset();
