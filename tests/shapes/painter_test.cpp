@@ -113,8 +113,12 @@ TEST_P(MixModes, EveryModeAtThisDepth) {
         ImageSetROP2(R2_COPYPEN);
         EXPECT_EQ(COLORREF(GetPixelEx(18, 1)), d) << "mode " << rop << " twice";
     }
-    if (bits == 1) EXPECT_EQ(results[R2_COPYPEN], 0u) << "red is nearer black than white";
-    if (bits == 16) EXPECT_EQ(results[R2_COPYPEN], 0x0000FFu) << "pure red survives 5-6-5";
+    if (bits == 1) {
+        EXPECT_EQ(results[R2_COPYPEN], 0u) << "red is nearer black than white";
+    }
+    if (bits == 16) {
+        EXPECT_EQ(results[R2_COPYPEN], 0x0000FFu) << "pure red survives 5-6-5";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, MixModes, ::testing::Values(1, 4, 8, 16, 24, 32),

@@ -75,7 +75,9 @@ TEST_F(ShapePixels, BoxesAsMeasured) {
         SelectObject(dc_, old_pen);
         SelectObject(dc_, old_brush);
         auto s = painted();
-        if (c.count) EXPECT_EQ(s.size(), c.count);
+        if (c.count) {
+            EXPECT_EQ(s.size(), c.count);
+        }
         if (c.x1 >= 0 && !s.empty()) {
             EXPECT_EQ(span_x(s), std::make_pair(c.x0, c.x1));
             EXPECT_EQ(span_y(s), std::make_pair(c.y0, c.y1));
