@@ -36,6 +36,9 @@ namespace {
 constexpr int kMaxDrawnPpem = 4096;
 constexpr int kMaxPpem = 16384;
 constexpr size_t kMaxSizedFonts = 256;
+// Masks above this many pixels are not kept (a few glyphs of a huge size
+// would otherwise hold gigabytes).
+constexpr size_t kMaxKeptMask = size_t(1) << 18;
 
 struct Cache {
     FT_Library library = nullptr;
@@ -281,14 +284,21 @@ const Glyph *SizedFont::glyph(uint32_t g) {
     // The missing glyph is drawn blank, as the original platform draws it.
     if (g == 0 || g >= glyphs_.size()) return nullptr;
     if (glyph_done_[g]) return glyphs_[g].get();
-    glyph_done_[g] = 1;
-    if (ppem_ > kMaxDrawnPpem || !load(g, false)) return nullptr;
+    if (ppem_ > kMaxDrawnPpem || !load(g, false)) {
+        glyph_done_[g] = 1;
+        return nullptr;
+    }
     FT_GlyphSlot slot = impl_->face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(slot, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        FT_Render_Glyph(slot, smooth_ ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) {
+        glyph_done_[g] = 1;
         return nullptr;
+    }
     const FT_Bitmap &bm = slot->bitmap;
-    if (bm.width == 0 || bm.rows == 0) return nullptr;
+    if (bm.width == 0 || bm.rows == 0) {
+        glyph_done_[g] = 1;
+        return nullptr;
+    }
     auto out = std::make_unique<Glyph>();
     out->left = slot->bitmap_left;
     out->top = slot->bitmap_top;
@@ -308,6 +318,11 @@ const Glyph *SizedFont::glyph(uint32_t g) {
             }
         }
     }
+    if (out->coverage.size() > kMaxKeptMask) {
+        scratch_ = std::move(out);
+        return scratch_.get();
+    }
+    glyph_done_[g] = 1;
     glyphs_[g] = std::move(out);
     return glyphs_[g].get();
 }

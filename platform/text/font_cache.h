@@ -84,7 +84,8 @@ public:
     // The advance the glyph is drawn with: its hinted advance, which may
     // differ from advance() by a pixel (see the top of this file).
     int drawn_advance(uint32_t glyph);
-    // Null when the glyph has nothing to draw.
+    // Null when the glyph has nothing to draw. A mask too large to keep is
+    // made afresh each time and lives until the next call.
     const Glyph *glyph(uint32_t glyph);
     void outline(uint32_t glyph, std::vector<OutlineSegment> &out);
 
@@ -106,6 +107,7 @@ private:
     std::vector<int32_t> drawn_advances_;
     std::vector<std::unique_ptr<Glyph>> glyphs_;
     std::vector<uint8_t> glyph_done_;
+    std::unique_ptr<Glyph> scratch_;
 };
 
 // The font a logical font selects, or null when no font can be had.

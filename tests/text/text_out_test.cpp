@@ -320,3 +320,33 @@ TEST_F(TextCanvas, BadArgumentsFailWithoutDrawing) {
     EXPECT_EQ(extent("W").cx, 15464);
     EXPECT_TRUE(TextOutA(dc(), -10, -10, "W", 1));
 }
+
+// At every display depth the glyphs' solid pixels take the nearest colour
+// the format holds and the smoothed ones lie between text and background.
+TEST_F(TextCanvas, DrawsAtEveryDisplayDepth) {
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        SCOPED_TRACE(bits);
+        ASSERT_TRUE(vxp::testing::set_display_bits_per_pixel(bits));
+        ASSERT_NE(BeginImage(120, 40, 0xFFFFFF), 0);
+        w_ = 120, h_ = 40;
+        ImageTextOut("Depth", 4, 4, "DejaVu Sans", 24, 400, 0, 0, 0, 0x000000);
+        int black = 0;
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) black += GetPixel(dc(), x, y) == 0;
+        EXPECT_GT(black, 40);
+        EndImage(nullptr);
+    }
+    vxp::testing::reset();
+}
+
+// A glyph far larger than any mask kept in the cache is still drawn.
+TEST_F(TextCanvas, HugeGlyphsAreDrawnWithoutBeingKept) {
+    canvas(400, 400);
+    use_font("Arial", -1500);
+    SetBkMode(dc(), TRANSPARENT);
+    for (int i = 0; i < 2; ++i) {
+        clear();
+        ASSERT_TRUE(TextOutA(dc(), -200, -300, "W", 1));
+        EXPECT_GT(count(0), 10000) << "pass " << i;
+    }
+}

@@ -105,5 +105,8 @@ UINT GetTextAlign(HDC dc);
 // With a null family: one callback per installed family. Families come in
 // the order of fontconfig's font set (the order in which it found the font
 // files), each at its first font; a family is named by its font's legacy
-// (name ID 1) family name.
+// (name ID 1) family name. With a family name: one callback for that
+// family when it is installed (not one per style). Bitmap-only fonts are
+// RASTER_FONTTYPE, TrueType outlines TRUETYPE_FONTTYPE, other outlines
+// (CFF, Type 1) neither; none is a device font.
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value);
