@@ -35,9 +35,10 @@ BOOL LineTo(HDC dc, int x, int y) {
         d->path.line_to(from, to);
         return TRUE;
     }
-    std::vector<stroke::Figure> figures(1);
-    figures[0].points = {from, to};
-    stroke::stroke_figures(*d, figures);
+    if (const Pen *pen = selected_pen(*d)) {
+        const POINT pts[2] = {from, to};
+        stroke::stroke_points(*d, *pen, pts, 2, false);
+    }
     return TRUE;
 }
 
@@ -50,9 +51,7 @@ BOOL Polyline(HDC dc, const POINT *points, int count) {
         for (int i = 1; i < count; ++i) d->path.line_to(points[i - 1], points[i]);
         return TRUE;
     }
-    std::vector<stroke::Figure> figures(1);
-    figures[0].points.assign(points, points + count);
-    stroke::stroke_figures(*d, figures);
+    if (const Pen *pen = selected_pen(*d)) stroke::stroke_points(*d, *pen, points, size_t(count), false);
     return TRUE;
 }
 
@@ -70,8 +69,9 @@ BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
         d->position = from;
         return TRUE;
     }
-    std::vector<stroke::Figure> figures(1);
-    std::vector<POINT> &pts = figures[0].points;
+    // Reused from call to call: flattening costs no allocation once warm.
+    static thread_local std::vector<POINT> pts;
+    pts.clear();
     pts.push_back(from);
     for (DWORD i = 0; i < count; i += 3) {
         stroke::flatten_bezier(from, points[i], points[i + 1], points[i + 2], pts);
@@ -79,6 +79,6 @@ BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
     }
     d->position = from;
     // A curve that flattens to its start point alone is a zero-length line.
-    stroke::stroke_figures(*d, figures);
+    if (const Pen *pen = selected_pen(*d)) stroke::stroke_points(*d, *pen, pts.data(), pts.size(), false);
     return TRUE;
 }

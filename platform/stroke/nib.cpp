@@ -4,14 +4,15 @@
 
 namespace vxp::stroke {
 
-std::vector<raster::PointF> nib_at(POINT p, int width) {
+void nib_at(POINT p, int width, raster::PointF out[8]) {
     const double r = width / 2.0;
     const double s = r * std::sqrt(2.0) * std::cos(M_PI / 8);  // diagonal sides, in x + y
     const double c = (width % 2 == 0) ? -0.5 : 0.0;
     const double cx = p.x + c, cy = p.y + c, k = s - r;
     // From the top edge round clockwise (y grows downwards).
-    return {{cx - k, cy - r}, {cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy + k},
-            {cx + k, cy + r}, {cx - k, cy + r}, {cx - r, cy + k}, {cx - r, cy - k}};
+    const raster::PointF v[8] = {{cx - k, cy - r}, {cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy + k},
+                                 {cx + k, cy + r}, {cx - k, cy + r}, {cx - r, cy + k}, {cx - r, cy - k}};
+    for (int i = 0; i < 8; ++i) out[i] = v[i];
 }
 
 }  // namespace vxp::stroke

@@ -18,8 +18,8 @@
 
 namespace vxp::stroke {
 
-// The dot of a pen `width` pixels wide (>= 2) at `p`, as a convex polygon
-// (clockwise on the screen).
-std::vector<raster::PointF> nib_at(POINT p, int width);
+// The dot of a pen `width` pixels wide (>= 2) at `p`: the eight vertices of
+// a convex polygon, clockwise on the screen.
+void nib_at(POINT p, int width, raster::PointF out[8]);
 
 }  // namespace vxp::stroke

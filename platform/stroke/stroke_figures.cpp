@@ -38,46 +38,45 @@ private:
 };
 
 void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi::Pen &pen,
-                     const std::vector<Figure> &figures) {
+                     const POINT *pts, size_t n, bool closed) {
+    if (n < 2) return;
     PixelWriter w(s, dc.clip.get(), dc.rop2);
     const uint32_t on = s.format().from_color(pen.color);
     const bool opaque = dc.bk_mode == OPAQUE;
     const uint32_t off = s.format().from_color(dc.bk_color);
-    DashPattern pattern = dash_pattern(pen.style & PS_STYLE_MASK);
-    for (const Figure &f : figures) {
-        size_t n = f.points.size();
-        if (n < 2) continue;
-        DashWalker dash(pattern);
-        size_t segs = f.closed ? n : n - 1;
-        for (size_t i = 0; i < segs; ++i) {
-            LineSteps steps(f.points[i], f.points[(i + 1) % n]);
-            if (steps.count == 0) continue;
-            // Only the steps whose major coordinate is on the surface.
-            int64_t first, last;
-            steps.major_range(0, steps.x_major ? w.width() : w.height(), first, last);
-            if (dash.solid()) {
-                steps.run(first, last, [&](int64_t x, int64_t y, int64_t) { w.put(x, y, on); });
-            } else {
-                steps.run(first, last, [&](int64_t x, int64_t y, int64_t k) {
-                    if (dash.on_at(k))
-                        w.put(x, y, on);
-                    else if (opaque)
-                        w.put(x, y, off);
-                });
-                dash.advance(steps.count);
-            }
+    DashWalker dash(dash_pattern(pen.style & PS_STYLE_MASK));
+    size_t segs = closed ? n : n - 1;
+    for (size_t i = 0; i < segs; ++i) {
+        LineSteps steps(pts[i], pts[(i + 1) % n]);
+        if (steps.count == 0) continue;
+        // Only the steps whose major coordinate is on the surface.
+        int64_t first, last;
+        steps.major_range(0, steps.x_major ? w.width() : w.height(), first, last);
+        if (dash.solid()) {
+            steps.run(first, last, [&](int64_t x, int64_t y, int64_t) { w.put(x, y, on); });
+        } else {
+            steps.run(first, last, [&](int64_t x, int64_t y, int64_t k) {
+                if (dash.on_at(k))
+                    w.put(x, y, on);
+                else if (opaque)
+                    w.put(x, y, off);
+            });
+            dash.advance(steps.count);
         }
     }
 }
 
-void stroke_wide(raster::Surface &s, gdi::DeviceContext &dc, const gdi::Pen &pen,
-                 const std::vector<Figure> &figures) {
-    std::vector<Piece> pieces;
-    for (const Figure &f : figures) wide_outline(f.points, f.closed, pen.width, pieces);
+void paint_pieces(raster::Surface &s, gdi::DeviceContext &dc, const gdi::Pen &pen,
+                  const std::vector<ConvexPiece> &pieces) {
     draw::Target target(dc);
     raster::SolidPainter painter(s, dc.rop2, s.format().from_color(pen.color));
     region::ClipSink sink = target.clipped(painter);
     fill_pieces(pieces, s.width(), s.height(), sink);
+}
+
+bool drawable(gdi::DeviceContext &dc, const gdi::Pen &pen, raster::Surface *&s) {
+    s = dc.surface();
+    return s && (pen.style & PS_STYLE_MASK) != PS_NULL;
 }
 
 }  // namespace
@@ -92,15 +91,33 @@ DashPattern dash_pattern(int style) {
     }
 }
 
+void stroke_points(gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT *points, size_t n,
+                   bool closed) {
+    raster::Surface *s;
+    if (!drawable(dc, pen, s) || n == 0) return;
+    if (pen.width <= 1) {
+        stroke_cosmetic(*s, dc, pen, points, n, closed);
+        return;
+    }
+    static thread_local std::vector<ConvexPiece> pieces;
+    pieces.clear();
+    wide_pieces(points, n, closed, pen.width, pieces);
+    paint_pieces(*s, dc, pen, pieces);
+}
+
 void stroke_figures(gdi::DeviceContext &dc, const gdi::Pen &pen, const std::vector<Figure> &figures) {
-    raster::Surface *s = dc.surface();
-    if (!s) return;
-    int style = pen.style & PS_STYLE_MASK;
-    if (style == PS_NULL) return;
-    if (pen.width <= 1)
-        stroke_cosmetic(*s, dc, pen, figures);
-    else
-        stroke_wide(*s, dc, pen, figures);
+    raster::Surface *s;
+    if (!drawable(dc, pen, s)) return;
+    if (pen.width <= 1) {
+        // Each figure walks its own dash pattern from its first pixel.
+        for (const Figure &f : figures) stroke_cosmetic(*s, dc, pen, f.points.data(), f.points.size(), f.closed);
+        return;
+    }
+    // All figures of a wide pen are one shape: where they overlap, once.
+    static thread_local std::vector<ConvexPiece> pieces;
+    pieces.clear();
+    for (const Figure &f : figures) wide_pieces(f.points.data(), f.points.size(), f.closed, pen.width, pieces);
+    paint_pieces(*s, dc, pen, pieces);
 }
 
 void stroke_figures(gdi::DeviceContext &dc, const std::vector<Figure> &figures) {

@@ -40,6 +40,11 @@ void stroke_figures(gdi::DeviceContext &dc, const std::vector<Figure> &figures);
 // stroke with a pen other than the selected one.
 void stroke_figures(gdi::DeviceContext &dc, const gdi::Pen &pen, const std::vector<Figure> &figures);
 
+// One figure given as `n` points, with an explicit pen: the entry for callers
+// that hold points already (no copy, and no allocation for a one-pixel pen).
+void stroke_points(gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT *points, size_t n,
+                   bool closed);
+
 // The dash pattern of a cosmetic pen style, in pixels, alternately on and off
 // starting with on; empty for styles that draw solid.
 struct DashPattern {

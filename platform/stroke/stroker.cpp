@@ -29,10 +29,9 @@ double ceil_away(double v) { return v >= 0 ? std::ceil(v - kEps) : -std::ceil(-v
 
 }  // namespace
 
-void wide_outline(const std::vector<POINT> &points, bool closed, int width,
-                  std::vector<std::vector<raster::PointF>> &rings) {
-    if (points.empty()) return;
-    size_t n = points.size();
+void wide_pieces(const POINT *points, size_t n, bool closed, int width,
+                 std::vector<ConvexPiece> &pieces) {
+    if (n == 0) return;
     size_t segs = closed ? n : n - 1;
     for (size_t i = 0; i < segs; ++i) {
         POINT a = points[i], b = points[(i + 1) % n];
@@ -49,17 +48,32 @@ void wide_outline(const std::vector<POINT> &points, bool closed, int width,
         const double h = width / 2.0;
         double ox = round_half_up(ux * h), oy = round_half_up(uy * h);
         double px = ox - ceil_away(ux * width), py = oy - ceil_away(uy * width);
-        rings.push_back({{a.x + px, a.y + py}, {b.x + px, b.y + py}, {b.x + ox, b.y + oy},
-                         {a.x + ox, a.y + oy}});
+        ConvexPiece body;
+        body.v[0] = {a.x + px, a.y + py};
+        body.v[1] = {b.x + px, b.y + py};
+        body.v[2] = {b.x + ox, b.y + oy};
+        body.v[3] = {a.x + ox, a.y + oy};
+        body.n = 4;
+        pieces.push_back(body);
     }
     // Every point gets a dot, joints included; a figure of one point (or of
     // points all equal) is just the dot.
     POINT last{};
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && points[i].x == last.x && points[i].y == last.y) continue;
-        rings.push_back(nib_at(points[i], width));
+        ConvexPiece dot;
+        nib_at(points[i], width, dot.v);
+        dot.n = 8;
+        pieces.push_back(dot);
         last = points[i];
     }
+}
+
+void wide_outline(const std::vector<POINT> &points, bool closed, int width,
+                  std::vector<std::vector<raster::PointF>> &rings) {
+    std::vector<ConvexPiece> pieces;
+    wide_pieces(points.data(), points.size(), closed, width, pieces);
+    for (const ConvexPiece &p : pieces) rings.emplace_back(p.v, p.v + p.n);
 }
 
 }  // namespace vxp::stroke

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "raster/polygon_fill.h"
+#include "stroke/wide_fill.h"
 #include "vxp/types.h"
 
 namespace vxp::stroke {
@@ -20,5 +21,10 @@ namespace vxp::stroke {
 // one point, or of points all equal, gives a round dot.
 void wide_outline(const std::vector<POINT> &points, bool closed, int width,
                   std::vector<std::vector<raster::PointF>> &rings);
+
+// The same as convex pieces, for fill_pieces (stroke/wide_fill.h), from `n`
+// points without copying them.
+void wide_pieces(const POINT *points, size_t n, bool closed, int width,
+                 std::vector<ConvexPiece> &pieces);
 
 }  // namespace vxp::stroke

@@ -2,83 +2,93 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace vxp::stroke {
 namespace {
 
-struct Run {
-    int x0, x1;
+struct RowRun {
+    int y, x0, x1;
 };
 
 // The pixel centres of row y inside the convex piece, as [x0, x1).
-bool row_run(const Piece &p, double y, int &x0, int &x1) {
+bool row_run(const ConvexPiece &p, double y, int &x0, int &x1) {
     double lo = INFINITY, hi = -INFINITY;
-    size_t n = p.size();
-    for (size_t i = 0; i < n; ++i) {
-        const raster::PointF &a = p[i], &b = p[(i + 1) % n];
+    for (int i = 0; i < p.n; ++i) {
+        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
         if (a.y == b.y) continue;
-        double ymin = std::min(a.y, b.y), ymax = std::max(a.y, b.y);
-        if (y < ymin || y > ymax) continue;
+        if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
         double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
         lo = std::min(lo, x);
         hi = std::max(hi, x);
     }
     if (!(lo <= hi)) return false;
-    double c0 = std::ceil(lo), c1 = std::ceil(hi);
-    c0 = std::clamp(c0, -1.0, 1e9);
-    c1 = std::clamp(c1, -1.0, 1e9);
-    x0 = int(c0);
-    x1 = int(c1);
+    // Pixels whose centre is in [lo, hi), kept within int range.
+    x0 = int(std::clamp(std::ceil(lo), -1.0, 1e9));
+    x1 = int(std::clamp(std::ceil(hi), -1.0, 1e9));
     return x0 < x1;
 }
 
 }  // namespace
 
-void fill_pieces(const std::vector<Piece> &pieces, int width, int height, raster::SpanSink &sink) {
+void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &sink) {
     if (pieces.empty() || width <= 0 || height <= 0) return;
-    double ymin = INFINITY, ymax = -INFINITY;
-    for (const Piece &p : pieces)
-        for (const raster::PointF &q : p) {
-            ymin = std::min(ymin, q.y);
-            ymax = std::max(ymax, q.y);
-        }
-    if (!(ymin <= ymax)) return;
-    // Rows whose centre lies in [ymin, ymax), cut to the surface.
-    double r0 = std::max(std::ceil(ymin), 0.0), r1 = std::min(std::ceil(ymax), double(height));
-    if (r0 >= r1) return;
-    int row0 = int(r0), rows = int(r1) - row0;
-    std::vector<std::vector<Run>> runs(static_cast<size_t>(rows));
-    for (const Piece &p : pieces) {
-        if (p.size() < 3) continue;
+    // Reused from call to call: a wide line costs no allocation once warm.
+    static thread_local std::vector<RowRun> runs;
+    runs.clear();
+    for (const ConvexPiece &p : pieces) {
+        if (p.n < 3) continue;
         double pmin = INFINITY, pmax = -INFINITY;
-        for (const raster::PointF &q : p) {
-            pmin = std::min(pmin, q.y);
-            pmax = std::max(pmax, q.y);
+        for (int i = 0; i < p.n; ++i) {
+            pmin = std::min(pmin, p.v[i].y);
+            pmax = std::max(pmax, p.v[i].y);
         }
-        int a = int(std::max(std::ceil(pmin), r0)), b = int(std::min(std::ceil(pmax), r1));
-        for (int y = a; y < b; ++y) {
+        // Rows whose centre lies in [pmin, pmax), cut to the surface.
+        double r0 = std::max(std::ceil(pmin), 0.0), r1 = std::min(std::ceil(pmax), double(height));
+        for (int y = int(r0); y < int(r1); ++y) {
             int x0, x1;
             if (!row_run(p, y, x0, x1)) continue;
             x0 = std::max(x0, 0);
             x1 = std::min(x1, width);
-            if (x0 < x1) runs[size_t(y - row0)].push_back({x0, x1});
+            if (x0 < x1) runs.push_back({y, x0, x1});
         }
     }
-    for (int r = 0; r < rows; ++r) {
-        std::vector<Run> &v = runs[size_t(r)];
-        if (v.empty()) continue;
-        std::sort(v.begin(), v.end(), [](const Run &a, const Run &b) { return a.x0 < b.x0; });
-        int s0 = v[0].x0, s1 = v[0].x1;
-        for (size_t i = 1; i < v.size(); ++i) {
-            if (v[i].x0 <= s1) {
-                s1 = std::max(s1, v[i].x1);
+    if (runs.empty()) return;
+    // Bucket the runs by row (counting sort: a wide line has a few runs per
+    // row over many rows), then sort each row's few runs by start and merge.
+    int ymin = runs[0].y, ymax = runs[0].y;
+    for (const RowRun &r : runs) {
+        ymin = std::min(ymin, r.y);
+        ymax = std::max(ymax, r.y);
+    }
+    static thread_local std::vector<uint32_t> start;
+    static thread_local std::vector<RowRun> sorted;
+    start.assign(size_t(ymax - ymin) + 2, 0);
+    for (const RowRun &r : runs) ++start[size_t(r.y - ymin) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    sorted.resize(runs.size());
+    for (const RowRun &r : runs) sorted[start[size_t(r.y - ymin)]++] = r;
+    // start[i] now ends row i; row i begins where row i - 1 ended.
+    size_t begin = 0;
+    for (int y = ymin; y <= ymax; ++y) {
+        size_t end = start[size_t(y - ymin)];
+        if (begin == end) continue;
+        RowRun *row = sorted.data() + begin;
+        size_t count = end - begin;
+        for (size_t i = 1; i < count; ++i)  // insertion sort: rows hold few runs
+            for (size_t j = i; j > 0 && row[j].x0 < row[j - 1].x0; --j) std::swap(row[j], row[j - 1]);
+        int x0 = row[0].x0, x1 = row[0].x1;
+        for (size_t i = 1; i < count; ++i) {
+            if (row[i].x0 <= x1) {
+                x1 = std::max(x1, row[i].x1);
             } else {
-                sink.span(row0 + r, s0, s1);
-                s0 = v[i].x0;
-                s1 = v[i].x1;
+                sink.span(y, x0, x1);
+                x0 = row[i].x0;
+                x1 = row[i].x1;
             }
         }
-        sink.span(row0 + r, s0, s1);
+        sink.span(y, x0, x1);
+        begin = end;
     }
 }
 

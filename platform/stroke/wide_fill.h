@@ -3,10 +3,10 @@
 // start of the next, a figure crossing itself) each pixel is painted once.
 //
 // Pieces are convex, so each covers one run per row. The runs of all pieces
-// are gathered row by row, merged and handed to the sink. A pixel is inside a
-// piece when its centre is, a centre exactly on a left or top edge counting
-// as inside and one on a right or bottom edge as outside, so that two pieces
-// sharing an edge never both paint it.
+// are gathered, sorted by row and start, merged and handed to the sink. A
+// pixel is inside a piece when its centre is, a centre exactly on a left or
+// top edge counting as inside and one on a right or bottom edge as outside,
+// so that two pieces sharing an edge never both paint it.
 #pragma once
 
 #include <vector>
@@ -16,9 +16,13 @@
 
 namespace vxp::stroke {
 
-using Piece = std::vector<raster::PointF>;
+// A convex polygon of at most eight vertices: the pieces a wide pen is made of.
+struct ConvexPiece {
+    raster::PointF v[8];
+    int n = 0;
+};
 
 // Paints the union of the pieces, cut to [0, width) x [0, height).
-void fill_pieces(const std::vector<Piece> &pieces, int width, int height, raster::SpanSink &sink);
+void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &sink);
 
 }  // namespace vxp::stroke
