@@ -71,10 +71,9 @@ FT_Face face_for(const FaceChoice &choice) {
         return nullptr;
     }
     if (c.faces.empty()) {
-        // The original platform runs the fonts' hinting programs in full, as
-        // FreeType's classic interpreter does; the newer one leaves the
-        // horizontal hints out and draws other black-and-white glyphs.
-        FT_UInt version = TT_INTERPRETER_VERSION_35;
+        // FreeType's current interpreter: of the ways FreeType offers, its
+        // glyphs come closest to the reference pictures, smoothed or not.
+        FT_UInt version = TT_INTERPRETER_VERSION_40;
         FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
     }
     std::string key = choice.file + "\n" + std::to_string(choice.index);
@@ -161,21 +160,24 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
         f->internal_leading_ = std::max(0, int(scale_round(win_ascent + win_descent - upem, ppem, upem)));
         f->ave_char_width_ = os2 && os2->version != 0xFFFF ? int(scale_round(os2->xAvgCharWidth, ppem, upem)) : ppem / 2;
         f->max_char_width_ = int(scale_round(face->max_advance_width, ppem, upem));
-        // The post table gives the underline's centre; the line is drawn from
-        // the row that centre rounds to, thickening downwards.
-        f->underline_size_ = std::max(1, int(scale_round(face->underline_thickness, ppem, upem)));
-        f->underline_offset_ = int(scale_round(-face->underline_position, ppem, upem)) - f->underline_size_ / 2;
+        // The post table's underline position, read as the line's centre
+        // (FreeType's own figure has already moved it by half a thickness,
+        // which would put the line a row too low).
+        TT_Postscript *post = static_cast<TT_Postscript *>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        long ul_pos = post ? post->underlinePosition : face->underline_position;
+        long ul_size = post ? post->underlineThickness : face->underline_thickness;
+        f->underline_size_ = std::max(1, int(scale_round(ul_size, ppem, upem)));
+        f->underline_offset_ = int(scale_round(-ul_pos, ppem, upem)) - f->underline_size_ / 2;
         long st_pos = os2 && os2->version != 0xFFFF ? os2->yStrikeoutPosition : upem * 3 / 10;
         long st_size = os2 && os2->version != 0xFFFF ? os2->yStrikeoutSize : face->underline_thickness;
         f->strikeout_size_ = std::max(1, int(scale_round(st_size, ppem, upem)));
         f->strikeout_offset_ = -int(scale_round(st_pos, ppem, upem));
         FT_UInt gasp = FT_Get_Gasp(face, FT_UInt(ppem));
         f->smooth_ = int(gasp) == FT_GASP_NO_TABLE || (gasp & FT_GASP_DO_GRAY) != 0;
-        // Smoothed glyphs are drawn from the unhinted outline, at the
-        // measured pen positions; black-and-white ones fully hinted, at the
-        // hinted ones. Of the ways FreeType offers, these come closest to
-        // the reference pictures.
-        im.load_flags = FT_LOAD_NO_BITMAP | (f->smooth_ ? FT_LOAD_NO_HINTING : FT_LOAD_TARGET_MONO);
+        // Smoothed glyphs are hinted for grey levels (vertically only, so
+        // their advances stay the measured ones); black-and-white glyphs are
+        // hinted for black and white, and drawn at their hinted advances.
+        im.load_flags = FT_LOAD_NO_BITMAP | (f->smooth_ ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO);
         if (ppem > kMaxDrawnPpem) im.load_flags |= FT_LOAD_NO_HINTING;
         if (im.synth_bold) f->synth_bold_px_ = std::max(1, (ppem + 12) / 24);
     } else {

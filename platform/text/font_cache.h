@@ -21,8 +21,8 @@
 // the reference matches). Black-and-white glyphs, though, it draws hinted
 // and at the pen positions of their hinted advances, so such a line can be
 // a little shorter or longer than its measured width; the reference
-// pictures show it. Smoothed glyphs are drawn unhinted at the measured
-// positions. The font's gasp table decides
+// pictures show it. Smoothed glyphs are hinted vertically only and drawn
+// at the measured positions. The font's gasp table decides
 // whether they are smoothed (grey edges) or drawn in pure black and white,
 // as on the original platform: the faces here ask for smoothing up to 8
 // pixels and above 16, and for black and white between.
