@@ -1,17 +1,20 @@
 // Rows of ellipses and rounded rectangles.
 //
 // The ellipse rule was fitted to the reference pictures (fills and one-pixel
-// outlines of boxes from 3 to 61 pixels, circles and flat and tall ellipses)
-// and reproduces every row of them. With the centre (cx, cy) and semi-axes
-// a, b of the ellipse through the box's outer pixel centres, a pixel at
-// distance (dx, dy) from the centre is inside when either
-//   - its row reaches it: a * sqrt(1 - (dy/b)^2) > dx - 1/2, or
-//   - its column reaches it: b * sqrt(1 - (dx/a)^2) > dy - 1/2,
-// by a margin of more than kMargin. That is the shape a midpoint ellipse
-// walk gives, stepping in x where the curve is flat and in y where it is
-// steep, each step choosing the nearer pixel. The margin (1/128 pixel)
-// separates the measured cases: without it a few pixels whose row or column
-// passes within 1/200 pixel of a pixel edge come out on the wrong side.
+// outlines of boxes from 3 to 61 pixels: circles, flat and tall ellipses,
+// ellipses three pixels thin) and reproduces all of them but the tips of the
+// tall thin ones. In doubled coordinates, so that half-pixel centres are
+// whole numbers: A and B are the box's width and height less one (twice the
+// semi-axes of the ellipse through the outer pixel centres), and a pixel lies
+// at (X, Y) = twice its distance from the centre. It is inside when
+//   - its column reaches it:  A²B² - B²X² - A²(Y - 1)² > A², or
+//   - its row reaches it:     A²B² - A²Y² - B²(X - 1)² > B²
+// (with X - 1 and Y - 1 no less than 0). Without the right-hand sides this is
+// a midpoint ellipse walk, each step taking the nearer pixel, stepping in x
+// where the curve is flat and in y where it is steep; the right-hand sides
+// are the platform's bias, which the reference pictures pin down: they keep
+// out pixels that the pure midpoint test lets in by a hair, and they thin
+// the three-pixel ellipses exactly as the platform does.
 #include "draw/shape_spans.h"
 
 #include <algorithm>
@@ -20,29 +23,40 @@
 namespace vxp::draw {
 namespace {
 
-constexpr double kMargin = 1.0 / 128;
 constexpr int64_t kFar = int64_t(1) << 30;  // beyond any surface, within int
 
-// The largest half-width of a row at distance dy (grid offset `frac` of 0 or
-// 1/2): the number of pixels from the centre reached on each side, as the
-// largest grid distance dx inside; -1 when none.
-double ellipse_half_width(double a, double a_up, double b, double dy, double frac) {
-    double bound = -1;  // dx must be below this
-    if (dy <= b) {
-        double xv = b > 0 ? a * std::sqrt(std::max(0.0, 1 - (dy / b) * (dy / b))) : a;
-        bound = xv + 0.5 - kMargin;
+using i128 = __int128;
+
+// Whether the pixel at doubled offsets (X, Y) is inside (see above). Exact
+// for boxes up to 2^30 pixels; beyond, long double is close enough, since
+// such an ellipse's edge is far off the surface.
+struct EllipseTest {
+    int64_t A, B;
+    bool exact;
+    bool operator()(int64_t X, int64_t Y) const {
+        int64_t Xm = X > 0 ? X - 1 : 0, Ym = Y > 0 ? Y - 1 : 0;
+        if (exact) {
+            i128 a2 = i128(A) * A, b2 = i128(B) * B, ab = a2 * b2;
+            return ab - b2 * X * X - a2 * Ym * Ym > a2 || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
+        }
+        long double a2 = (long double)A * A, b2 = (long double)B * B, ab = a2 * b2;
+        return ab - b2 * X * X - a2 * Ym * Ym > a2 || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
     }
-    double q = dy - 0.5 + kMargin;  // the column test needs yv(dx) > q
-    if (q < 0) {
-        bound = std::max(bound, a_up);
-    } else if (q < b) {
-        double xq = a > 0 ? a * std::sqrt(std::max(0.0, 1 - (q / b) * (q / b))) : 0;
-        bound = std::max(bound, std::min(xq, a_up));
-    }
-    // The largest frac + n below bound.
-    if (bound <= frac) return -1;
-    double n = std::ceil(bound - frac) - 1;
-    return frac + n;
+};
+
+// The largest X of the parity of A inside on the row at Y, or -1.
+int64_t ellipse_half_width2(const EllipseTest &in, int64_t Y) {
+    const int64_t parity = in.A & 1;
+    if (!in(parity, Y)) return -1;
+    // Start from the continuous edge and walk to the exact one.
+    double t = 1 - (double(Y) / double(in.B)) * (double(Y) / double(in.B));
+    int64_t X = int64_t(double(in.A) * std::sqrt(std::max(0.0, t)));
+    X = std::clamp<int64_t>(X, parity, in.A + 2);
+    if ((X & 1) != parity) --X;
+    if (X < parity) X = parity;
+    while (X > parity && !in(X, Y)) X -= 2;
+    while (in(X + 2, Y)) X += 2;
+    return X;
 }
 
 void clip_rows(int64_t &t, int64_t &b, RowWindow win) {
@@ -66,37 +80,32 @@ void rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRun
 
 void ellipse_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRuns &out) {
     if (r - l <= 2 || b - t <= 2) return rect_rows(l, t, r, b, win, out);
-    const double a = double(r - l - 1) / 2, bb = double(b - t - 1) / 2;
-    // Twice the centre, so that half-pixel centres stay exact.
-    const int64_t cx2 = l + r - 1, cy2 = t + b - 1;
-    const double fx = (r - l - 1) % 2 ? 0.5 : 0.0;
+    const EllipseTest in{r - l - 1, b - t - 1, r - l <= kFar && b - t <= kFar};
+    const int64_t cx2 = l + r - 1, cy2 = t + b - 1;  // twice the centre
     int64_t top = t, bottom = b;
     clip_rows(top, bottom, win);
-    out.x0.clear();
-    out.x1.clear();
     out.top = top;
-    // Rows mirror about the centre row: each half-width is worked out once,
-    // for the row nearer the top, and serves its mirror image too.
-    const double a_up = std::nextafter(a, a + 1);  // dx <= a, as a strict bound
     out.x0.resize(size_t(std::max<int64_t>(bottom - top, 0)));
     out.x1.resize(out.x0.size());
+    // Rows mirror about the centre row: each is worked out once, for the row
+    // nearer the top, and serves its mirror image too.
     for (int64_t y = top; y < bottom; ++y) {
+        const size_t i = size_t(y - top);
         const int64_t mirror = t + b - 1 - y;
         if (mirror < y && mirror >= top) {
-            out.x0[size_t(y - top)] = out.x0[size_t(mirror - top)];
-            out.x1[size_t(y - top)] = out.x1[size_t(mirror - top)];
+            out.x0[i] = out.x0[size_t(mirror - top)];
+            out.x1[i] = out.x1[size_t(mirror - top)];
             continue;
         }
-        double dy = std::fabs(double(2 * y - cy2) / 2);
-        double hw = ellipse_half_width(a, a_up, bb, dy, fx);
-        if (hw < 0) {
-            out.x0[size_t(y - top)] = 1;
-            out.x1[size_t(y - top)] = 0;
-            continue;
+        const int64_t Y = 2 * y - cy2;
+        const int64_t X = ellipse_half_width2(in, Y < 0 ? -Y : Y);
+        if (X < 0) {
+            out.x0[i] = 1;
+            out.x1[i] = 0;
+        } else {
+            out.x0[i] = (cx2 - X) / 2;
+            out.x1[i] = (cx2 + X) / 2;
         }
-        int64_t h2 = int64_t(hw * 2 + 0.5);  // twice the half-width, a whole number
-        out.x0[size_t(y - top)] = (cx2 - h2) / 2;
-        out.x1[size_t(y - top)] = (cx2 + h2) / 2;
     }
 }
 
