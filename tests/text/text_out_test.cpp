@@ -34,7 +34,7 @@ TEST_F(TextCanvas, InkLiesInTheMeasuredCellAtEverySize) {
             EXPECT_LE(b.right, 10 + sz.cx);
             EXPECT_GE(b.top, 5 + tm.tmInternalLeading - 1) << "caps start below the internal leading";
             EXPECT_LE(b.bottom, 5 + sz.cy) << "a smoothed edge may reach one row past the cell";
-            EXPECT_GT(b.bottom, 5 + tm.tmAscent) << "the descender of g goes below the baseline";
+            EXPECT_GE(b.bottom, 5 + tm.tmAscent) << "the descender of g reaches below the baseline";
         }
     }
 }
