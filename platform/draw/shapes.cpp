@@ -71,7 +71,9 @@ LONG clamp_coord(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT3
 // The ellipse of the box's pixels, starting at the right extreme and running
 // counter-clockwise on the screen, as the platform records it.
 CurveFigure ellipse_figure(double L, double T, double R, double B) {
-    double cx = (L + R) / 2, cy = (T + B) / 2, kx = kKappa * (R - L) / 2, ky = kKappa * (B - T) / 2;
+    // The control offsets come from the whole box (right and bottom
+    // excluded), half a pixel more than the radii of the points.
+    double cx = (L + R) / 2, cy = (T + B) / 2, kx = kKappa * (R - L + 1) / 2, ky = kKappa * (B - T + 1) / 2;
     LONG l = rnd(L), t = rnd(T), r = rnd(R), b = rnd(B);
     CurveFigure f;
     f.start = {r, rnd(cy)};
