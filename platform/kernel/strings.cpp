@@ -89,7 +89,11 @@ int word_sort(const unsigned char *p, const unsigned char *q) {
 }  // namespace
 
 int lstrcmpA(LPCSTR a, LPCSTR b) {
-    return word_sort(reinterpret_cast<const unsigned char *>(a ? a : ""),
-                     reinterpret_cast<const unsigned char *>(b ? b : ""));
+    const auto *p = reinterpret_cast<const unsigned char *>(a ? a : "");
+    const auto *q = reinterpret_cast<const unsigned char *>(b ? b : "");
+    // A common start weighs the same at every level, so only the rest counts.
+    while (*p && *p == *q) ++p, ++q;
+    if (!*p && !*q) return 0;
+    return word_sort(p, q);
 }
 int lstrcmpiA(LPCSTR a, LPCSTR b) { return compare(a, b, true); }
