@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "vxp/platform.h"
 #include "vxp/testing.h"
@@ -27,6 +30,31 @@ TEST(AnsiCompare, SortsLikeTheWordSortOfTheOriginal) {
         int r = lstrcmpA(c.a, c.b), back = lstrcmpA(c.b, c.a);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << (c.a ? c.a : "null") << " vs " << c.b;
         EXPECT_EQ((back > 0) - (back < 0), -c.sign);
+    }
+}
+
+// The sort of the font list needs a total order: on random strings of
+// letters of both cases, digits, spaces, hyphens and apostrophes the
+// comparison is antisymmetric, transitive, and 0 only for equal strings.
+TEST(AnsiCompare, IsATotalOrderOnRandomStrings) {
+    std::mt19937 rng(1234);
+    const char alphabet[] = "aAbB0 -'_z";
+    std::vector<std::string> s(300);
+    for (auto &x : s) {
+        int n = int(rng() % 6);
+        for (int i = 0; i < n; ++i) x += alphabet[rng() % (sizeof alphabet - 1)];
+    }
+    auto sgn = [](int v) { return (v > 0) - (v < 0); };
+    for (size_t i = 0; i < s.size(); ++i)
+        for (size_t j = 0; j < s.size(); ++j) {
+            int ij = sgn(lstrcmpA(s[i].c_str(), s[j].c_str()));
+            ASSERT_EQ(ij, -sgn(lstrcmpA(s[j].c_str(), s[i].c_str()))) << s[i] << "|" << s[j];
+            ASSERT_EQ(ij == 0, s[i] == s[j]) << s[i] << "|" << s[j];
+        }
+    for (int t = 0; t < 20000; ++t) {
+        const std::string &a = s[rng() % s.size()], &b = s[rng() % s.size()], &c = s[rng() % s.size()];
+        if (lstrcmpA(a.c_str(), b.c_str()) < 0 && lstrcmpA(b.c_str(), c.c_str()) < 0)
+            ASSERT_LT(lstrcmpA(a.c_str(), c.c_str()), 0) << a << "|" << b << "|" << c;
     }
 }
 
