@@ -32,8 +32,9 @@ def icon():
             if alpha == 0:
                 mask_bits |= 1 << (31 - x)
         mask_rows.append(struct.pack(">I", mask_bits))
-    image = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    image += bytes(xor) + b"".join(mask_rows)
+    pixels = bytes(xor) + b"".join(mask_rows)
+    image = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, len(pixels), 0, 0, 0, 0)
+    image += pixels
     head = struct.pack("<HHH", 0, 1, 1)
     entry = struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), 6 + 16)
     return head + entry + image
