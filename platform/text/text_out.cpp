@@ -1,21 +1,18 @@
 // TextOutA: one line of glyphs at the top-left corner of its first cell.
 //
-// The line is laid out once: each character's glyph and its pen position,
-// the sum of the hinted advances before it, and the line's measured width
+// The line is laid out once: each character's glyph and its pen position
+// (the sum of the drawn advances before it), and the line's measured width
 // (the sum GetTextExtentPoint32A gives), which the background cells and the
-// underline and strike-out bars span. Then
-// either the outlines go into the open path, or the line is drawn: the
-// cells filled with the background colour in opaque mode, each glyph's
-// coverage mask blended in the text colour, and the underline and
-// strike-out bars on top. Every row of a mask reaches the pixels as a span
-// through the clip sink, so clipping is the same as for any shape; the mix
-// mode plays no part in text, as on the original platform.
+// underline and strike-out bars span. Then either the outlines go into the
+// open path, or the line is drawn: the cells filled with the background
+// colour in opaque mode, each glyph's coverage mask blended in the text
+// colour, and the underline and strike-out bars on top. Under a clip region
+// every row of a mask reaches the pixels as a span through the clip sink,
+// so clipping is the same as for any shape (without one the rows go
+// straight to the blender); the mix mode plays no part in text, as on the
+// original platform.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <vector>
 
 #include "draw/target.h"
@@ -23,6 +20,7 @@
 #include "text/codepage.h"
 #include "text/font_cache.h"
 #include "text/font_object.h"
+#include "text/mask_blend.h"
 #include "testing/trace.h"
 #include "vxp/gdi.h"
 
@@ -37,7 +35,7 @@ struct Placed {
 // Blends one mask row over a span of the destination.
 class MaskBlender final : public raster::SpanSink {
 public:
-    MaskBlender(raster::Surface &s, COLORREF color) : s_(s), color_(color) {
+    MaskBlender(raster::Surface &s, COLORREF color) : s_(s) {
         native_ = s.format().from_color(color);
         direct_ = s.format().bits >= 24;
         rgb_ = raster::rgb_native(color);
@@ -45,71 +43,25 @@ public:
     void set_glyph(const Glyph *g, int gx, int gy) { g_ = g, gx_ = gx, gy_ = gy; }
 
     void span(int y, int x0, int x1) override {
-        uint32_t *row = s_.row(y);
-        const uint8_t *cov = g_->coverage.data() + size_t(y - gy_) * size_t(g_->width) - gx_;
-        int x = x0;
+        uint32_t *row = s_.row(y) + x0;
+        const uint8_t *cov = g_->coverage.data() + size_t(y - gy_) * size_t(g_->width) + size_t(x0 - gx_);
+        int n = x1 - x0;
         if (direct_) {
-#if defined(__SSE2__)
-            x = blend4(row, cov, x0, x1);
-#endif
-            for (; x < x1; ++x)
-                if (unsigned a = cov[x]) row[x] = mix(row[x], rgb_, a);
+            blend_span(row, cov, n, rgb_);
             return;
         }
-        for (; x < x1; ++x) {
-            unsigned a = cov[x];
+        // Other depths: blend in colours, store the nearest the format holds.
+        const raster::PixelFormat &f = s_.format();
+        for (int i = 0; i < n; ++i) {
+            unsigned a = cov[i];
             if (a == 0) continue;
-            if (a == 255) {
-                row[x] = native_;
-            } else {
-                uint32_t under = raster::rgb_native(s_.format().to_color(row[x]));
-                row[x] = s_.format().from_color(raster::native_rgb(mix(under, rgb_, a)));
-            }
+            if (a == 255) row[i] = native_;
+            else row[i] = f.from_color(raster::native_rgb(mix_pixel(raster::rgb_native(f.to_color(row[i])), rgb_, a)));
         }
     }
 
 private:
-#if defined(__SSE2__)
-    // Four pixels at a time, the same arithmetic as mix() on 16-bit lanes
-    // (exact at coverage 0 and 255). Returns where the scalar tail starts.
-    int blend4(uint32_t *row, const uint8_t *cov, int x, int x1) const {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(int(rgb_)), zero);
-        const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-        for (; x + 4 <= x1; x += 4) {
-            uint32_t c4;
-            std::memcpy(&c4, cov + x, 4);
-            if (c4 == 0) continue;
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row + x));
-            // Each pixel's coverage in all four of its 16-bit lanes.
-            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(c4)), zero);  // a0 a1 a2 a3 (16-bit)
-            a = _mm_unpacklo_epi16(a, a);                                       // a0 a0 a1 a1 a2 a2 a3 a3
-            __m128i a_lo = _mm_unpacklo_epi32(a, a), a_hi = _mm_unpackhi_epi32(a, a);
-            __m128i d_lo = _mm_unpacklo_epi8(d, zero), d_hi = _mm_unpackhi_epi8(d, zero);
-            auto blend = [&](__m128i dv, __m128i av) {
-                __m128i t = _mm_add_epi16(_mm_mullo_epi16(dv, _mm_sub_epi16(full, av)), _mm_mullo_epi16(src, av));
-                t = _mm_add_epi16(t, half);
-                return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-            };
-            __m128i out = _mm_packus_epi16(blend(d_lo, a_lo), blend(d_hi, a_hi));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + x), out);
-        }
-        return x;
-    }
-#endif
-
-    // dst + (src - dst) * a / 255, rounded, on red and blue at once and then
-    // green; (t + (t >> 8)) >> 8 is t / 255 rounded for t + 128 below 2^16.
-    static uint32_t mix(uint32_t dst, uint32_t src, unsigned a) {
-        uint32_t na = 255 - a;
-        uint32_t rb = (dst & 0xFF00FF) * na + (src & 0xFF00FF) * a + 0x800080;
-        rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
-        uint32_t g = (dst & 0xFF00) * na + (src & 0xFF00) * a + 0x8000;
-        g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
-        return rb | g;
-    }
     raster::Surface &s_;
-    COLORREF color_;
     uint32_t native_, rgb_;
     bool direct_;
     const Glyph *g_ = nullptr;

@@ -26,7 +26,9 @@ TEST_F(TextCanvas, InkLiesInTheMeasuredCellAtEverySize) {
             EXPECT_EQ(sz.cy, tm.tmAscent + tm.tmDescent);
             EXPECT_GE(sz.cy, last_height);
             last_height = sz.cy;
-            if (sign < 0) EXPECT_LE(std::abs(sz.cy - size), 1) << "a cell height is matched to one pixel";
+            if (sign < 0) {
+                EXPECT_LE(std::abs(sz.cy - size), 1) << "a cell height is matched to one pixel";
+            }
             ASSERT_TRUE(out(dc(), 10, 5, "Hg"));
             Box b = ink();
             ASSERT_FALSE(b.empty());
