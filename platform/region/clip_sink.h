@@ -17,7 +17,6 @@ public:
 private:
     const Region *clip_;
     raster::SpanSink &inner_;
-    size_t band_hint_ = 0;  // spans come mostly in row order
 };
 
 }  // namespace vxp::region

@@ -103,7 +103,28 @@ RECT Region::bounds() const {
     return b;
 }
 
+void Region::build_row_index() const {
+    constexpr int64_t kMaxIndexedRows = int64_t(1) << 16;
+    indexed_ = true;
+    row_index_.clear();
+    if (rects_.size() < 16 || rects_.size() > UINT32_MAX) return;
+    const int64_t top = rects_.front().top, bottom = rects_.back().bottom;
+    if (bottom - top > kMaxIndexedRows) return;
+    row_index_.resize(size_t(bottom - top));
+    size_t i = 0;
+    for (int64_t y = top; y < bottom; ++y) {
+        while (rects_[i].bottom <= y) ++i;  // the last band ends at `bottom`: i stays in range
+        row_index_[size_t(y - top)] = uint32_t(i);
+    }
+}
+
 size_t Region::band_at_or_below(int y) const {
+    if (!indexed_) build_row_index();
+    if (!row_index_.empty()) {
+        if (y < rects_.front().top) return 0;
+        if (y >= rects_.back().bottom) return rects_.size();
+        return row_index_[size_t(int64_t(y) - rects_.front().top)];
+    }
     // Bottoms never decrease from one rectangle to the next.
     auto it = std::partition_point(rects_.begin(), rects_.end(),
                                    [y](const RECT &r) { return r.bottom <= y; });
@@ -120,6 +141,8 @@ bool Region::contains(int x, int y) const {
 }
 
 void Region::offset(int dx, int dy) {
+    indexed_ = false;
+    row_index_.clear();
     auto move = [](LONG v, int d) {
         return LONG(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX));
     };

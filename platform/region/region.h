@@ -48,7 +48,16 @@ public:
 private:
     friend Region region_op(const Region &a, const Region &b, Op op);
     friend class RegionBuilder;
+    void build_row_index() const;
+
     std::vector<RECT> rects_;
+    // For each row from the top band's top to the last band's bottom, the
+    // answer of band_at_or_below, made on first use: a clip sink asks once
+    // per span, and shapes hand their rows in no particular order. Left
+    // empty for regions of few rectangles or very many rows, which the
+    // binary search serves as well.
+    mutable std::vector<uint32_t> row_index_;
+    mutable bool indexed_ = false;
 };
 
 Region region_op(const Region &a, const Region &b, Op op);

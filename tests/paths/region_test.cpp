@@ -155,6 +155,32 @@ TEST(RegionOp, SamePixelsSameRectangles) {
     }
 }
 
+// The row index of a large region answers as the plain search over its
+// rectangles does, in gaps between bands, above and below it.
+TEST(Region, RowIndexAgreesWithTheSearch) {
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        std::mt19937 rng(seed);
+        Region r;
+        for (int k = 0; k < 40; ++k) {
+            int x = int(rng() % 200), y = int(rng() % 300), w = 1 + int(rng() % 30), h = 1 + int(rng() % 6);
+            r = region_op(r, Region(RECT{x, y, x + w, y + h}), k % 5 ? Op::Or : Op::Xor);
+        }
+        ASSERT_GE(r.rects().size(), 16u) << "seed " << seed << " makes too small a region to index";
+        const std::vector<RECT> &v = r.rects();
+        for (int y = -3; y < 320; ++y) {
+            size_t want = size_t(std::partition_point(v.begin(), v.end(), [y](const RECT &q) {
+                                     return q.bottom <= y;
+                                 }) - v.begin());
+            ASSERT_EQ(r.band_at_or_below(y), want) << "seed " << seed << " row " << y;
+        }
+        Region moved = r;
+        moved.offset(5, -7);
+        for (int y = -10; y < 320; y += 3)
+            for (int x = -5; x < 240; x += 2)
+                ASSERT_EQ(moved.contains(x + 5, y - 7), r.contains(x, y)) << "seed " << seed;
+    }
+}
+
 TEST(Region, BoundsAndEmptyShapes) {
     EXPECT_TRUE(Region(RECT{5, 5, 5, 9}).empty());
     EXPECT_TRUE(Region(RECT{5, 9, 8, 2}).empty()) << "a reversed rectangle holds nothing";
