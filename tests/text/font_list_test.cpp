@@ -231,6 +231,22 @@ TEST_F(KnownFonts, MapperFallsBackToArialAndSynthesisesStyles) {
     Probe italic = probe("DejaVu Sans Mono", 400, true);
     EXPECT_TRUE(italic.italic);
     EXPECT_EQ(italic.width, mono.width);
+    // A font of bitmaps only is measured and drawn at its one size.
+    HFONT bits = CreateFontA(-20, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Tinybits");
+    HGDIOBJ old = SelectObject(dc, bits);
+    SIZE sz{};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "AA", 2, &sz));
+    EXPECT_EQ(sz.cx, 16);
+    EXPECT_EQ(sz.cy, 8);
+    SetTextColor(dc, 0);
+    ASSERT_TRUE(TextOutA(dc, 2, 2, "AA", 2));
+    int black = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) black += GetPixel(dc, x, y) == 0;
+    EXPECT_EQ(black, 2 * 18) << "the two A's of 18 bits each";
+    SelectObject(dc, old);
+    DeleteObject(bits);
+
     // The only face of DejaVu Serif here is its bold one: taken as it is.
     EXPECT_EQ(probe("DejaVu Serif", 400, false).weight, 700);
     EXPECT_EQ(probe("DejaVu Serif", 400, false).width, probe("DejaVu Serif", 700, false).width);
