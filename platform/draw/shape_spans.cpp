@@ -37,6 +37,11 @@ struct EllipseTest {
     bool exact;
     bool operator()(int64_t X, int64_t Y) const {
         int64_t Xm = X > 0 ? X - 1 : 0, Ym = Y > 0 ? Y - 1 : 0;
+        if (A < 30000 && B < 30000) {  // every product within 63 bits
+            int64_t a2 = A * A, b2 = B * B, ab = a2 * b2;
+            int64_t column_bias = A == 2 ? b2 + 3 * B : a2;
+            return ab - b2 * X * X - a2 * Ym * Ym > column_bias || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
+        }
         if (exact) {
             i128 a2 = i128(A) * A, b2 = i128(B) * B, ab = a2 * b2;
             i128 column_bias = A == 2 ? b2 + 3 * i128(B) : a2;
@@ -50,14 +55,22 @@ struct EllipseTest {
 // The largest X of the parity of A inside on the row at Y, or -1.
 int64_t ellipse_half_width2(const EllipseTest &in, int64_t Y) {
     const int64_t parity = in.A & 1;
-    if (!in(parity, Y)) return -1;
-    // Start from the continuous edge and walk to the exact one.
-    double t = 1 - (double(Y) / double(in.B)) * (double(Y) / double(in.B));
-    int64_t X = int64_t(double(in.A) * std::sqrt(std::max(0.0, t)));
+    // The edge in floating point, from both tests solved for X; the exact
+    // test then settles the last step either way.
+    const double a2 = double(in.A) * double(in.A), b2 = double(in.B) * double(in.B);
+    const double Ym = double(Y > 0 ? Y - 1 : 0), Yd = double(Y);
+    const double column_bias = in.A == 2 ? b2 + 3 * double(in.B) : a2;
+    double est = -1;
+    double c = (a2 * b2 - a2 * Ym * Ym - column_bias) / b2;  // X^2 below this
+    if (c > 0) est = std::sqrt(c);
+    double r = (a2 * b2 - a2 * Yd * Yd - b2) / b2;  // (X - 1)^2 below this
+    if (r > 0) est = std::max(est, 1 + std::sqrt(r));
+    int64_t X = est < 0 ? parity : int64_t(est);
     X = std::clamp<int64_t>(X, parity, in.A + 2);
     if ((X & 1) != parity) --X;
     if (X < parity) X = parity;
     while (X > parity && !in(X, Y)) X -= 2;
+    if (!in(X, Y)) return -1;
     while (in(X + 2, Y)) X += 2;
     return X;
 }

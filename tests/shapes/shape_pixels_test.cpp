@@ -59,6 +59,8 @@ TEST_F(ShapePixels, BoxesAsMeasured) {
         {"ellipse outline lights 44 pixels", 1, true, {10, 10, 31, 21}, 44, 10, 30, 10, 20},
         {"null-pen ellipse keeps its full box", 1, false, {10, 10, 23, 23}, 0, 10, 22, 10, 22},
         {"a 3x3 ellipse is a plus", 1, false, {10, 10, 13, 13}, 5, 10, 12, 10, 12},
+        {"a three-pixel-wide ellipse loses two rows at each tip", 1, true, {35, 18, 38, 39}, 32, 35, 37, 20, 36},
+        {"a three-pixel-high one keeps its ends", 1, true, {3, 20, 31, 23}, 48, 3, 30, 20, 22},
         {"a 2x2 null-pen ellipse is one pixel, like the rectangle", 1, false, {10, 10, 12, 12}, 1, 10, 10, 10, 10},
         {"a 2x2 ellipse outline is the four pixels", 1, true, {10, 10, 12, 12}, 4, 10, 11, 10, 11},
         {"rounded rectangle with corners larger than the box", 2, false, {10, 10, 30, 20}, 0, 10, 29, 10, 19},
