@@ -349,6 +349,9 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
     VXP_TRACE("RoundRect", dc, left, top, right, bottom, corner_width, corner_height);
+    // Without a corner it is a rectangle, the null pen's one pixel less included.
+    if (corner_width == 0 || corner_height == 0)
+        return draw_shape(dc, ShapeCall{Shape::Rect, normalise(left, top, right, bottom)});
     return draw_shape(dc, ShapeCall{Shape::RoundRect, normalise(left, top, right, bottom), corner_width,
                                     corner_height});
 }

@@ -44,7 +44,7 @@ protected:
 TEST_F(ShapePixels, BoxesAsMeasured) {
     struct Case {
         const char *what;
-        int shape;  // 0 rectangle, 1 ellipse, 2 rounded rectangle
+        int shape;  // 0 rectangle, 1 ellipse, 2 rounded rectangle, 3 one with a zero corner
         bool pen;   // one-pixel black pen and null brush, else null pen and black brush
         int box[4];
         size_t count;
@@ -64,6 +64,7 @@ TEST_F(ShapePixels, BoxesAsMeasured) {
         {"a 2x2 null-pen ellipse is one pixel, like the rectangle", 1, false, {10, 10, 12, 12}, 1, 10, 10, 10, 10},
         {"a 2x2 ellipse outline is the four pixels", 1, true, {10, 10, 12, 12}, 4, 10, 11, 10, 11},
         {"rounded rectangle with corners larger than the box", 2, false, {10, 10, 30, 20}, 0, 10, 29, 10, 19},
+        {"rounded rectangle without a corner is a rectangle, one short", 3, false, {4, 3, 12, 9}, 7 * 5, 4, 10, 3, 7},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,7 +74,8 @@ TEST_F(ShapePixels, BoxesAsMeasured) {
         const int *b = c.box;
         if (c.shape == 0) Rectangle(dc_, b[0], b[1], b[2], b[3]);
         else if (c.shape == 1) Ellipse(dc_, b[0], b[1], b[2], b[3]);
-        else RoundRect(dc_, b[0], b[1], b[2], b[3], 100, 100);
+        else if (c.shape == 2) RoundRect(dc_, b[0], b[1], b[2], b[3], 100, 100);
+        else RoundRect(dc_, b[0], b[1], b[2], b[3], 0, 6);
         SelectObject(dc_, old_pen);
         SelectObject(dc_, old_brush);
         auto s = painted();
