@@ -167,8 +167,8 @@ void build_rows(const ShapeCall &c, const Box &box, draw::RowWindow win, draw::R
     }
 }
 
-// The curve of a wide outline: the figure through the box's outer pixels,
-// or, for PS_INSIDEFRAME, through the pixels half a pen inside them.
+// The curve through the box's outer pixels (or `inset` pixels inside them),
+// which a dashed or dotted pen walks.
 CurveFigure curve_of(const ShapeCall &c, double inset) {
     double L = double(c.box.l) + inset, T = double(c.box.t) + inset;
     double R = double(c.box.r - 1) - inset, B = double(c.box.b - 1) - inset;
