@@ -84,6 +84,27 @@ FT_Face face_for(const FaceChoice &choice) {
     return face;
 }
 
+// The coverage of a smoothed glyph edge as the original platform paints it.
+// Its grey edges are lighter than the area a pixel has inside the outline:
+// dark text on a light ground looks as if it had been blended in linear
+// light, so the curve is the one that blending gives black on white,
+// 1 - srgb(1 - c). Kept as a coverage, not as a way of blending, because
+// the reference's edges move every channel the same fraction of the way to
+// the text colour, whatever the colour.
+const uint8_t *coverage_curve() {
+    static uint8_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (int i = 0; i < 256; ++i) {
+            double light = 1.0 - i / 255.0;
+            double shown = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+            table[i] = uint8_t(std::lround((1.0 - shown) * 255.0));
+        }
+        made = true;
+    }
+    return table;
+}
+
 long scale_round(long value, int ppem, int upem) {
     // value * ppem / upem, rounded half away from zero
     long long n = (long long)value * ppem;
@@ -307,6 +328,7 @@ const Glyph *SizedFont::glyph(uint32_t g) {
     out->width = int(bm.width);
     out->height = int(bm.rows);
     out->coverage.resize(size_t(bm.width) * bm.rows);
+    const uint8_t *curve = coverage_curve();
     for (unsigned y = 0; y < bm.rows; ++y) {
         const unsigned char *src = bm.buffer + ptrdiff_t(y) * bm.pitch;
         uint8_t *dst = out->coverage.data() + size_t(y) * bm.width;
@@ -314,7 +336,7 @@ const Glyph *SizedFont::glyph(uint32_t g) {
             switch (bm.pixel_mode) {
                 case FT_PIXEL_MODE_MONO: dst[x] = (src[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0; break;
                 case FT_PIXEL_MODE_GRAY:
-                    dst[x] = bm.num_grays == 256 ? src[x] : uint8_t(src[x] * 255 / std::max(1, bm.num_grays - 1));
+                    dst[x] = curve[bm.num_grays == 256 ? src[x] : src[x] * 255 / std::max(1, bm.num_grays - 1)];
                     break;
                 default: dst[x] = 0; break;
             }
