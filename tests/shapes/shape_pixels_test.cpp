@@ -2,6 +2,7 @@
 // (measured on the reference platform), and their figures inside a path.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -180,6 +181,62 @@ TEST_F(ShapePixels, ExtremeBoxesStayCheapAndSound) {
     // M - 1: the platform is handed M (M + 1 would wrap to an empty box).
     ImageFillEllipse(m, m, M - 1, M - 1, 0);
     EXPECT_EQ(painted().size(), 80u * 60u) << "an ellipse far larger than the canvas covers it";
+}
+
+}  // namespace
+
+namespace {
+
+// Seeded random calls of every shape export, with random pens, brushes and
+// mix modes, boxes from tiny to far outside, at every depth and through a
+// clip region: under the sanitizers this catches overflow, out-of-bounds
+// writes and leaks that no hand-picked case reaches.
+TEST_F(ShapePixels, RandomCallsStaySound) {
+    std::mt19937 rng(99);
+    auto coord = [&]() -> int {
+        switch (rng() % 8) {
+            case 0: return int(rng());                       // anywhere in 32 bits
+            case 1: return int(rng() % 2000) - 1000;
+            default: return int(rng() % 100) - 10;
+        }
+    };
+    for (int depth : {32, 16, 8, 1}) {
+        EndImage(nullptr);
+        ASSERT_TRUE(vxp::testing::set_display_bits_per_pixel(depth));
+        ASSERT_NE(BeginImage(70, 50, 0x808080), 0);
+        const int base = vxp::testing::live_gdi_objects();
+        for (int i = 0; i < 2000; ++i) {
+            if (i == 1000) {  // the second half through a clip region
+                ImageBeginPath();
+                ImageEllipseEx(5, 5, 60, 40);
+                ImageEndPath();
+                ImageSelectClipPath(RGN_COPY);
+            }
+            int a = coord(), b = coord(), c = coord(), d = coord();
+            int w = int(rng() % 12) - 1, cw = coord(), ch = coord();
+            uint32_t col = uint32_t(rng()) & 0xFFFFFF;
+            switch (rng() % 12) {
+                case 0: ImageRectangle(a, b, c, d, w, col); break;
+                case 1: ImageFillRect(a, b, c, d, col); break;
+                case 2: ImageRoundRect(a, b, c, d, cw, ch, w, col); break;
+                case 3: ImageFillRoundRect(a, b, c, d, cw, ch, col); break;
+                case 4: ImageEllipse(a, b, c, d, w, col); break;
+                case 5: ImageFillEllipse(a, b, c, d, col); break;
+                case 6: ImageFillEllipseEx(a, b, c, d); break;
+                case 7: ImageFillRoundRectEx(a, b, c, d, cw, ch); break;
+                case 8: ImageOutline(int(rng() % 8), w, col); break;
+                case 9: ImageHatchFill(int(rng() % 7), col); break;
+                case 10: ImageSetROP2(int(rng() % 18)); break;
+                default: {
+                    vx_point pts[7];
+                    for (auto &p : pts) p = {coord(), coord()};
+                    ImageFillPolylineEx(int(rng() % 8), pts);
+                }
+            }
+        }
+        // The canvas holds its current pen and brush, nothing more.
+        EXPECT_LE(vxp::testing::live_gdi_objects(), base + 2) << "depth " << depth;
+    }
 }
 
 }  // namespace
