@@ -83,6 +83,14 @@ struct TEXTMETRICA {
 };
 
 // The callback of EnumFontFamiliesA: nonzero goes on, 0 stops.
+//
+// A logical font is matched when it is used, not when it is made: the face
+// name (at most 31 bytes are kept), the height (negative: em size in
+// pixels; positive: cell height; 0: a cell of 16), the weight (below 600
+// regular, from 600 bold) and the italic flag choose the font; underline and
+// strike-out add their bars. Width, escapement, orientation, character set,
+// precisions, quality and pitch are kept but play no part: every font here
+// is drawn upright at its own proportions.
 using FONTENUMPROCA = int (*)(const LOGFONTA *logical_font, const TEXTMETRICA *metrics,
                               DWORD font_type, LPARAM value);
 
