@@ -5,4 +5,5 @@ list(APPEND VARTELIX_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/text_exports_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/strings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mask_blend_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/codepage_test.cpp
 )
