@@ -53,8 +53,7 @@ struct EllipseTest {
 };
 
 // The largest X of the parity of A inside on the row at Y, or -1.
-int64_t ellipse_half_width2(const EllipseTest &in, int64_t Y) {
-    const int64_t parity = in.A & 1;
+int64_t ellipse_half_width2(const EllipseTest &in, int64_t Y, int64_t parity) {
     // The edge in floating point, from both tests solved for X; the exact
     // test then settles the last step either way.
     const double a2 = double(in.A) * double(in.A), b2 = double(in.B) * double(in.B);
@@ -96,8 +95,17 @@ void rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRun
 
 void ellipse_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRuns &out) {
     if (r - l <= 2 || b - t <= 2) return rect_rows(l, t, r, b, win, out);
-    const EllipseTest in{r - l - 1, b - t - 1, r - l <= kFar && b - t <= kFar};
-    const int64_t cx2 = l + r - 1, cy2 = t + b - 1;  // twice the centre
+    ellipse_rows_doubled(l + r - 1, t + b - 1, r - l - 1, b - t - 1, win, out);
+}
+
+void ellipse_rows_doubled(int64_t cx2, int64_t cy2, int64_t A, int64_t B, RowWindow win, RowRuns &out) {
+    out.x0.clear();
+    out.x1.clear();
+    out.top = win.y0;
+    if (A <= 0 || B <= 0) return;
+    const EllipseTest in{A, B, A <= kFar && B <= kFar};
+    // The rows the ellipse can reach: |2y - cy2| <= B + 1.
+    int64_t t = (cy2 - B - 1) >> 1, b = ((cy2 + B + 1) >> 1) + 1;
     int64_t top = t, bottom = b;
     clip_rows(top, bottom, win);
     out.top = top;
@@ -107,14 +115,14 @@ void ellipse_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, Row
     // nearer the top, and serves its mirror image too.
     for (int64_t y = top; y < bottom; ++y) {
         const size_t i = size_t(y - top);
-        const int64_t mirror = t + b - 1 - y;
+        const int64_t mirror = cy2 - y;  // the row as far below the centre
         if (mirror < y && mirror >= top) {
             out.x0[i] = out.x0[size_t(mirror - top)];
             out.x1[i] = out.x1[size_t(mirror - top)];
             continue;
         }
         const int64_t Y = 2 * y - cy2;
-        const int64_t X = ellipse_half_width2(in, Y < 0 ? -Y : Y);
+        const int64_t X = ellipse_half_width2(in, Y < 0 ? -Y : Y, cx2 & 1);
         if (X < 0) {
             out.x0[i] = 1;
             out.x1[i] = 0;
@@ -170,6 +178,40 @@ void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int6
         int64_t inset_right = (w - 1) - corner->x1[size_t(i)];
         out.x0.push_back(l + x0);
         out.x1.push_back(r - 1 - inset_right);
+    }
+}
+
+
+void round_rect_rows_doubled(int64_t l2, int64_t t2, int64_t r2, int64_t b2, int64_t A, int64_t B,
+                             RowWindow win, RowRuns &out) {
+    out.x0.clear();
+    out.x1.clear();
+    out.top = win.y0;
+    if (l2 > r2 || t2 > b2) return;
+    A = std::clamp<int64_t>(A, 0, (r2 - l2) / 2);
+    B = std::clamp<int64_t>(B, 0, (b2 - t2) / 2);
+    const int64_t cxl = l2 + A, cxr = r2 - A, cyt = t2 + B, cyb = b2 - B;  // corner centres
+    const bool round = A > 0 && B > 0;
+    const EllipseTest in{A, B, A <= kFar && B <= kFar};
+    int64_t top = (t2 + 1) >> 1, bottom = (b2 >> 1) + 1;  // rows whose centre 2y is in [t2, b2]
+    clip_rows(top, bottom, win);
+    out.top = top;
+    for (int64_t y = top; y < bottom; ++y) {
+        const int64_t y2 = 2 * y;
+        int64_t Y = y2 < cyt ? cyt - y2 : y2 > cyb ? y2 - cyb : -1;
+        if (Y < 0 || !round) {
+            out.x0.push_back((l2 + 1) >> 1);  // pixels whose centre 2x is in [l2, r2]
+            out.x1.push_back(r2 >> 1);
+            continue;
+        }
+        const int64_t X = ellipse_half_width2(in, Y, cxl & 1);
+        if (X < 0) {
+            out.x0.push_back(1);
+            out.x1.push_back(0);
+            continue;
+        }
+        out.x0.push_back((cxl - X) >> 1);
+        out.x1.push_back((cxr + X) >> 1);
     }
 }
 

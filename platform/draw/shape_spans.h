@@ -43,10 +43,22 @@ struct RowWindow {
 // or less are rectangles, as the reference draws them.
 void ellipse_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRuns &out);
 
+// The same rule for an ellipse given in doubled coordinates: centre
+// (cx2 / 2, cy2 / 2), axes A and B (twice the semi-axes), so that centres
+// and axes may fall on half pixels. Rows outside the ellipse are empty.
+void ellipse_rows_doubled(int64_t cx2, int64_t cy2, int64_t A, int64_t B, RowWindow win,
+                          RowRuns &out);
+
 // A rounded rectangle in the same box with corner ellipses of the given full
 // width and height (clamped to the box; 0 gives a plain rectangle).
 void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int64_t h,
                      RowWindow win, RowRuns &out);
+
+// A rounded rectangle in doubled coordinates: its outer pixel centres at
+// l2 / 2 ... r2 / 2 across and t2 / 2 ... b2 / 2 down, corner ellipses of
+// axes A and B (clamped to the box; 0 gives square corners).
+void round_rect_rows_doubled(int64_t l2, int64_t t2, int64_t r2, int64_t b2, int64_t A, int64_t B,
+                             RowWindow win, RowRuns &out);
 
 // The box [l, r) x [t, b) itself.
 void rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRuns &out);

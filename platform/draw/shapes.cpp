@@ -221,33 +221,30 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
 }
 
 // The wide outline of an ellipse or rounded rectangle: the band between the
-// shape grown by the pen on the outside and shrunk by it on the inside,
-// centred on the box's outer pixels (w / 2 pixels outward rounded down, the
-// rest inward), as measured for pens of width 2. PS_INSIDEFRAME moves the
-// band inside the box.
+// shape grown by the pen and shrunk by it, in doubled coordinates (so edges
+// and centres may sit on half pixels). Measured on width-2 outlines, the
+// outer shape is w wider and the inner one w + 1 narrower than the curve
+// through the box's outer pixel centres, and for even pens both sit half a
+// pixel up and left, where the pen's own centre falls. Close to the
+// reference, not pixel-exact on large curves. PS_INSIDEFRAME moves the
+// curve inside the box by half the pen.
 void wide_curve_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
                         bool inside_frame) {
-    const int64_t w = pen.width, lo = w / 2, hi = w - lo;
-    Box outer{c.box.l - lo, c.box.t - lo, c.box.r + hi - 1, c.box.b + hi - 1};
-    if (inside_frame) outer = c.box;
-    Box inner{outer.l + w, outer.t + w, outer.r - w, outer.b - w};
+    const int64_t w = pen.width, shift = w % 2 == 0 ? 1 : 0;
+    const int64_t inset = inside_frame ? w / 2 * 2 : 0;
+    const int64_t l2 = 2 * c.box.l - shift + inset, r2 = 2 * (c.box.r - 1) - shift - inset;
+    const int64_t t2 = 2 * c.box.t - shift + inset, b2 = 2 * (c.box.b - 1) - shift - inset;
+    // An ellipse is a rounded rectangle whose corners fill the box.
+    int64_t A = (r2 - l2) / 2, B = (b2 - t2) / 2;
+    if (c.shape == Shape::RoundRect) {
+        A = std::min<int64_t>(std::abs(c.corner_w) - 1 - inset, A);
+        B = std::min<int64_t>(std::abs(c.corner_h) - 1 - inset, B);
+    }
     const draw::RowWindow win{-1, int64_t(s.height()) + 1};
-    auto rows_of = [&](const Box &b, draw::RowRuns &out) {
-        if (b.l >= b.r || b.t >= b.b) {
-            out.x0.clear();
-            out.x1.clear();
-            out.top = 0;
-            return;
-        }
-        int64_t grow = (b.r - b.l) - (c.box.r - c.box.l);
-        ShapeCall shifted = c;
-        shifted.corner_w = c.corner_w + (c.corner_w ? grow : 0);
-        shifted.corner_h = c.corner_h + (c.corner_h ? grow : 0);
-        build_rows(shifted, b, win, out);
-    };
     draw::RowRuns out_rows, in_rows;
-    rows_of(outer, out_rows);
-    rows_of(inner, in_rows);
+    draw::round_rect_rows_doubled(l2 - w, t2 - w, r2 + w, b2 + w, A + w, B + w, win, out_rows);
+    draw::round_rect_rows_doubled(l2 + w + 1, t2 + w + 1, r2 - w - 1, b2 - w - 1, A - w - 1, B - w - 1,
+                                  win, in_rows);
     raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
     through_clip(d, painter, [&](raster::SpanSink &sink) {
         for (int i = 0; i < out_rows.rows(); ++i) {
