@@ -39,14 +39,18 @@ void run(uint32_t *row, int x0, int x1, uint32_t p, uint32_t mask) {
 // stores a cache line at a time once the row pointer is aligned.
 #if VXP_HAVE_AVX2_PATH
 __attribute__((target("avx2"))) void fill_value_avx2(uint32_t *p, uint32_t *end, uint32_t v) {
-    while (p < end && (reinterpret_cast<uintptr_t>(p) & 31) != 0) *p++ = v;
+    // Called for runs of 32 or more: an unaligned store covers the head and
+    // another the tail, aligned stores the rest.
     const __m256i q = _mm256_set1_epi32(int(v));
-    for (; end - p >= 16; p += 16) {
-        _mm256_store_si256(reinterpret_cast<__m256i *>(p), q);
-        _mm256_store_si256(reinterpret_cast<__m256i *>(p + 8), q);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), q);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(end - 8), q);
+    uint32_t *a = reinterpret_cast<uint32_t *>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    uint32_t *last = end - 8;
+    for (; a + 16 <= last; a += 16) {
+        _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(a + 8), q);
     }
-    for (; end - p >= 8; p += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(p), q);
-    while (p < end) *p++ = v;
+    for (; a < last; a += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
 }
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 #endif

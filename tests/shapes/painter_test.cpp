@@ -24,7 +24,7 @@ std::unique_ptr<Surface> random_surface(int w, int h, int bits, std::mt19937 &rn
 
 TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
     std::mt19937 rng(7);
-    const int w = 40, h = 20;
+    const int w = 120, h = 20;  // wide enough for the long-run store paths
     int failures = 0;
     for (int iter = 0; iter < 4000 && failures < 5; ++iter) {
         const int bits = std::array{1, 4, 8, 16, 24, 32}[iter % 6];
@@ -51,10 +51,15 @@ TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
         Painter p_fast(*fast, rop, src), p_general(*general, rop, src, true);
         for (int k = 0; k < 6; ++k) {
             // Spans partly off the surface too: both must cut them alike.
-            int y = int(rng() % (h + 4)) - 2, x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 30);
+            int y = int(rng() % (h + 4)) - 2, x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 100);
             p_fast.span(y, x0, x1);
             p_general.span(y, x0, x1);
         }
+        // A whole box at once, the rectangle's own way in.
+        int y0 = int(rng() % (h + 4)) - 2, y1 = y0 + int(rng() % 10);
+        int x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 100);
+        p_fast.rect(x0, y0, x1, y1);
+        for (int y = y0; y < y1; ++y) p_general.span(y, x0, x1);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 if (fast->row(y)[x] != general->row(y)[x]) {
