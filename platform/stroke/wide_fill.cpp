@@ -11,22 +11,41 @@ struct RowRun {
     int y, x0, x1;
 };
 
-// The pixel centres of row y inside the convex piece, as [x0, x1).
-bool row_run(const ConvexPiece &p, double y, int &x0, int &x1) {
-    double lo = INFINITY, hi = -INFINITY;
+// The pixel centres of each row inside the convex piece, as [x0, x1), for
+// the rows [r0, r1) that the caller has cut to the surface. Each edge visits
+// only the rows it spans, and a row's x where an edge crosses it is computed
+// as a + (y - a.y) * (b.x - a.x) / (b.y - a.y), in that order, whichever loop
+// asks for it: the runs must not move by the last bit of a division, since
+// ceil() of an exact pixel centre decides a pixel.
+void piece_runs(const ConvexPiece &p, int r0, int r1, int width, std::vector<RowRun> &runs) {
+    static thread_local std::vector<double> lo, hi;
+    const size_t rows = size_t(r1 - r0);
+    lo.assign(rows, INFINITY);
+    hi.assign(rows, -INFINITY);
     for (int i = 0; i < p.n; ++i) {
         const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
         if (a.y == b.y) continue;
-        if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
-        double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-        lo = std::min(lo, x);
-        hi = std::max(hi, x);
+        // Rows y with min(a.y, b.y) <= y <= max(a.y, b.y), both ends included.
+        double e0 = std::max(std::ceil(std::min(a.y, b.y)), double(r0));
+        double e1 = std::min(std::floor(std::max(a.y, b.y)), double(r1 - 1));
+        if (e0 > e1) continue;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        for (int y = int(e0), last = int(e1); y <= last; ++y) {
+            double x = a.x + (double(y) - a.y) * dx / dy;
+            size_t k = size_t(y - r0);
+            lo[k] = std::min(lo[k], x);
+            hi[k] = std::max(hi[k], x);
+        }
     }
-    if (!(lo <= hi)) return false;
-    // Pixels whose centre is in [lo, hi), kept within int range.
-    x0 = int(std::clamp(std::ceil(lo), -1.0, 1e9));
-    x1 = int(std::clamp(std::ceil(hi), -1.0, 1e9));
-    return x0 < x1;
+    for (size_t k = 0; k < rows; ++k) {
+        if (!(lo[k] <= hi[k])) continue;
+        // Pixels whose centre is in [lo, hi), kept within int range.
+        int x0 = int(std::clamp(std::ceil(lo[k]), -1.0, 1e9));
+        int x1 = int(std::clamp(std::ceil(hi[k]), -1.0, 1e9));
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, width);
+        if (x0 < x1) runs.push_back({r0 + int(k), x0, x1});
+    }
 }
 
 }  // namespace
@@ -45,13 +64,7 @@ void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, 
         }
         // Rows whose centre lies in [pmin, pmax), cut to the surface.
         double r0 = std::max(std::ceil(pmin), 0.0), r1 = std::min(std::ceil(pmax), double(height));
-        for (int y = int(r0); y < int(r1); ++y) {
-            int x0, x1;
-            if (!row_run(p, y, x0, x1)) continue;
-            x0 = std::max(x0, 0);
-            x1 = std::min(x1, width);
-            if (x0 < x1) runs.push_back({y, x0, x1});
-        }
+        if (r0 < r1) piece_runs(p, int(r0), int(r1), width, runs);
     }
     if (runs.empty()) return;
     // Bucket the runs by row (counting sort: a wide line has a few runs per
