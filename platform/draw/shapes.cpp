@@ -281,9 +281,9 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
 // What else the width-2 pictures show: every outline pixel lies in a 2x2
 // block of outline pixels (the pen's dot), the outline is symmetric left to
 // right but not top to bottom (a circle's lower arcs are a pixel wider at
-// each end than its upper ones), and the pixels of this band are all in the
-// picture, which adds some on the side toward larger y wherever the curve is
-// slanted. Stroking the figure the shape records into a path, flattened as
+// each end than its upper ones), and for a circle the pixels within a pen's
+// half-width of the exact curve are all in the picture, which adds more on
+// the side toward larger y wherever the curve is slanted. Stroking the figure the shape records into a path, flattened as
 // curves are, with the wide pen misses more than twice as many pixels as
 // this band does, however finely the curve is flattened; so does a band of
 // integer boxes grown and shrunk by the pen.
