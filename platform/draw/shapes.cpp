@@ -157,53 +157,10 @@ struct ShapeCall {
     int64_t corner_w = 0, corner_h = 0;
 };
 
-// The rows of a rounded rectangle's corners, as the platform keeps them from
-// one call to the next. Its corner rows live in a table indexed by the
-// distance from the box's top (or bottom) edge, in absolute columns, and a
-// call writes only the rows its corner ellipse has pixels in. A corner three
-// pixels wide loses its tips (shape_spans.cpp); those rows then keep what the
-// last rounded rectangle left in the table, and are filled with it. Measured:
-// a 43x48 box with 3x21 corners drawn after one of 44x35 with 19x21 corners
-// shows the earlier corner's first two rows, at the earlier box's columns.
-class CornerMemory {
-public:
-    void apply(const Box &box, int64_t corner_w, int64_t corner_h, draw::RowRuns &rows) {
-        const int64_t w = std::min(corner_w < 0 ? -corner_w : corner_w, box.r - box.l);
-        const int64_t h = std::min(corner_h < 0 ? -corner_h : corner_h, box.b - box.t);
-        if (w <= 0 || h <= 0 || box.r - box.l <= 2 || box.b - box.t <= 2) return;
-        const int64_t upper = (h - 1) / 2, left_mid = (w - 1) / 2;
-        const int n = int(std::min<int64_t>(kRows, upper + 1));
-        draw::RowRuns corner;
-        draw::ellipse_rows(0, 0, w, h, draw::RowWindow{0, n}, corner);
-        for (int i = 0; i < n; ++i) {
-            const int k = int(i - corner.top);
-            const bool has = k >= 0 && k < corner.rows() && !corner.empty_row(k);
-            if (!has) {
-                if (i < known_) {
-                    patch(rows, box.t + i, x0_[i], x1_[i]);
-                    patch(rows, box.b - 1 - i, x0_[i], x1_[i]);
-                }
-                continue;
-            }
-            x0_[i] = box.l + std::min(corner.x0[size_t(k)], left_mid);
-            x1_[i] = box.r - 1 - ((w - 1) - corner.x1[size_t(k)]);
-            known_ = std::max(known_, i + 1);
-        }
-    }
-
-private:
-    static constexpr int kRows = 64;  // far more than a thin corner loses
-    static void patch(draw::RowRuns &rows, int64_t y, int64_t x0, int64_t x1) {
-        const int64_t i = y - rows.top;
-        if (i < 0 || i >= rows.rows() || !rows.empty_row(int(i))) return;
-        rows.x0[size_t(i)] = x0;
-        rows.x1[size_t(i)] = x1;
-    }
-    int64_t x0_[kRows] = {}, x1_[kRows] = {};
-    int known_ = 0;  // rows ever written
-};
-
-CornerMemory g_corner_memory;
+// A corner three pixels wide loses its tips (shape_spans.cpp), and those rows
+// stay empty. The reference platform fills them with rows left in a table by
+// an earlier rounded rectangle, whatever it was; that depends on the history
+// of the process rather than on the call, so it is not reproduced here.
 
 void build_rows(const ShapeCall &c, const Box &box, draw::RowWindow win, draw::RowRuns &rows) {
     switch (c.shape) {
@@ -211,7 +168,6 @@ void build_rows(const ShapeCall &c, const Box &box, draw::RowWindow win, draw::R
         case Shape::Ellipse: draw::ellipse_rows(box.l, box.t, box.r, box.b, win, rows); break;
         case Shape::RoundRect:
             draw::round_rect_rows(box.l, box.t, box.r, box.b, c.corner_w, c.corner_h, win, rows);
-            g_corner_memory.apply(box, c.corner_w, c.corner_h, rows);
             break;
     }
 }
