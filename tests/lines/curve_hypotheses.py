@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Scores rules for flattening cubic segments against the reference pictures.
+
+Each rule turns a one-pixel reference curve (the same 78 curves that
+curve_pieces.py reads) into points, the points are joined with the cosmetic
+line rule, and the tool counts the pixels lit that the reference does not
+have (pixels of the curve's colour or of anything drawn later are allowed).
+It prints, per rule, the total of such pixels and how many curves have none.
+Missing pixels are not counted: other drawing in the scenes shares the
+colours, so only the excess is a clean signal.
+
+Rules scored (the tallies at the time of writing, excess pixels / clean curves):
+
+  walk          stroke/bezier.cpp's walk, halving above 1 px and doubling
+                within 14/16 px on the chord's minor axis   163 / 57
+  walk-reverse  the same walk from the segment's end         166 / 56
+  uniform N     every piece at depth N (one step count per segment);
+                best N=3                                     467 / 12
+  fractional    the walk's points kept in 1/16 px and lines drawn between
+                the fractional points (diamond rule); finer uniform
+                flattening gets no better (depth 6: 792 / 10)   549 / 13
+  hfd           adaptive forward differencing in integers: the state is
+                the point, the chord and the second derivatives at both
+                ends, halved and doubled by shifts; best found: 1/16 px
+                scaled by 2^8 more, halve while max |e2|,|e3| (max norm)
+                exceeds 8*14 sixteenths, double back at the same bound,
+                points rounded halves up                     319 / 38
+The forward-differencing sweep covered extra scale bits 0, 1, 2, 4, 8,
+thresholds 8 to 32 sixteenths, doubling bounds 1/4 to 1 of the halving one,
+floor or half-up shifts, max or sum norms, and testing e2 alone or e2 and e3:
+coarse state (fewer extra bits) only gets worse, so carried rounding does not
+explain the platform's asymmetric choices.
+
+  python3 tests/lines/curve_hypotheses.py [--sweep]
+"""
+import json
+import math
+import os
+import sys
+from fractions import Fraction
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import curve_pieces as cp  # noqa: E402
+
+
+def reference_curves():
+    for family, name in cp.SCENES:
+        scene = json.load(open(os.path.join(cp.REF, family, name + ".json")))
+        img = cp.read_bmp(os.path.join(cp.REF, family, name + ".bmp"))
+        h, w = len(img), len(img[0])
+        curves = cp.stroked_curves(scene)
+        for k, (c, colour, call) in enumerate(curves):
+            later = {colour} | {cc[1] for cc in curves[k + 1:]}
+            for j, (fn, *a) in enumerate(scene["calls"]):
+                if j > call and fn == "ImageOutline":
+                    later.add(a[2])
+                if j > call and fn == "ImageLineTo":
+                    later.add(a[3])
+            allowed = {(x, y) for y in range(h) for x in range(w) if img[y][x] in later}
+            yield c, allowed, w, h
+
+
+def score(curves, points, line):
+    """points(c) gives 28.4 points from start to end; line(a, b) the pixels."""
+    excess = clean = 0
+    for c, allowed, w, h in curves:
+        pts, lit = points(c), set()
+        for a, b in zip(pts, pts[1:]):
+            lit |= set(line(a, b))
+        bad = sum(1 for x, y in lit if 0 <= x < w and 0 <= y < h and (x, y) not in allowed)
+        excess += bad
+        clean += bad == 0
+    return excess, clean
+
+
+def int_line(a, b):
+    return cp.line_pixels(cp.pixel(a), cp.pixel(b))
+
+
+def half_up(v):
+    return math.floor(v + Fraction(1, 2))
+
+
+def fractional_line(a, b):
+    """Pixels whose diamond the line between 28.4 points crosses, last left out."""
+    ax, ay, bx, by = (Fraction(v, 16) for v in (*a, *b))
+    dx, dy, out = bx - ax, by - ay, []
+    if dx == 0 and dy == 0:
+        return out
+    if abs(dx) >= abs(dy):
+        x, end = half_up(ax), half_up(bx)
+        s = 1 if end >= x else -1
+        while x != end:
+            out.append((x, half_up(ay + (x - ax) * dy / dx)))
+            x += s
+    else:
+        y, end = half_up(ay), half_up(by)
+        s = 1 if end >= y else -1
+        while y != end:
+            out.append((half_up(ax + (y - ay) * dx / dy), y))
+            y += s
+    return out
+
+
+def fixed(c):
+    return tuple((p[0] * 16, p[1] * 16) for p in c)
+
+
+def within(q, limit):
+    a, d = q[0], q[3]
+    dx, dy = d[0] - a[0], d[1] - a[1]
+    major = max(abs(dx), abs(dy))
+    for p in q[1:3]:
+        px, py = p[0] - a[0], p[1] - a[1]
+        if major == 0:
+            if max(abs(px), abs(py)) > limit:
+                return False
+        elif abs(px * dy - py * dx) > limit * major:
+            return False
+    return True
+
+
+def walk(c, halve=16, double=14, reverse=False):
+    if reverse:
+        c = c[::-1]
+    pending, step = [(fixed(c), 0)], 0
+    pts = [pending[0][0][0]]
+    while pending:
+        q, d = pending.pop()
+        chain, rest = [(q, d)], [None]
+        while chain[-1][1] < step:
+            left, right = cp.split(chain[-1][0])
+            rest.append((right, chain[-1][1] + 1))
+            chain.append((left, chain[-1][1] + 1))
+        k = len(chain) - 1
+        while k > 0 and within(chain[k - 1][0], double):
+            k -= 1
+        pending.extend(rest[1:k + 1])
+        q, d = chain[k]
+        while d < 12 and not within(q, halve):
+            left, right = cp.split(q)
+            pending.append((right, d + 1))
+            q, d = left, d + 1
+        step = d
+        pts.append(q[3])
+    return pts[::-1] if reverse else pts
+
+
+def uniform(c, depth):
+    pieces = [fixed(c)]
+    for _ in range(depth):
+        pieces = [h for p in pieces for h in cp.split(p)]
+    return [pieces[0][0]] + [p[3] for p in pieces]
+
+
+def shift(v, k, half):
+    return (v + (1 << (k - 1))) >> k if half and k else v >> k
+
+
+def hfd(c, extra=8, limit=14, double=16, half=False, sum_norm=False, both=True, max_depth=10):
+    """Adaptive forward differencing; limit in 1/16 px of deviation, double in
+    sixteenths of the limit."""
+    e0, e1, e2, e3 = [], [], [], []
+    for a in (0, 1):
+        v = [p[a] * 16 << extra for p in c]
+        e0.append(v[0])
+        e1.append(v[3] - v[0])
+        e2.append(6 * (v[0] - 2 * v[1] + v[2]))
+        e3.append(6 * (v[1] - 2 * v[2] + v[3]))
+    # A cubic stays within max |P''| / 8 of its chord.
+    bound = (8 * limit) << extra
+
+    def mag(v):
+        return abs(v[0]) + abs(v[1]) if sum_norm else max(abs(v[0]), abs(v[1]))
+
+    def err():
+        return max(mag(e2), mag(e3)) if both else mag(e2)
+
+    left, depth, pts = 1, 0, [fixed(c)[0]]
+    while left > 0:
+        while depth < max_depth and err() > bound:
+            for a in (0, 1):
+                n3 = shift(e2[a] + e3[a], 3, half)
+                e2[a] = shift(e2[a], 2, half)
+                e3[a] = n3
+                e1[a] = shift(e1[a] - e3[a], 1, half)
+            left, depth = left * 2, depth + 1
+        for a in (0, 1):
+            e0[a] += e1[a]
+            e1[a] += e3[a]
+            e2[a], e3[a] = e3[a], 2 * e3[a] - e2[a]
+        left -= 1
+        if left > 0:
+            pts.append((shift(e0[0], extra, True), shift(e0[1], extra, True)))
+        while depth > 0 and left > 0 and left % 2 == 0:
+            n2 = [4 * e2[0], 4 * e2[1]]
+            n3 = [8 * e3[a] - 4 * e2[a] for a in (0, 1)]
+            if max(mag(n2), mag(n3)) > bound * double // 16:
+                break
+            for a in (0, 1):
+                e1[a] = 2 * e1[a] + e3[a]
+                e2[a], e3[a] = n2[a], n3[a]
+            left, depth = left // 2, depth - 1
+    pts.append(fixed(c)[3])
+    return pts
+
+
+def main():
+    curves = list(reference_curves())
+    rules = [("walk", walk, int_line),
+             ("walk-reverse", lambda c: walk(c, reverse=True), int_line),
+             ("fractional", walk, fractional_line),
+             ("hfd", hfd, int_line)]
+    rules += [(f"uniform {n}", lambda c, n=n: uniform(c, n), int_line) for n in range(2, 7)]
+    for name, points, line in rules:
+        print(f"{name:14s} excess %d px, clean %d of {len(curves)}" % score(curves, points, line))
+    if "--sweep" in sys.argv:
+        results = []
+        for extra in (0, 1, 2, 4, 8):
+            for limit in (8, 10, 12, 14, 16, 20, 24, 32):
+                for double in (4, 8, 16):
+                    for half in (False, True):
+                        for sum_norm in (False, True):
+                            for both in (False, True):
+                                args = (extra, limit, double, half, sum_norm, both)
+                                results.append((score(curves, lambda c: hfd(c, *args), int_line), args))
+        results.sort()
+        for (excess, clean), args in results[:10]:
+            print(f"hfd {args}: excess {excess} px, clean {clean}")
+
+
+if __name__ == "__main__":
+    main()
