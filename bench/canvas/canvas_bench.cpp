@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,7 +99,9 @@ void BM_EndImage(benchmark::State &s) {
     std::remove(kFile);
 }
 
-void BM_PlainWriteSameBytes(benchmark::State &s) {
+// The file format asks for the rows in pieces of at most 65535 bytes; with
+// piece = 0 the bytes go in one write.
+void plain_write(benchmark::State &s, size_t piece) {
     size_t n = canvas_bytes(s);
     auto *p = static_cast<unsigned char *>(std::malloc(n));
     std::memset(p, 0x33, n);
@@ -106,7 +109,8 @@ void BM_PlainWriteSameBytes(benchmark::State &s) {
         int fd = open(kFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         size_t done = 0;
         while (done < n) {
-            ssize_t w = write(fd, p + done, n - done);
+            size_t chunk = piece ? std::min(piece, n - done) : n - done;
+            ssize_t w = write(fd, p + done, chunk);
             if (w <= 0) break;
             done += size_t(w);
         }
@@ -117,6 +121,9 @@ void BM_PlainWriteSameBytes(benchmark::State &s) {
     s.SetBytesProcessed(int64_t(s.iterations()) * int64_t(n));
 }
 
+void BM_PlainWriteSameBytes(benchmark::State &s) { plain_write(s, 0); }
+void BM_PlainWriteIn65535BytePieces(benchmark::State &s) { plain_write(s, 65535); }
+
 #define SIZES ->Args({1920, 1080})->Args({7680, 4320})->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_RefillCanvas) SIZES;
 BENCHMARK(BM_MemsetSameBytes) SIZES;
@@ -124,6 +131,7 @@ BENCHMARK(BM_BeginImageNewCanvas) SIZES;
 BENCHMARK(BM_MallocMemsetFree) SIZES;
 BENCHMARK(BM_EndImage) SIZES;
 BENCHMARK(BM_PlainWriteSameBytes) SIZES;
+BENCHMARK(BM_PlainWriteIn65535BytePieces) SIZES;
 
 }  // namespace
 
