@@ -88,8 +88,14 @@ void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, 
         if (begin == end) continue;
         RowRun *row = sorted.data() + begin;
         size_t count = end - begin;
-        for (size_t i = 1; i < count; ++i)  // insertion sort: rows hold few runs
-            for (size_t j = i; j > 0 && row[j].x0 < row[j - 1].x0; --j) std::swap(row[j], row[j - 1]);
+        // A wide line's rows hold a few runs, so insertion sort; a long path
+        // crossing itself can pile thousands into one row.
+        if (count > 16) {
+            std::sort(row, row + count, [](const RowRun &a, const RowRun &b) { return a.x0 < b.x0; });
+        } else {
+            for (size_t i = 1; i < count; ++i)
+                for (size_t j = i; j > 0 && row[j].x0 < row[j - 1].x0; --j) std::swap(row[j], row[j - 1]);
+        }
         int x0 = row[0].x0, x1 = row[0].x1;
         for (size_t i = 1; i < count; ++i) {
             if (row[i].x0 <= x1) {
