@@ -25,7 +25,13 @@ Rules scored (the tallies at the time of writing, excess pixels / clean curves):
                 scaled by 2^8 more, halve while max |e2|,|e3| (max norm)
                 exceeds 8*14 sixteenths, double back at the same bound,
                 points rounded halves up                     319 / 38
-The forward-differencing sweep covered extra scale bits 0, 1, 2, 4, 8,
+  afd           the same walk on plain forward differences (point, first,
+                second and third difference of the current step; halving
+                d3/8, d2/4 - d3', (d1 - d2')/2), halving while the largest
+                second (and third) difference exceeds 160/16 px
+                                                             341 / 32
+
+The forward-differencing sweeps covered extra scale bits 0, 1, 2, 4, 8,
 thresholds 8 to 32 sixteenths, doubling bounds 1/4 to 1 of the halving one,
 floor or half-up shifts, max or sum norms, and testing e2 alone or e2 and e3:
 coarse state (fewer extra bits) only gets worse, so carried rounding does not
@@ -205,12 +211,53 @@ def hfd(c, extra=8, limit=14, double=16, half=False, sum_norm=False, both=True, 
     return pts
 
 
+def afd(c, extra=8, limit=160, double=16, max_depth=10):
+    """Adaptive forward differencing on forward differences; limit in
+    sixteenths of a pixel of second or third difference, double in
+    sixteenths of the limit. Doubling only where the step is aligned."""
+    state = []
+    for a in (0, 1):
+        p0, p1, p2, p3 = (p[a] * 16 << extra for p in c)
+        ca, cb, cc = -p0 + 3 * p1 - 3 * p2 + p3, 3 * p0 - 6 * p1 + 3 * p2, -3 * p0 + 3 * p1
+        state.append([p0, ca + cb + cc, 6 * ca + 2 * cb, 6 * ca])
+    bound = limit << extra
+
+    def err(k2, k3):
+        return max(max(abs(s[k2]) for s in state), max(abs(s[k3]) for s in state))
+
+    remaining, depth, pts = 1 << max_depth, 0, [fixed(c)[0]]
+    while remaining > 0:
+        while depth < max_depth and err(2, 3) > bound:
+            for s in state:
+                d3 = shift(s[3], 3, True)
+                d2 = shift(s[2], 2, True) - d3
+                s[1], s[2], s[3] = shift(s[1] - d2, 1, True), d2, d3
+            depth += 1
+        for s in state:
+            s[0] += s[1]
+            s[1] += s[2]
+            s[2] += s[3]
+        remaining -= 1 << (max_depth - depth)
+        if remaining > 0:
+            pts.append((shift(state[0][0], extra, True), shift(state[1][0], extra, True)))
+        while depth > 0 and remaining > 0 and (remaining >> (max_depth - depth)) % 2 == 0:
+            grown = [(4 * s[2] + 4 * s[3], 8 * s[3]) for s in state]
+            if max(max(abs(g[0]), abs(g[1])) for g in grown) > bound * double // 16:
+                break
+            for s, (d2, d3) in zip(state, grown):
+                s[1], s[2], s[3] = 2 * s[1] + s[2], d2, d3
+            depth -= 1
+    pts.append(fixed(c)[3])
+    return pts
+
+
 def main():
     curves = list(reference_curves())
     rules = [("walk", walk, int_line),
              ("walk-reverse", lambda c: walk(c, reverse=True), int_line),
              ("fractional", walk, fractional_line),
-             ("hfd", hfd, int_line)]
+             ("hfd", hfd, int_line),
+             ("afd", afd, int_line)]
     rules += [(f"uniform {n}", lambda c, n=n: uniform(c, n), int_line) for n in range(2, 7)]
     for name, points, line in rules:
         print(f"{name:14s} excess %d px, clean %d of {len(curves)}" % score(curves, points, line))
