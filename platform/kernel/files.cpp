@@ -3,12 +3,20 @@
 // Sharing is enforced among the files this process opened through these
 // calls: a file opened with share mode 0 cannot be opened again until it is
 // closed, as on the real platform.
+//
+// Writes are gathered in a buffer of up to 1 MiB per file and reach the file
+// when it fills, before any read, seek or size query, and at CloseHandle, as
+// the real platform's file cache writes behind its callers. Small writes
+// (a BMP file's rows go in pieces of 65535 bytes) then cost no system call
+// each. A failure of a deferred write is reported by the call that flushes it.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "testing/trace.h"
 #include "vxp/kernel.h"
@@ -21,7 +29,28 @@ struct OpenFile {
     DWORD share;
     dev_t dev;
     ino_t ino;
+    std::vector<char> pending;  // written by the caller, not yet by the system
 };
+
+constexpr size_t kWriteBehind = size_t(1) << 20;
+
+bool write_all(int fd, const char *p, size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+bool flush(OpenFile &f) {
+    if (f.pending.empty()) return true;
+    bool ok = write_all(f.fd, f.pending.data(), f.pending.size());
+    f.pending.clear();
+    return ok;
+}
 
 struct FileTable {
     std::map<HANDLE, OpenFile> files;
@@ -36,6 +65,15 @@ FileTable &files() {
 OpenFile *find(HANDLE h) {
     auto it = files().files.find(h);
     return it == files().files.end() ? nullptr : &it->second;
+}
+
+// Before the file is read or measured through one handle, what every handle
+// of the same file has written must be in it, as in the platform's one cache.
+bool flush_file(OpenFile &f) {
+    bool ok = flush(f);
+    for (auto &[h, other] : files().files)
+        if (&other != &f && other.dev == f.dev && other.ino == f.ino) ok = flush(other) && ok;
+    return ok;
 }
 
 bool sharing_allows(const struct stat &st, DWORD access, DWORD share) {
@@ -100,7 +138,7 @@ BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read_count, void 
     if (read_count) *read_count = 0;
     OpenFile *f = find(file);
     if (!f || !(f->access & GENERIC_READ) || (!buffer && to_read) ||
-        vxp::trace::should_fail("ReadFile"))
+        vxp::trace::should_fail("ReadFile") || !flush_file(*f))
         return FALSE;
     DWORD done = 0;
     auto *p = static_cast<char *>(buffer);
@@ -122,25 +160,22 @@ BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, 
     if (!f || !(f->access & GENERIC_WRITE) || (!buffer && to_write) ||
         vxp::trace::should_fail("WriteFile"))
         return FALSE;
-    DWORD done = 0;
     auto *p = static_cast<const char *>(buffer);
-    while (done < to_write) {
-        ssize_t n = write(f->fd, p + done, to_write - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (written) *written = done;
-            return FALSE;
-        }
-        done += DWORD(n);
+    if (f->pending.size() + to_write > kWriteBehind && !flush(*f)) return FALSE;
+    if (to_write >= kWriteBehind) {
+        if (!write_all(f->fd, p, to_write)) return FALSE;
+    } else {
+        if (f->pending.capacity() < kWriteBehind) f->pending.reserve(kWriteBehind);
+        f->pending.insert(f->pending.end(), p, p + to_write);
     }
-    if (written) *written = done;
+    if (written) *written = to_write;
     return TRUE;
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD method) {
     VXP_TRACE("SetFilePointer", file, distance, method);
     OpenFile *f = find(file);
-    if (!f || method > FILE_END) return INVALID_SET_FILE_POINTER;
+    if (!f || method > FILE_END || !flush_file(*f)) return INVALID_SET_FILE_POINTER;
     long long offset = distance_high ? (static_cast<long long>(*distance_high) << 32) |
                                            static_cast<uint32_t>(distance)
                                      : distance;
@@ -154,7 +189,7 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD meth
 DWORD GetFileSize(HANDLE file, DWORD *size_high) {
     OpenFile *f = find(file);
     struct stat st {};
-    if (!f || fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
+    if (!f || !flush_file(*f) || fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
     if (size_high) *size_high = DWORD(static_cast<unsigned long long>(st.st_size) >> 32);
     return DWORD(static_cast<unsigned long long>(st.st_size) & 0xFFFFFFFFu);
 }
@@ -163,7 +198,8 @@ BOOL CloseHandle(HANDLE object) {
     VXP_TRACE("CloseHandle", object);
     auto it = files().files.find(object);
     if (it == files().files.end()) return FALSE;
-    close(it->second.fd);
+    bool flushed = flush(it->second);
+    bool closed = close(it->second.fd) == 0;
     files().files.erase(it);
-    return TRUE;
+    return flushed && closed;
 }

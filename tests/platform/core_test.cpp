@@ -2,6 +2,7 @@
 // export, files, memory and strings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -199,6 +200,35 @@ TEST_F(PlatformTest, FilesFollowTheirCreationFlags) {
 
     for (const char *bad : {static_cast<const char *>(nullptr), "", "/"})
         EXPECT_EQ(CreateFileA(bad, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, 0), INVALID_HANDLE_VALUE);
+}
+
+// Writes may be gathered before they reach the file, but never so that a
+// reader, a seek, a size query or a later open misses them.
+TEST_F(PlatformTest, WrittenBytesAreThereForEveryoneWhoLooks) {
+    vxtest::ScratchDir dir;
+    std::string name = dir.path("w.bin");
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    HANDLE w = CreateFileA(name.c_str(), GENERIC_WRITE, share, nullptr, CREATE_ALWAYS, 0, 0);
+    HANDLE r = CreateFileA(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, 0);
+    ASSERT_NE(w, INVALID_HANDLE_VALUE);
+    ASSERT_NE(r, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    ASSERT_TRUE(WriteFile(w, "abc", 3, &n, nullptr));
+    EXPECT_EQ(n, 3u);
+    char got[4] = {};
+    ASSERT_TRUE(ReadFile(r, got, 3, &n, nullptr));
+    EXPECT_STREQ(got, "abc");
+    EXPECT_EQ(GetFileSize(w, nullptr), 3u);
+
+    std::vector<uint8_t> big(3u << 20);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 7);
+    ASSERT_TRUE(WriteFile(w, big.data(), 1000, &n, nullptr));
+    ASSERT_TRUE(WriteFile(w, big.data() + 1000, DWORD(big.size() - 1000), &n, nullptr));
+    EXPECT_TRUE(CloseHandle(w));
+    CloseHandle(r);
+    auto bytes = vxtest::read_file(name);
+    ASSERT_EQ(bytes.size(), 3 + big.size());
+    EXPECT_TRUE(std::equal(big.begin(), big.end(), bytes.begin() + 3));
 }
 
 TEST_F(PlatformTest, MemoryAndStrings) {
