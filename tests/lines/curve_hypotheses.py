@@ -30,6 +30,8 @@ Rules scored (the tallies at the time of writing, excess pixels / clean curves):
                 d3/8, d2/4 - d3', (d1 - d2')/2), halving while the largest
                 second (and third) difference exceeds 160/16 px
                                                              341 / 32
+                in coarser state it gets worse: 2^2 extra 377 / 30, none
+                (28.4 state, floor or half-up shifts) 515 / 27 at best
 
 The forward-differencing sweeps covered extra scale bits 0, 1, 2, 4, 8,
 thresholds 8 to 32 sixteenths, doubling bounds 1/4 to 1 of the halving one,
