@@ -33,8 +33,8 @@ Rules scored (the tallies at the time of writing, excess pixels / clean curves):
                 in coarser state it gets worse: 2^2 extra 377 / 30, none
                 (28.4 state, floor or half-up shifts) 515 / 27 at best
 
-The forward-differencing sweeps covered extra scale bits 0, 1, 2, 4, 8,
-thresholds 8 to 32 sixteenths, doubling bounds 1/4 to 1 of the halving one,
+The hfd sweep (--sweep) covered extra scale bits 0, 1, 2, 4, 8,
+thresholds 8 to 32 sixteenths (64 by hand), doubling bounds 1/4 to 1 of the halving one,
 floor or half-up shifts, max or sum norms, and testing e2 alone or e2 and e3:
 coarse state (fewer extra bits) only gets worse, so carried rounding does not
 explain the platform's asymmetric choices.
