@@ -114,18 +114,7 @@ def fixed(c):
     return tuple((p[0] * 16, p[1] * 16) for p in c)
 
 
-def within(q, limit):
-    a, d = q[0], q[3]
-    dx, dy = d[0] - a[0], d[1] - a[1]
-    major = max(abs(dx), abs(dy))
-    for p in q[1:3]:
-        px, py = p[0] - a[0], p[1] - a[1]
-        if major == 0:
-            if max(abs(px), abs(py)) > limit:
-                return False
-        elif abs(px * dy - py * dx) > limit * major:
-            return False
-    return True
+within = cp.within
 
 
 def walk(c, halve=16, double=14, reverse=False):

@@ -169,23 +169,26 @@ def classify(c, allowed, w, h):
     return info
 
 
+def within(q, limit):
+    """Both control points of the piece q (in sixteenths) lie within `limit`
+    of its chord, measured along the chord's minor axis."""
+    a, d = q[0], q[3]
+    dx, dy = d[0] - a[0], d[1] - a[1]
+    major = max(abs(dx), abs(dy))
+    for p in q[1:3]:
+        px, py = p[0] - a[0], p[1] - a[1]
+        if major == 0:
+            if max(abs(px), abs(py)) > limit:
+                return False
+        elif abs(px * dy - py * dx) > limit * major:
+            return False
+    return True
+
+
 def model_leaves(c):
     """The walk of stroke/bezier.cpp: halve while a piece is more than a pixel
     from its chord, double while the doubled piece is within 7/8 of a pixel,
     the distance taken along the chord's minor axis."""
-    def within(q, limit):
-        a, d = q[0], q[3]
-        dx, dy = d[0] - a[0], d[1] - a[1]
-        major = max(abs(dx), abs(dy))
-        for p in q[1:3]:
-            px, py = p[0] - a[0], p[1] - a[1]
-            if major == 0:
-                if max(abs(px), abs(py)) > limit:
-                    return False
-            elif abs(px * dy - py * dx) > limit * major:
-                return False
-        return True
-
     pending = [(tuple((p[0] * 16, p[1] * 16) for p in c), "")]
     step, leaves = 0, []
     while pending:
