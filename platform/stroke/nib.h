@@ -8,7 +8,10 @@
 // cos(pi / 8) of the radius. Odd widths centre the dot on the pixel, even
 // widths on the corner above and left of it, so a dot is w pixels across
 // either way. No pixel centre ever falls exactly on a side, so the octagon
-// gives the same pixels under any fill rule.
+// gives the same pixels under any fill rule. Width 9 is the exception seen
+// so far: its dot (at the joins of a closed triangle) is that octagon turned
+// by an eighth of a turn, corners on the axes at r, which takes in the
+// pixels three across and three down from the centre.
 #pragma once
 
 #include <vector>

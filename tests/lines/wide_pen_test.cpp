@@ -63,6 +63,39 @@ TEST_F(LineCanvas, ZeroLengthWideLineIsARoundDot) {
     EXPECT_TRUE(painted().empty());
 }
 
+// At width 9 the dot is the octagon with its corners on the axes: rows 4
+// away from the centre are 3 pixels long, rows 3 away reach the diagonal
+// pixel (3, 3). A closed triangle's three corners show it, the first point's
+// join included; the pixels are the reference picture's.
+TEST_F(LineCanvas, WidthNineDotHasItsCornersOnTheAxes) {
+    make(40, 40);
+    pen(PS_SOLID, 9, kRed);
+    MoveToEx(dc_, 20, 20, nullptr);
+    LineTo(dc_, 20, 20);
+    PixelSet want;
+    const int half[9] = {1, 3, 3, 4, 4, 4, 3, 3, 1};  // per row, from dy = -4
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -half[dy + 4]; dx <= half[dy + 4]; ++dx) want.insert({20 + dx, 20 + dy});
+    EXPECT_EQ(painted(), want) << describe(painted());
+
+    make(80, 80);
+    pen(PS_SOLID, 9, kRed);
+    BeginPath(dc_);
+    MoveToEx(dc_, 15, 65, nullptr);
+    LineTo(dc_, 40, 12);
+    LineTo(dc_, 65, 65);
+    CloseFigure(dc_);
+    EndPath(dc_);
+    StrokePath(dc_);
+    const Pixel corners[] = {{37, 9}, {43, 9}, {12, 68}, {68, 68}};
+    for (const Pixel &c : corners) {
+        EXPECT_EQ(at(c.first, c.second), kRed) << c.first << "," << c.second;
+        EXPECT_EQ(at(c.first + (c.first < 40 ? -1 : 1), c.second), kWhite) << c.first << "," << c.second;
+    }
+    EXPECT_EQ(at(40, 7), kWhite);
+    EXPECT_EQ(at(40, 8), kRed);
+}
+
 // Under XOR a pixel painted twice would turn back: a sharp turn of a wide
 // polyline, and a figure crossing itself, must paint each pixel once.
 TEST_F(LineCanvas, OverlappingPiecesOfAWideFigurePaintOnce) {
