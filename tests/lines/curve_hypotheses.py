@@ -52,20 +52,8 @@ import curve_pieces as cp  # noqa: E402
 
 
 def reference_curves():
-    for family, name in cp.SCENES:
-        scene = json.load(open(os.path.join(cp.REF, family, name + ".json")))
-        img = cp.read_bmp(os.path.join(cp.REF, family, name + ".bmp"))
-        h, w = len(img), len(img[0])
-        curves = cp.stroked_curves(scene)
-        for k, (c, colour, call) in enumerate(curves):
-            later = {colour} | {cc[1] for cc in curves[k + 1:]}
-            for j, (fn, *a) in enumerate(scene["calls"]):
-                if j > call and fn == "ImageOutline":
-                    later.add(a[2])
-                if j > call and fn == "ImageLineTo":
-                    later.add(a[3])
-            allowed = {(x, y) for y in range(h) for x in range(w) if img[y][x] in later}
-            yield c, allowed, w, h
+    for _, _, c, allowed, w, h in cp.reference_curves():
+        yield c, allowed, w, h
 
 
 def score(curves, points, line):

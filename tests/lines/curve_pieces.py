@@ -169,6 +169,27 @@ def classify(c, allowed, w, h):
     return info
 
 
+def reference_curves(names=()):
+    """Each one-pixel curve of the reference scenes, with the pixels it may
+    light: those of its colour or of anything drawn after it."""
+    for family, name in SCENES:
+        if names and name not in names:
+            continue
+        scene = json.load(open(os.path.join(REF, family, name + ".json")))
+        img = read_bmp(os.path.join(REF, family, name + ".bmp"))
+        h, w = len(img), len(img[0])
+        curves = stroked_curves(scene)
+        for k, (c, colour, call) in enumerate(curves):
+            later = {colour} | {cc[1] for cc in curves[k + 1:]}
+            for j, (fn, *a) in enumerate(scene["calls"]):
+                if j > call and fn == "ImageOutline":
+                    later.add(a[2])
+                if j > call and fn == "ImageLineTo":
+                    later.add(a[3])
+            allowed = {(x, y) for y in range(h) for x in range(w) if img[y][x] in later}
+            yield name, k, c, allowed, w, h
+
+
 def within(q, limit):
     """Both control points of the piece q (in sixteenths) lie within `limit`
     of its chord, measured along the chord's minor axis."""
@@ -217,42 +238,27 @@ def main():
     model = "--model" in args
     names = [a for a in args if not a.startswith("--")]
     wrong_total = 0
-    for family, name in SCENES:
-        if names and name not in names:
-            continue
-        scene = json.load(open(os.path.join(REF, family, name + ".json")))
-        img = read_bmp(os.path.join(REF, family, name + ".bmp"))
-        h, w = len(img), len(img[0])
-        curves = stroked_curves(scene)
-        for k, (c, colour, call) in enumerate(curves):
-            # Pixels of the curve's colour or of anything drawn after it.
-            later = {colour} | {cc[1] for cc in curves[k + 1:]}
-            for j, (fn, *a) in enumerate(scene["calls"]):
-                if j > call and fn == "ImageOutline":
-                    later.add(a[2])
-                if j > call and fn == "ImageLineTo":
-                    later.add(a[3])
-            allowed = {(x, y) for y in range(h) for x in range(w) if img[y][x] in later}
-            info = classify(c, allowed, w, h)
-            shown = []
+    for name, k, c, allowed, w, h in reference_curves(names):
+        info = classify(c, allowed, w, h)
+        shown = []
 
-            def walk(p):
-                kind = info[p][0]
-                if kind == "S" and p + "0" in info:
-                    walk(p + "0")
-                    walk(p + "1")
-                else:
-                    shown.append(f"{p or 'whole'}:{kind}")
-            walk("")
-            line = f"{name} #{k} {c}: " + " ".join(shown)
-            if model:
-                leaves = model_leaves(c)
-                # A leaf the reference splits, or one inside a piece it draws whole.
-                bad = [p for p in leaves if (p in info and info[p][0] == "S")
-                       or any(info.get(p[:j], ("S",))[0] == "L" for j in range(len(p)))]
-                wrong_total += bool(bad)
-                line += "\n    model: " + " ".join(p + ("!" if p in bad else "") for p in leaves)
-            print(line)
+        def walk(p):
+            kind = info[p][0]
+            if kind == "S" and p + "0" in info:
+                walk(p + "0")
+                walk(p + "1")
+            else:
+                shown.append(f"{p or 'whole'}:{kind}")
+        walk("")
+        line = f"{name} #{k} {c}: " + " ".join(shown)
+        if model:
+            leaves = model_leaves(c)
+            # A leaf the reference splits, or one inside a piece it draws whole.
+            bad = [p for p in leaves if (p in info and info[p][0] == "S")
+                   or any(info.get(p[:j], ("S",))[0] == "L" for j in range(len(p)))]
+            wrong_total += bool(bad)
+            line += "\n    model: " + " ".join(p + ("!" if p in bad else "") for p in leaves)
+        print(line)
     if model:
         print(f"curves the model draws wrong: {wrong_total}")
 
