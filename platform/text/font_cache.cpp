@@ -59,8 +59,11 @@ struct Cache {
     }
 };
 
+// Never destroyed: the mapper's exit handler empties it, and that handler may
+// have been registered before the cache was first used, so it would run
+// after a static cache's destructor.
 Cache &cache() {
-    static Cache c;
+    static Cache &c = *new Cache;
     return c;
 }
 

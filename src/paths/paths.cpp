@@ -64,10 +64,11 @@ extern "C" VX_API int32_t VX_CALL ImageGetClipBox(int32_t *left, int32_t *top, i
     RECT box{};
     int kind = GetClipBox(g_canvas.dc, &box);
     if (kind == ERROR || kind == NULLREGION) return 0;
-    *left = box.left;
-    *top = box.top;
-    *right = box.right;
-    *bottom = box.bottom;
+    // A host may pass null for a side it does not want.
+    if (left) *left = box.left;
+    if (top) *top = box.top;
+    if (right) *right = box.right;
+    if (bottom) *bottom = box.bottom;
     return 1;
 }
 

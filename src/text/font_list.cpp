@@ -70,6 +70,7 @@ extern "C" VX_API int32_t VX_CALL EnumSystemFonts(uint32_t filter_mask) {
 }
 
 extern "C" VX_API void VX_CALL GetFontName(int32_t index, vx_bstr *name) {
+    if (!name) return;  // nowhere to store it: making the string would only leak it
     const char *source = (index >= 0 && index < g_fonts.count) ? g_fonts.names[index] : "";
     int length = lstrlenA(source);
     BSTR fresh = nullptr;

@@ -44,9 +44,13 @@ extern "C" VX_API void VX_CALL ImageGetTextSize(const char *text, int32_t *width
                                                 int32_t strike_out) {
     if (!g_canvas.active) return;
     int length = lstrlenA(text);
+    // A host may pass null for a side it does not want.
+    auto answer = [&](int32_t w, int32_t h) {
+        if (width) *width = w;
+        if (height) *height = h;
+    };
     if (length <= 0) {
-        *height = 0;
-        *width = 0;
+        answer(0, 0);
         return;
     }
     HFONT font = make_font(face, size, weight, italic, underline, strike_out);
@@ -56,8 +60,7 @@ extern "C" VX_API void VX_CALL ImageGetTextSize(const char *text, int32_t *width
     // stays zero, so the host reads 0 by 0 rather than stale stack bytes.
     SIZE extent{0, 0};
     GetTextExtentPoint32A(g_canvas.dc, text, length, &extent);
-    *width = extent.cx;
-    *height = extent.cy;
+    answer(extent.cx, extent.cy);
     SelectObject(g_canvas.dc, previous);
     DeleteObject(font);
 }

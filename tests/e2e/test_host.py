@@ -114,6 +114,15 @@ class HostTest(unittest.TestCase):
         self.assertRegex(lines[1], r'^GetFontName 0 -> ".+"$')
         self.assertEqual(lines[2], "GetFontName -1 -> null")
 
+    def test_text_after_the_font_list_exits_cleanly(self):
+        # The font list starts the font machinery before any text is drawn,
+        # so what text then caches is released at exit after it.
+        self.needs("EnumSystemFonts", "ImageTextOut")
+        code, out, err = self.run_script(
+            "EnumSystemFonts 0\nBeginImage 40 20 0xFFFFFF\n"
+            "ImageTextOut \"Ab\" 2 2 \"Arial\" 12 400 0 0 0 0\nEndImage null\n")
+        self.assertEqual(code, 0, err)
+
     def test_bad_lines_are_reported_and_skipped(self):
         cases = [
             ("NoSuchExport 1 2", "unknown export 'NoSuchExport'"),

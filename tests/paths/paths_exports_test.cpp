@@ -83,6 +83,16 @@ TEST_F(PathExports, WithoutACanvasNothingIsCalledAndNothingWritten) {
     for (int v : box) EXPECT_EQ(v, -9);
 }
 
+// A host that passes null for a side gets the others.
+TEST_F(PathExports, ClipBoxSkipsNullSides) {
+    ASSERT_NE(BeginImage(37, 21, 0), 0);
+    int32_t t = -9, b = -9;
+    EXPECT_EQ(ImageGetClipBox(nullptr, &t, nullptr, &b), 1);
+    EXPECT_EQ(t, 0);
+    EXPECT_EQ(b, 21);
+    EXPECT_EQ(ImageGetClipBox(nullptr, nullptr, nullptr, nullptr), 1);
+}
+
 TEST_F(PathExports, ClipBoxOfANewCanvasIsTheWholeCanvas) {
     ASSERT_NE(BeginImage(37, 21, 0), 0);
     int32_t l = -9, t = -9, r = -9, b = -9;

@@ -163,6 +163,7 @@ TEST_F(KnownFonts, GetFontNameGivesNullOutsideTheListAndFreesTheOldString) {
     EXPECT_EQ(s, kept);
     GetFontName(-1, &s);
     EXPECT_EQ(s, nullptr);
+    GetFontName(0, nullptr);  // no variable to store into: nothing made, nothing leaked
 
     // A narrower list: the old names beyond the new count are not handed out.
     ASSERT_EQ(EnumSystemFonts(4), 1);

@@ -38,6 +38,19 @@ TEST_F(TextCanvas, BothExportsMakeTheSameFontFromTheirArguments) {
     }
 }
 
+// A host that passes null for the width or the height gets the other.
+TEST_F(TextCanvas, TextSizeSkipsNullSides) {
+    canvas(100, 30);
+    for (const char *text : {"Ab", ""}) {
+        int32_t w = -9, h = -9;
+        ImageGetTextSize(text, &w, nullptr, "Arial", 16, 400, 0, 0, 0);
+        ImageGetTextSize(text, nullptr, &h, "Arial", 16, 400, 0, 0, 0);
+        ImageGetTextSize(text, nullptr, nullptr, "Arial", 16, 400, 0, 0, 0);
+        EXPECT_EQ(w > 0, *text != 0) << text;
+        EXPECT_EQ(h > 0, *text != 0) << text;
+    }
+}
+
 TEST_F(TextCanvas, TextOutSetsTransparentModeAndItsColourAndReleasesTheFont) {
     canvas(100, 30);
     int before = vxp::testing::live_gdi_objects();

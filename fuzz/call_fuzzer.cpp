@@ -1,0 +1,27 @@
+// libFuzzer entry: each input is one call program (call_program.h).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "call_program.h"
+
+namespace {
+
+const std::string &out_dir() {
+    static const std::string dir = [] {
+        char name[] = "/tmp/vartelix-fuzz-XXXXXX";
+        if (!mkdtemp(name)) std::abort();
+        return std::string(name);
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    vartelix::fuzz::ProgramLimits limits;
+    limits.max_calls = 256;
+    vartelix::fuzz::run_call_program(data, size, limits, out_dir());
+    return 0;
+}
