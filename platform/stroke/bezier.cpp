@@ -23,8 +23,14 @@
 // (0,0) (60,0) (0,70) (90,70) is kept whole while the flatter second eighth
 // is split, and a thin quarter ellipse 29 by 3 pixels is drawn as one line
 // two pixels off its control points), and no flatness measure of a piece or
-// walk over such measures has been found that decides them all. This model
-// gets closest of those tried; the tests pin what is known to be exact.
+// walk over such measures has been found that decides them all. Nor can
+// one be: (130,82) (130,71) (134,63) (140,63) keeps its first half whole,
+// while its exact half turn (192,82) (192,93) (188,101) (182,101) splits
+// its first half, whose points are all exact sixteenths. A rule that looks
+// only at a piece's shape and at the pieces before it, with any norm or
+// threshold, decides the two alike; the platform's depends on the
+// direction or the position itself. This model gets closest of those
+// tried; the tests pin what is known to be exact.
 #include "stroke/bezier.h"
 
 #include <algorithm>
