@@ -19,6 +19,11 @@ const std::string &out_dir() {
 
 }  // namespace
 
+// The font machinery loads fontconfig's configuration once and releases it
+// at exit. Fontconfig keeps some of it where the leak checker does not look,
+// so the check libFuzzer runs after an input would report it as lost.
+extern "C" const char *__lsan_default_suppressions() { return "leak:FcInitLoadConfigAndFonts\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     vartelix::fuzz::ProgramLimits limits;
     limits.max_calls = 256;
