@@ -28,8 +28,6 @@ const std::string &out_dir() {
 extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    vartelix::fuzz::ProgramLimits limits;
-    limits.max_calls = 256;
-    vartelix::fuzz::run_call_program(data, size, limits, out_dir());
+    vartelix::fuzz::run_call_program(data, size, vartelix::fuzz::ProgramLimits{}, out_dir());
     return 0;
 }

@@ -16,7 +16,7 @@
 namespace vartelix::fuzz {
 
 struct ProgramLimits {
-    int max_calls = 64;        // calls after BeginImage
+    int max_calls = 256;       // calls after BeginImage
     int max_canvas_side = 256;  // canvases are made up to this size
     int max_points = 64;        // points in one array
 };
