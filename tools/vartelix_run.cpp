@@ -19,7 +19,6 @@
 // Bad input never stops the run: a line that cannot be called is reported
 // as FILE:LINE: message on stderr and skipped. The exit status is 1 when a
 // line was bad, 2 when the command line was.
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,405 +31,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <type_traits>
-#include <utility>
 #include <variant>
 #include <vector>
 
+#include "export_table.h"
+#include "script_lexer.h"
 #include "vartelix.h"
 
+namespace vartelix_run {
 namespace {
-
-// ---------------------------------------------------------------- values
-
-struct Null {};
-using Points = std::vector<vx_point>;
-using Value = std::variant<int64_t, std::string, Points, Null>;
-
-// One argument of the C call, after the script's values are matched to the
-// export's parameters.
-struct Slot {
-    int64_t number = 0;
-    const char *text = nullptr;
-    const vx_point *points = nullptr;
-    int32_t *out = nullptr;
-    vx_bstr *bstr = nullptr;
-};
-
-template <class T>
-T as(const Slot &s);
-template <>
-int32_t as<int32_t>(const Slot &s) { return int32_t(uint32_t(uint64_t(s.number))); }
-template <>
-uint32_t as<uint32_t>(const Slot &s) { return uint32_t(uint64_t(s.number)); }
-template <>
-const char *as<const char *>(const Slot &s) { return s.text; }
-template <>
-const vx_point *as<const vx_point *>(const Slot &s) { return s.points; }
-template <>
-int32_t *as<int32_t *>(const Slot &s) { return s.out; }
-template <>
-vx_bstr *as<vx_bstr *>(const Slot &s) { return s.bstr; }
-
-using Invoker = int64_t (*)(void *symbol, const std::vector<Slot> &slots);
-
-// Calls symbol as the export's own function type, so every argument has the
-// type the header gives it.
-template <class R, class... P, size_t... I>
-int64_t invoke(R (*fn)(P...), const std::vector<Slot> &slots, std::index_sequence<I...>) {
-    if constexpr (std::is_void_v<R>) {
-        fn(as<P>(slots[I])...);
-        return 0;
-    } else {
-        return int64_t(fn(as<P>(slots[I])...));
-    }
-}
-
-template <class F>
-struct Params;
-template <class R, class... P>
-struct Params<R (*)(P...)> {
-    using type = std::tuple<P...>;
-};
-
-template <class F>
-int64_t call_as(void *symbol, const std::vector<Slot> &slots) {
-    return invoke(reinterpret_cast<F>(symbol), slots,
-                  std::make_index_sequence<std::tuple_size_v<typename Params<F>::type>>{});
-}
-
-// Kinds of parameters, one letter each:
-//   i signed 32-bit integer   c colour (unsigned)    u unsigned mask
-//   s string                  n p  a point list (count and pointer: one script value)
-//   o out-parameter (the host's, not in the script)  b host string variable (likewise)
-struct Export {
-    const char *name;
-    const char *kinds;
-    bool returns;
-    Invoker invoker;
-    void *symbol = nullptr;
-};
-
-#define VX(name, kinds, returns) \
-    Export { #name, kinds, returns, &call_as<decltype(&::name)>, nullptr }
-
-Export g_exports[] = {
-    VX(BeginImage, "iic", true),
-    VX(EndImage, "s", false),
-    VX(PutPixelEx, "iic", false),
-    VX(GetPixelEx, "ii", true),
-    VX(MakeColor, "siii", false),
-    VX(MakeColor2, "siiiiii", false),
-    VX(MakeColor4, "siiiiiiiiiiii", false),
-    VX(ImageLine, "iiiiic", false),
-    VX(ImageRectangle, "iiiiic", false),
-    VX(ImageFillRect, "iiiic", false),
-    VX(ImageRoundRect, "iiiiiiic", false),
-    VX(ImageFillRoundRect, "iiiiiic", false),
-    VX(ImageEllipse, "iiiiic", false),
-    VX(ImageFillEllipse, "iiiic", false),
-    VX(ImagePolyline, "npic", false),
-    VX(ImageFillPolyline, "npc", false),
-    VX(ImageLineTo, "iiic", false),
-    VX(ImageBezierTo, "iiiiiiic", false),
-    VX(ImageSetROP2, "i", true),
-    VX(ImageOutline, "iic", false),
-    VX(ImageSolidFill, "c", false),
-    VX(ImageHatchFill, "ic", false),
-    VX(ImageBitmapFill, "s", false),
-    VX(ImageLineEx, "iiii", false),
-    VX(ImageRectangleEx, "iiii", false),
-    VX(ImageFillRectEx, "iiii", false),
-    VX(ImageFillRoundRectEx, "iiiiii", false),
-    VX(ImageFillEllipseEx, "iiii", false),
-    VX(ImagePolylineEx, "np", false),
-    VX(ImageFillPolylineEx, "np", false),
-    VX(ImageMoveTo, "ii", false),
-    VX(ImageLineToEx, "ii", false),
-    VX(ImageBezierToEx, "iiiiii", false),
-    VX(ImageRoundRectEx, "iiiiii", false),
-    VX(ImageEllipseEx, "iiii", false),
-    VX(ImageBeginPath, "", true),
-    VX(ImageEndPath, "", true),
-    VX(ImageCloseShape, "", false),
-    VX(ImageAbortPath, "", true),
-    VX(ImageFillPath, "c", false),
-    VX(ImageFillPathEx, "", false),
-    VX(ImageStrokePath, "ic", false),
-    VX(ImageStrokePathEx, "", false),
-    VX(ImageSelectClipPath, "i", true),
-    VX(ImageGetClipBox, "oooo", true),
-    VX(ImageResetClipRegion, "", false),
-    VX(ImageSavePath, "", true),
-    VX(ImageLoadPath, "", true),
-    VX(ImageTextOut, "siisiiiiic", false),
-    VX(ImageGetTextSize, "soosiiiii", false),
-    VX(EnumSystemFonts, "u", true),
-    VX(GetFontName, "ib", false),
-    VX(ImageDrawBitmap, "sii", false),
-    VX(ImageDrawIcon, "siiii", false),
-    VX(ImageLoadImageList, "siic", true),
-    VX(ImageDrawImageList, "iii", true),
-    VX(ImageDrawEMF, "siiiii", false),
-    VX(ImageDrawWMF, "siiiii", false),
-};
-#undef VX
-
-static_assert(sizeof(g_exports) / sizeof(g_exports[0]) == 58, "one entry per export");
-
-Export *find_export(std::string_view name) {
-    for (auto &e : g_exports)
-        if (name == e.name) return &e;
-    return nullptr;
-}
-
-// The library this program is linked with, opened again by name to look its
-// exports up one by one.
-void resolve_exports() {
-    void *handle = dlopen("libvartelix.so", RTLD_NOW | RTLD_NOLOAD);
-    Dl_info info{};
-    if (!handle && dladdr(reinterpret_cast<void *>(&BeginImage), &info) && info.dli_fname)
-        handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    for (auto &e : g_exports) e.symbol = handle ? dlsym(handle, e.name) : nullptr;
-    // BeginImage is referenced above, so it is there whatever dlopen says.
-    find_export("BeginImage")->symbol = reinterpret_cast<void *>(&BeginImage);
-}
-
-// ---------------------------------------------------------------- parsing
-
-// Reads one script line. Each reading method returns false after recording
-// the first fault in error(); the line is then reported and skipped.
-class Lexer {
-public:
-    explicit Lexer(std::string_view line) : s_(line) {}
-
-    const std::string &error() const { return error_; }
-
-    bool at_end() {
-        skip_space();
-        return i_ >= s_.size() || s_[i_] == '#';
-    }
-
-    bool name(std::string &out) {
-        skip_space();
-        size_t start = i_;
-        while (word_char(i_)) ++i_;
-        if (i_ == start) return fail("expected an export name");
-        out = std::string(s_.substr(start, i_ - start));
-        return true;
-    }
-
-    bool value(Value &out) {
-        skip_space();
-        char c = s_[i_];
-        if (c == '"') return string(out);
-        if (c == '[') return points(out);
-        if (c == '-' || c == '+' || isdigit(uchar(c))) {
-            int64_t v;
-            if (!number(v)) return false;
-            out = v;
-            return true;
-        }
-        if (s_.substr(i_, 4) == "null" && !word_char(i_ + 4)) {
-            i_ += 4;
-            out = Null{};
-            return true;
-        }
-        return fail("unexpected '" + printable(c) +
-                    "': expected a number, a string in double quotes or a point list [(x,y) ...]");
-    }
-
-private:
-    using uchar = unsigned char;
-    std::string_view s_;
-    size_t i_ = 0;
-    std::string error_;
-
-    bool fail(std::string message) {
-        if (error_.empty()) error_ = std::move(message);
-        return false;
-    }
-
-    void skip_space() {
-        while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
-    }
-
-    bool word_char(size_t at) const {
-        return at < s_.size() && (isalnum(uchar(s_[at])) || s_[at] == '_');
-    }
-
-    static std::string printable(char c) {
-        if (uchar(c) >= 0x20 && uchar(c) < 0x7F) return std::string(1, c);
-        char buf[8];
-        snprintf(buf, sizeof buf, "\\x%02X", uchar(c));
-        return buf;
-    }
-
-    // Decimal or 0x hexadecimal, with a sign; anything from -2^31 to 2^32 - 1,
-    // so that colours and -1 can both be written as they read best.
-    bool number(int64_t &out) {
-        size_t start = i_;
-        auto literal = [&] {
-            while (word_char(i_)) ++i_;
-            return std::string(s_.substr(start, i_ - start));
-        };
-        bool negative = false;
-        if (s_[i_] == '-' || s_[i_] == '+') negative = s_[i_++] == '-';
-        int base = 10;
-        if (i_ + 1 < s_.size() && s_[i_] == '0' && (s_[i_ + 1] == 'x' || s_[i_ + 1] == 'X')) {
-            base = 16;
-            i_ += 2;
-        }
-        uint64_t v = 0;
-        size_t digits = 0;
-        for (; i_ < s_.size(); ++i_, ++digits) {
-            char c = s_[i_];
-            int d = isdigit(uchar(c))                   ? c - '0'
-                    : base == 16 && isxdigit(uchar(c)) ? tolower(uchar(c)) - 'a' + 10
-                                                         : -1;
-            if (d < 0) break;
-            v = v * base + d;
-            if (v > 0xFFFFFFFFull) return fail("number out of 32-bit range: " + literal());
-        }
-        if (digits == 0 || word_char(i_)) return fail("bad number: " + literal());
-        if (negative && v > 0x80000000ull) return fail("number out of 32-bit range: " + literal());
-        out = negative ? -int64_t(v) : int64_t(v);
-        return true;
-    }
-
-    bool string(Value &value) {
-        ++i_;  // the opening quote
-        std::string out;
-        while (true) {
-            if (i_ >= s_.size()) return fail("string without its closing quote");
-            char c = s_[i_++];
-            if (c == '"') break;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (i_ >= s_.size()) return fail("string without its closing quote");
-            char e = s_[i_++];
-            if (e == '"' || e == '\\') {
-                out += e;
-            } else if (e == 'n') {
-                out += '\n';
-            } else if (e == 't') {
-                out += '\t';
-            } else if (e == 'x') {
-                if (i_ + 2 > s_.size() || !isxdigit(uchar(s_[i_])) || !isxdigit(uchar(s_[i_ + 1])))
-                    return fail("\\x in a string needs two hexadecimal digits");
-                out += char(std::stoi(std::string(s_.substr(i_, 2)), nullptr, 16));
-                i_ += 2;
-            } else {
-                return fail("unknown escape \\" + printable(e) +
-                            " in a string (use \\\" \\\\ \\xNN \\n \\t)");
-            }
-        }
-        value = std::move(out);
-        return true;
-    }
-
-    bool points(Value &value) {
-        ++i_;  // '['
-        Points out;
-        while (true) {
-            while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == ',')) ++i_;
-            if (i_ >= s_.size()) return fail("point list without its closing ']'");
-            if (s_[i_] == ']') {
-                ++i_;
-                break;
-            }
-            if (s_[i_] != '(') return fail("a point list holds points written (x, y)");
-            ++i_;
-            int64_t x, y;
-            skip_space();
-            if (!coordinate(x)) return false;
-            skip_space();
-            if (i_ < s_.size() && s_[i_] == ',') ++i_;
-            skip_space();
-            if (!coordinate(y)) return false;
-            skip_space();
-            if (i_ >= s_.size() || s_[i_] != ')') return fail("a point needs its closing ')'");
-            ++i_;
-            out.push_back(vx_point{int32_t(x), int32_t(y)});
-        }
-        value = std::move(out);
-        return true;
-    }
-
-    bool coordinate(int64_t &out) {
-        if (i_ >= s_.size() || !(s_[i_] == '-' || s_[i_] == '+' || isdigit(uchar(s_[i_]))))
-            return fail("a point's coordinates are integers");
-        if (!number(out)) return false;
-        if (out > INT32_MAX) return fail("coordinate out of the signed 32-bit range");
-        return true;
-    }
-};
-
-// The script line without its comment, for echoing value-returning calls.
-std::string_view call_text(std::string_view line) {
-    bool in_string = false;
-    size_t end = line.size();
-    for (size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '#') {
-            end = i;
-            break;
-        }
-    }
-    line = line.substr(0, end);
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
-        line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
-    return line;
-}
-
-std::string quoted(const char *bytes, size_t n) {
-    std::string out = "\"";
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char c = bytes[i];
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            out += char(c);
-        } else {
-            char buf[8];
-            snprintf(buf, sizeof buf, "\\x%02X", c);
-            out += buf;
-        }
-    }
-    return out + "\"";
-}
-
-const char *kind_name(char k) {
-    switch (k) {
-    case 'i': return "an integer";
-    case 'c': return "a colour";
-    case 'u': return "an unsigned integer";
-    case 's': return "a string";
-    case 'n': return "a point list";
-    default: return "?";
-    }
-}
-
-const char *value_name(const Value &v) {
-    switch (v.index()) {
-    case 0: return "a number";
-    case 1: return "a string";
-    case 2: return "a point list";
-    default: return "null";
-    }
-}
-
-// ---------------------------------------------------------------- running
 
 struct Options {
     bool strict = false;
@@ -454,16 +63,16 @@ public:
     // One line per missing export whose calls were skipped more than once.
     void summarize_skipped() const {
         if (opt_.quiet_missing) return;
-        for (size_t i = 0; i < std::size(g_exports); ++i)
+        for (size_t i = 0; i < skipped_.size(); ++i)
             if (skipped_[i] > 1)
                 std::fprintf(stderr, "vartelix-run: warning: %d calls to %s skipped\n",
-                             skipped_[i], g_exports[i].name);
+                             skipped_[i], exports()[i].name);
     }
 
 private:
     Options opt_;
     std::string folder_;
-    int skipped_[std::size(g_exports)] = {};
+    std::vector<int> skipped_ = std::vector<int>(exports().size());
     static constexpr int32_t kSentinel = INT32_MIN + 12345;
 
     void report(const std::string &file, int line, const std::string &msg, bool warning = false) {
@@ -577,7 +186,7 @@ private:
         if (!ex->symbol) {
             std::string msg = name + " is not exported by this build of the library";
             if (opt_.strict) return report(file, number, msg);
-            if (skipped_[ex - g_exports]++ == 0 && !opt_.quiet_missing)
+            if (skipped_[size_t(ex - exports().data())]++ == 0 && !opt_.quiet_missing)
                 report(file, number, msg + "; its calls are skipped", true);
             return;
         }
@@ -666,6 +275,9 @@ const char kUsage[] =
     "command line or a script that cannot be read.\n";
 
 }  // namespace
+}  // namespace vartelix_run
+
+using namespace vartelix_run;
 
 int main(int argc, char **argv) {
     Options opt;
@@ -705,7 +317,7 @@ int main(int argc, char **argv) {
         }
     }
     if (list) {
-        for (const auto &e : g_exports) std::printf("%s %s\n", e.name, e.kinds);
+        for (const auto &e : exports()) std::printf("%s %s\n", e.name, e.kinds);
         return 0;
     }
     if (sources.empty()) {
