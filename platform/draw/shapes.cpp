@@ -13,9 +13,10 @@
 //     A one-pixel box has no outline at all.
 //   - a wide pen: a rectangle's outline is the band between the box's pixel
 //     outline grown and shrunk by half the width, with square corners; an
-//     ellipse's or rounded rectangle's is the band between the shape grown
-//     and shrunk by the pen (close to the reference, not yet pixel-exact for
-//     large curves). PS_INSIDEFRAME keeps the band inside the box.
+//     ellipse's or rounded rectangle's is the shape grown by the pen less
+//     what a square of the pen's size fits inside (close to the reference,
+//     not yet pixel-exact for large curves). PS_INSIDEFRAME keeps the band
+//     inside the box.
 // Dashed and dotted one-pixel pens walk the outline as a closed figure.
 //
 // While the context's path is open the shapes are recorded as closed
@@ -225,24 +226,23 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
     raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
 }
 
-// The wide outline of an ellipse or rounded rectangle: the band between the
-// shape grown by the pen and shrunk by it, in doubled coordinates (so edges
-// and centres may sit on half pixels). Measured on width-2 outlines, the
-// outer shape is w wider and the inner one w + 1 narrower than the curve
-// through the box's outer pixel centres, and for even pens both sit half a
-// pixel up and left, where the pen's own centre falls. Close to the
-// reference, not pixel-exact on large curves. PS_INSIDEFRAME moves the
-// curve inside the box by half the pen.
+// The wide outline of an ellipse or rounded rectangle: the pixels of the
+// shape grown by the pen that a square of the pen's size around them does
+// not fit inside. The grown shape is the curve through the box's outer pixel
+// centres, in doubled coordinates (so edges and centres may sit on half
+// pixels), w wider on every side; for even pens, where the pen's own centre
+// falls on a pixel corner, it sits half a pixel further left and its bottom
+// half a pixel higher, but not its top. The inner edge is the grown shape
+// eroded by a (2w + 1)-pixel square. Measured on the width-2 pictures, this
+// leaves 84 of their 4,000 outline pixels wrong (a band between two grown
+// and shrunk curves, which keeps them symmetric top to bottom while the
+// platform's are not, leaves 202); no rule matching them all is known.
+// PS_INSIDEFRAME moves the curve inside the box by half the pen.
 //
-// What else the width-2 pictures show: every outline pixel lies in a 2x2
-// block of outline pixels (the pen's dot), the outline is symmetric left to
-// right but not top to bottom (a circle's lower arcs are a pixel wider at
-// each end than its upper ones), and for a circle the pixels within a pen's
-// half-width of the exact curve are all in the picture, which adds more on
-// the side toward larger y wherever the curve is slanted. Stroking the figure the shape records into a path, flattened as
-// curves are, with the wide pen misses more than twice as many pixels as
-// this band does, however finely the curve is flattened; so does a band of
-// integer boxes grown and shrunk by the pen.
+// The eroded row at y spans [max x0 + w, min x1 - w] over the rows y - w to
+// y + w. Each side of a convex shape moves out and then back in, so those
+// extremes are at the two end rows: three row tables of the visible height
+// serve any pen.
 void wide_curve_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
                         bool inside_frame) {
     const int64_t w = pen.width, shift = w % 2 == 0 ? 1 : 0;
@@ -256,25 +256,40 @@ void wide_curve_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, co
         B = std::min<int64_t>(std::abs(c.corner_h) - 1 - inset, B);
     }
     const draw::RowWindow win{-1, int64_t(s.height()) + 1};
-    draw::RowRuns out_rows, in_rows;
-    draw::round_rect_rows_doubled(l2 - w, t2 - w, r2 + w, b2 + w, A + w, B + w, win, out_rows);
-    draw::round_rect_rows_doubled(l2 + w + 1, t2 + w + 1, r2 - w - 1, b2 - w - 1, A - w - 1, B - w - 1,
-                                  win, in_rows);
+    auto grown = [&](draw::RowWindow rows, draw::RowRuns &out) {
+        draw::round_rect_rows_doubled(l2 - w, t2 - w + shift, r2 + w, b2 + w, A + w, B + w, rows, out);
+    };
+    draw::RowRuns out_rows, above, below;
+    grown(win, out_rows);
+    grown({win.y0 - w, win.y1 - w}, above);
+    grown({win.y0 + w, win.y1 + w}, below);
+    auto row_of = [](const draw::RowRuns &r, int64_t y, int64_t &x0, int64_t &x1) {
+        const int64_t i = y - r.top;
+        if (i < 0 || i >= r.rows() || r.empty_row(int(i))) return false;
+        x0 = r.x0[size_t(i)];
+        x1 = r.x1[size_t(i)];
+        return true;
+    };
     raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
     through_clip(d, painter, [&](raster::SpanSink &sink) {
         for (int i = 0; i < out_rows.rows(); ++i) {
             if (out_rows.empty_row(i)) continue;
-            int64_t y = out_rows.top + i, x0 = out_rows.x0[size_t(i)], x1 = out_rows.x1[size_t(i)];
-            int j = int(y - in_rows.top);
+            const int64_t y = out_rows.top + i, x0 = out_rows.x0[size_t(i)], x1 = out_rows.x1[size_t(i)];
             auto put = [&](int64_t a, int64_t b) {
                 if (a <= b) sink.span(int(y), int(std::clamp<int64_t>(a, -2, 1 << 30)),
                                       int(std::clamp<int64_t>(b + 1, -2, 1 << 30)));
             };
-            if (j < 0 || j >= in_rows.rows() || in_rows.empty_row(j)) {
+            int64_t ua, ub, da, db;
+            if (!row_of(above, y - w, ua, ub) || !row_of(below, y + w, da, db)) {
+                put(x0, x1);
+                continue;
+            }
+            const int64_t in0 = std::max(ua, da) + w, in1 = std::min(ub, db) - w;
+            if (in0 > in1) {
                 put(x0, x1);
             } else {
-                put(x0, in_rows.x0[size_t(j)] - 1);
-                put(in_rows.x1[size_t(j)] + 1, x1);
+                put(x0, in0 - 1);
+                put(in1 + 1, x1);
             }
         }
     });

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../canvas/canvas_fixture.h"
 #include "../../src/canvas/canvas.h"
@@ -89,6 +90,68 @@ TEST_F(ShapePixels, BoxesAsMeasured) {
         } else if (c.x1 < 0) {
             EXPECT_TRUE(s.empty());
         }
+    }
+}
+
+// Width-2 outlines of small boxes, as the platform draws them: not symmetric
+// top to bottom (the 7x7 ring has a four-pixel top row and none at the
+// bottom).
+TEST_F(ShapePixels, WidthTwoOutlinesAsMeasured) {
+    struct Case {
+        const char *what;
+        bool ellipse;
+        int box[4];  // handed to the platform, right and bottom excluded
+        std::vector<std::string> rows;  // from (box left - 3, box top - 1)
+    } cases[] = {
+        {"7x7 ellipse", true, {10, 10, 17, 17},
+         {"....####.....", "...######....", "..########...", "..###..###...", "..##....##...",
+          "..###..###...", "..########...", "...######....", "............."}},
+        {"3x3 ellipse", true, {10, 10, 13, 13},
+         {"...##....", "..####...", "..####...", "..####...", "........."}},
+        {"4x4 rounded rectangle with large corners", false, {10, 10, 14, 14},
+         {"...###....", "..#####...", "..#####...", "..#####...", "..#####...", ".........."}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImageFillRect(0, 0, 79, 59, kWhite);
+        HPEN pen = CreatePen(PS_SOLID, 2, 0);
+        HGDIOBJ old_pen = SelectObject(dc_, pen);
+        HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+        const int *b = c.box;
+        if (c.ellipse) Ellipse(dc_, b[0], b[1], b[2], b[3]);
+        else RoundRect(dc_, b[0], b[1], b[2], b[3], 10, 8);
+        SelectObject(dc_, old_pen);
+        SelectObject(dc_, old_brush);
+        DeleteObject(pen);
+        std::set<std::pair<int, int>> want;
+        for (size_t y = 0; y < c.rows.size(); ++y)
+            for (size_t x = 0; x < c.rows[y].size(); ++x)
+                if (c.rows[y][x] == '#') want.insert({b[0] - 3 + int(x), b[1] - 1 + int(y)});
+        EXPECT_EQ(painted(), want);
+    }
+}
+
+// A wide outline cut by the canvas edge keeps the band it has on the canvas:
+// the rows beyond the edge still decide where its inner edge runs.
+TEST_F(ShapePixels, WideOutlineCutByTheEdgeKeepsItsBand) {
+    for (int width : {2, 5}) {
+        SCOPED_TRACE(width);
+        auto draw = [&](int dy) {
+            ImageFillRect(0, 0, 79, 59, kWhite);
+            HPEN pen = CreatePen(PS_SOLID, width, 0);
+            HGDIOBJ old_pen = SelectObject(dc_, pen);
+            HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+            Ellipse(dc_, 10, 20 + dy, 60, 50 + dy);
+            SelectObject(dc_, old_pen);
+            SelectObject(dc_, old_brush);
+            DeleteObject(pen);
+            return painted();
+        };
+        auto whole = draw(0), cut = draw(-30);
+        std::set<std::pair<int, int>> shifted;
+        for (auto [x, y] : whole)
+            if (y - 30 >= 0) shifted.insert({x, y - 30});
+        EXPECT_EQ(cut, shifted);
     }
 }
 
