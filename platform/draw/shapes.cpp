@@ -363,6 +363,13 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
         wide_rect_outline(*d, *s, *pen, box, inside_frame);
         return TRUE;
     }
+    if (!inside_frame && box.r - box.l == 1 && box.b - box.t == 1) {
+        // A curve around a single pixel is the pen's dot there, as a
+        // zero-length line draws it.
+        const POINT at{LONG(box.l), LONG(box.t)}, dot[2] = {at, at};
+        stroke::stroke_points(*d, *pen, dot, 2, false);
+        return TRUE;
+    }
     wide_curve_outline(*d, *s, *pen, c, inside_frame);
     return TRUE;
 }

@@ -108,6 +108,8 @@ TEST_F(ShapePixels, WidthTwoOutlinesAsMeasured) {
           "..###..###...", "..########...", "...######....", "............."}},
         {"3x3 ellipse", true, {10, 10, 13, 13},
          {"...##....", "..####...", "..####...", "..####...", "........."}},
+        {"one-pixel ellipse: the pen's dot", true, {10, 10, 11, 11}, {"..##", "..##"}},
+        {"one-pixel rounded rectangle: the same", false, {10, 10, 11, 11}, {"..##", "..##"}},
         {"4x4 rounded rectangle with large corners", false, {10, 10, 14, 14},
          {"...###....", "..#####...", "..#####...", "..#####...", "..#####...", ".........."}},
     };
