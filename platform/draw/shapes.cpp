@@ -234,9 +234,10 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
 // falls on a pixel corner, it sits half a pixel further left and its bottom
 // half a pixel higher, but not its top. The inner edge is the grown shape
 // eroded by a (2w + 1)-pixel square. Measured on the width-2 pictures, this
-// leaves 84 of their 4,000 outline pixels wrong (a band between two grown
-// and shrunk curves, which keeps them symmetric top to bottom while the
-// platform's are not, leaves 202); no rule matching them all is known.
+// leaves 80 of their 1,700 outline pixels wrong, on the larger shapes only (a
+// band between two grown and shrunk curves, which keeps them symmetric top
+// to bottom while the platform's are not, leaves 202); no rule matching them
+// all is known.
 // PS_INSIDEFRAME moves the curve inside the box by half the pen.
 //
 // The eroded row at y spans [max x0 + w, min x1 - w] over the rows y - w to
