@@ -20,7 +20,7 @@ curve as stroke/bezier.cpp does and marks the pieces it gets wrong (!: a
 piece the reference splits, or a part of one it draws whole), so a
 new rule for the flattener can be tried here first: change `model_leaves`.
 
-  python3 tests/lines/curve_pieces.py [--model] [SCENE ...]
+  python3 tools/curve_study/curve_pieces.py [--model] [SCENE ...]
 """
 import json
 import os

@@ -39,7 +39,23 @@ floor or half-up shifts, max or sum norms, and testing e2 alone or e2 and e3:
 coarse state (fewer extra bits) only gets worse, so carried rounding does not
 explain the platform's asymmetric choices.
 
-  python3 tests/lines/curve_hypotheses.py [--sweep]
+Tried by hand and not kept here, plain halving (no doubling) by one measure
+and threshold, best tally each:
+  the piece's own midpoint (28.4, rounded) from its chord or from the
+  chord's midpoint, any norm                                 280 / 40
+  the measure taken on a half instead of the piece: the larger
+  half 174 / 51, the first half 219 / 44, the second 221 / 40
+  second differences shifted down (floor) before or after abs, signed or
+  one-sided, max or sum                                      268 / 34
+  the control points' distance on the minor axis, threshold 19/16
+  instead of 16/16                                           159 / 54
+Nor does one threshold separate the 177 pieces that curve_pieces.py finds
+drawn whole from the 279 it finds split (pieces wrongly placed at the best
+threshold): either control point alone 27-29, both 29, second differences at
+one end 57-69, the drawn chord's largest pixel distance from the true
+curve 66.
+
+  python3 tools/curve_study/curve_hypotheses.py [--sweep]
 """
 import json
 import math
