@@ -1,4 +1,5 @@
 list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/blit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/brushes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shapes.cpp

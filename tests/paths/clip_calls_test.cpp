@@ -304,6 +304,17 @@ TEST_F(ClipCalls, EveryPrimitivePaintsOnlyInsideTheClipRegion) {
              across_path(dc);
              StrokePath(dc);
          })},
+        {"bitmap copy", [](HDC dc) {
+             HDC src = CreateCompatibleDC(dc);
+             HBITMAP bits = CreateBitmap(W, H, 1, 32, nullptr);
+             HGDIOBJ old = SelectObject(src, bits);
+             for (int y = 0; y < H; ++y)
+                 for (int x = 0; x < W; ++x) SetPixelV(src, x, y, RGB(x * 4, y * 5, 200));
+             BitBlt(dc, -4, 3, W, H, src, 0, 0, SRCCOPY);
+             SelectObject(src, old);
+             DeleteObject(bits);
+             DeleteDC(src);
+         }},
     };
     // The clip: a rectangle XOR a slanted polygon, so spans are cut on
     // both sides, in the middle, and by slanted edges.

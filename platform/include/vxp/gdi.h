@@ -90,6 +90,11 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 COLORREF GetPixel(HDC dc, int x, int y);
 
+// Copies cx x cy pixels from (x1, y1) of `src` to (x, y) of `dst`, through
+// the destination's clip region. SRCCOPY is the only operation offered.
+constexpr DWORD SRCCOPY = 0x00CC0020;
+BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+
 // Drawing state.
 int SetROP2(HDC dc, int mode);
 int GetROP2(HDC dc);
