@@ -129,7 +129,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
     HANDLE h = t.next;
     t.next += 4;
     if (t.next == INVALID_HANDLE_VALUE || t.next < 0x100) t.next = 0x100;
-    t.files[h] = OpenFile{fd, access, share_mode, st.st_dev, st.st_ino};
+    t.files[h] = OpenFile{fd, access, share_mode, st.st_dev, st.st_ino, {}};
     return h;
 }
 

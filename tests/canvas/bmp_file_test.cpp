@@ -65,9 +65,10 @@ TEST_P(BmpLayoutTest, HeadersFollowTheBitmap) {
     };
     EXPECT_EQ(colour_at(size_t(l.height - 1) * l.row_size), 0u);
     EXPECT_EQ(colour_at(0), 0xFFFFFFu);
-    if (l.bits == 16)
+    if (l.bits == 16) {
         EXPECT_TRUE(std::all_of(b.begin() + 54, b.begin() + l.off_bits, [](uint8_t v) { return v == 0; }))
             << "the table of a 16-bit file stays zero";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

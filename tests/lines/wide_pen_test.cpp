@@ -53,7 +53,9 @@ TEST_F(LineCanvas, ZeroLengthWideLineIsARoundDot) {
         EXPECT_EQ(x1 - x0 + 1, width) << "width " << width;
         EXPECT_EQ(y1 - y0 + 1, width) << "width " << width;
         // Round: the corners of the box stay empty from width 3 on.
-        if (width >= 3) EXPECT_EQ(dot.count({x0, y0}), 0u) << "width " << width;
+        if (width >= 3) {
+            EXPECT_EQ(dot.count({x0, y0}), 0u) << "width " << width;
+        }
     }
     // A cosmetic pen draws nothing for the same call.
     make(40, 40);

@@ -34,7 +34,9 @@ protected:
         EXPECT_GE(n, 0);
         std::vector<POINT> pts(size_t(n > 0 ? n : 0));
         std::vector<BYTE> types(pts.size());
-        if (n > 0) EXPECT_EQ(GetPath(dc_, pts.data(), types.data(), n), n);
+        if (n > 0) {
+            EXPECT_EQ(GetPath(dc_, pts.data(), types.data(), n), n);
+        }
         std::vector<Entry> out;
         for (size_t i = 0; i < pts.size(); ++i) out.push_back({pts[i], types[i]});
         return out;

@@ -78,13 +78,6 @@ std::string show(const std::vector<RECT> &rects) {
     return ::testing::AssertionSuccess();
 }
 
-Model model_of(const Region &r) {
-    Model m;
-    for (int y = kLo; y < kHi; ++y)
-        for (int x = kLo; x < kHi; ++x) m.set(x, y, r.contains(x, y));
-    return m;
-}
-
 struct RandomRegion {
     Region region;
     Model model;

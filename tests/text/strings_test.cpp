@@ -53,8 +53,9 @@ TEST(AnsiCompare, IsATotalOrderOnRandomStrings) {
         }
     for (int t = 0; t < 20000; ++t) {
         const std::string &a = s[rng() % s.size()], &b = s[rng() % s.size()], &c = s[rng() % s.size()];
-        if (lstrcmpA(a.c_str(), b.c_str()) < 0 && lstrcmpA(b.c_str(), c.c_str()) < 0)
+        if (lstrcmpA(a.c_str(), b.c_str()) < 0 && lstrcmpA(b.c_str(), c.c_str()) < 0) {
             ASSERT_LT(lstrcmpA(a.c_str(), c.c_str()), 0) << a << "|" << b << "|" << c;
+        }
     }
 }
 
