@@ -22,7 +22,8 @@
 // piece and its sibling, are decided differently (the first eighth of
 // (0,0) (60,0) (0,70) (90,70) is kept whole while the flatter second eighth
 // is split, and a thin quarter ellipse 29 by 3 pixels is drawn as one line
-// two pixels off its control points), and no flatness measure of a piece or
+// two pixels off its control points while its near mirror, the 27 by 3
+// quarter of the same ellipse, is split), and no flatness measure of a piece or
 // walk over such measures has been found that decides them all. Nor can
 // one be: (130,82) (130,71) (134,63) (140,63) keeps its first half whole,
 // while its exact half turn (192,82) (192,93) (188,101) (182,101) splits
