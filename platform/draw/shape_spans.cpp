@@ -74,6 +74,46 @@ int64_t ellipse_half_width2(const EllipseTest &in, int64_t Y, int64_t parity) {
     return X;
 }
 
+// The half widths of successive rows. Each row starts from the row before
+// it, whose edge lies a step or two away on a small ellipse, so most rows
+// cost a few exact tests and no square root; where the edge has moved
+// farther (the first row, an empty one, the tips of large ellipses) the
+// direct solution takes over. Both settle on the same exact test, and the
+// test falls as X grows, so both find the same largest X.
+class HalfWidths {
+public:
+    HalfWidths(const EllipseTest &in, int64_t parity) : in_(in), parity_(parity) {}
+    int64_t operator()(int64_t Y) {
+        int64_t X = last_ >= parity_ ? from_last(Y) : kUnsettled;
+        if (X == kUnsettled) X = ellipse_half_width2(in_, Y, parity_);
+        last_ = X;
+        return X;
+    }
+
+private:
+    static constexpr int64_t kUnsettled = -2;
+    static constexpr int kMaxSteps = 4;
+
+    int64_t from_last(int64_t Y) const {
+        int64_t X = last_;
+        if (in_(X, Y)) {
+            for (int i = 0; i < kMaxSteps; ++i, X += 2)
+                if (!in_(X + 2, Y)) return X;
+            return kUnsettled;
+        }
+        for (int i = 0; i < kMaxSteps; ++i) {
+            X -= 2;
+            if (X < parity_) return -1;
+            if (in_(X, Y)) return X;
+        }
+        return kUnsettled;
+    }
+
+    const EllipseTest &in_;
+    int64_t parity_;
+    int64_t last_ = -1;
+};
+
 void clip_rows(int64_t &t, int64_t &b, RowWindow win) {
     t = std::max(t, win.y0);
     b = std::min(b, win.y1);
@@ -113,6 +153,7 @@ void ellipse_rows_doubled(int64_t cx2, int64_t cy2, int64_t A, int64_t B, RowWin
     out.x1.resize(out.x0.size());
     // Rows mirror about the centre row: each is worked out once, for the row
     // nearer the top, and serves its mirror image too.
+    HalfWidths half_width(in, cx2 & 1);
     for (int64_t y = top; y < bottom; ++y) {
         const size_t i = size_t(y - top);
         const int64_t mirror = cy2 - y;  // the row as far below the centre
@@ -122,7 +163,7 @@ void ellipse_rows_doubled(int64_t cx2, int64_t cy2, int64_t A, int64_t B, RowWin
             continue;
         }
         const int64_t Y = 2 * y - cy2;
-        const int64_t X = ellipse_half_width2(in, Y < 0 ? -Y : Y, cx2 & 1);
+        const int64_t X = half_width(Y < 0 ? -Y : Y);
         if (X < 0) {
             out.x0[i] = 1;
             out.x1[i] = 0;
@@ -196,6 +237,7 @@ void round_rect_rows_doubled(int64_t l2, int64_t t2, int64_t r2, int64_t b2, int
     int64_t top = (t2 + 1) >> 1, bottom = (b2 >> 1) + 1;  // rows whose centre 2y is in [t2, b2]
     clip_rows(top, bottom, win);
     out.top = top;
+    HalfWidths half_width(in, cxl & 1);
     for (int64_t y = top; y < bottom; ++y) {
         const int64_t y2 = 2 * y;
         int64_t Y = y2 < cyt ? cyt - y2 : y2 > cyb ? y2 - cyb : -1;
@@ -204,7 +246,7 @@ void round_rect_rows_doubled(int64_t l2, int64_t t2, int64_t r2, int64_t b2, int
             out.x1.push_back(r2 >> 1);
             continue;
         }
-        const int64_t X = ellipse_half_width2(in, Y, cxl & 1);
+        const int64_t X = half_width(Y);
         if (X < 0) {
             out.x0.push_back(1);
             out.x1.push_back(0);
