@@ -1,5 +1,7 @@
 #include "stroke/stroke_figures.h"
 
+#include <algorithm>
+
 #include "draw/target.h"
 #include "raster/painter.h"
 #include "stroke/line_stepper.h"
@@ -37,11 +39,48 @@ private:
     int pos_ = 0;
 };
 
+// The common case of a solid line with no clip region under COPYPEN, when
+// every step in [first, last) lies on the surface: the pixels PixelWriter
+// would store, stored by stepping an index through the rows. False, with
+// nothing stored, when the steps leave the surface.
+bool store_directly(raster::Surface &s, const LineSteps &steps, int64_t first, int64_t last,
+                    uint32_t value) {
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, steps.count);
+    if (first >= last) return true;
+    int64_t off, err, last_off, last_err;
+    steps.at(first, off, err);
+    steps.at(last - 1, last_off, last_err);
+    const int64_t minor_size = steps.x_major ? s.height() : s.width();
+    const int64_t m0 = steps.minor0 + steps.minor_step * off;
+    const int64_t m1 = steps.minor0 + steps.minor_step * last_off;
+    if (std::min(m0, m1) < 0 || std::max(m0, m1) >= minor_size) return false;
+    const int64_t major = steps.major0 + steps.major_step * first;
+    const int64_t x = steps.x_major ? major : m0, y = steps.x_major ? m0 : major;
+    const int64_t stride = s.width();
+    const int64_t along = steps.x_major ? steps.major_step : steps.major_step * stride;
+    const int64_t across = steps.x_major ? steps.minor_step * stride : steps.minor_step;
+    const int64_t two_n = 2 * steps.n, two_ad = 2 * steps.ad;
+    uint32_t *const pixels = s.row(0);
+    int64_t at = y * stride + x;
+    for (int64_t i = first; i < last; ++i) {
+        pixels[at] = value;
+        at += along;
+        err += two_ad;
+        if (err >= two_n) {
+            err -= two_n;
+            at += across;
+        }
+    }
+    return true;
+}
+
 void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi::Pen &pen,
                      const POINT *pts, size_t n, bool closed) {
     if (n < 2) return;
     PixelWriter w(s, dc.clip.get(), dc.rop2);
-    const uint32_t on = s.format().from_color(pen.color);
+    const uint32_t on = s.format().from_color(pen.color) & s.format().mask;
+    const bool direct = !dc.clip && dc.rop2 == R2_COPYPEN;
     const bool opaque = dc.bk_mode == OPAQUE;
     const uint32_t off = s.format().from_color(dc.bk_color);
     DashWalker dash(dash_pattern(pen.style & PS_STYLE_MASK));
@@ -53,6 +92,7 @@ void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi
         int64_t first, last;
         steps.major_range(0, steps.x_major ? w.width() : w.height(), first, last);
         if (dash.solid()) {
+            if (direct && store_directly(s, steps, first, last, on)) continue;
             steps.run(first, last, [&](int64_t x, int64_t y, int64_t) { w.put(x, y, on); });
         } else {
             steps.run(first, last, [&](int64_t x, int64_t y, int64_t k) {

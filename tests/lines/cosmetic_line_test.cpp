@@ -137,16 +137,19 @@ TEST(CosmeticLineModel, StepperMatchesThePlainRuleOnRandomLines) {
     }
 }
 
-// The same through LineTo on a small canvas with lines running far outside
-// it: skipping the invisible steps must not move the visible ones.
-TEST_F(LineCanvas, LinesFromFarOutsideLightTheModelsVisiblePixels) {
+// The same through LineTo on a small canvas, with lines running far outside
+// it (skipping the invisible steps must not move the visible ones) and lines
+// on it or just off its edges (those lying wholly on it are stored by the
+// direct loop, the others pixel by pixel).
+TEST_F(LineCanvas, LinesLightTheModelsVisiblePixels) {
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> coord(-3000, 3000);
+    std::uniform_int_distribution<int> coord(-3000, 3000), near(-6, 53);
     int mismatches = 0;
-    for (int i = 0; i < 300 && mismatches < 5; ++i) {
+    for (int i = 0; i < 600 && mismatches < 5; ++i) {
         make(48, 40);
         pen(PS_SOLID, 1, kRed);
         POINT a{coord(rng), coord(rng)}, b{coord(rng) / 60 + 24, coord(rng) / 60 + 20};
+        if (i % 3 == 2) a = POINT{near(rng), near(rng)}, b = POINT{near(rng), near(rng)};
         if (i % 2) std::swap(a, b);
         MoveToEx(dc_, a.x, a.y, nullptr);
         LineTo(dc_, b.x, b.y);
