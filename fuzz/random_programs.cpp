@@ -33,6 +33,11 @@ int main(int argc, char **argv) {
     if (!files.empty()) {
         for (const std::string &f : files) {
             std::ifstream in(f, std::ios::binary);
+            if (!in) {
+                std::fprintf(stderr, "%s: cannot be read\n", f.c_str());
+                rmdir(dir);
+                return 2;
+            }
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::printf("%s: %zu bytes\n", f.c_str(), bytes.size());
             vartelix::fuzz::run_call_program(bytes.data(), bytes.size(), limits, dir);

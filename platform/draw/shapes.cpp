@@ -66,7 +66,10 @@ struct CurveFigure {
     void bezier(POINT a, POINT b, POINT c) { segments.push_back({true, {a, b, c}}); }
 };
 
-LONG rnd(double v) { return LONG(std::floor(v + 0.5)); }
+// To whole pixels, kept in the 32-bit range: a box at the end of the range
+// records its edges one past it (right and bottom less one).
+LONG to_long(double v) { return LONG(std::clamp(v, double(INT32_MIN), double(INT32_MAX))); }
+LONG rnd(double v) { return to_long(std::floor(v + 0.5)); }
 LONG clamp_coord(int64_t v) { return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // The ellipse of the box's pixels, starting at the right extreme and running
@@ -83,7 +86,7 @@ CurveFigure ellipse_figure(double L, double T, double R, double B) {
     f.bezier({l, rnd(cy + ky)}, {rnd(cx - kx), b}, {rnd(cx), b});
     // The platform ends the last quarter half a pixel above where the first
     // began (measured on a recorded path); the close line joins them.
-    f.bezier({rnd(cx + kx), b}, {r, rnd(cy + ky)}, {r, LONG(std::floor(cy))});
+    f.bezier({rnd(cx + kx), b}, {r, rnd(cy + ky)}, {r, to_long(std::floor(cy))});
     return f;
 }
 
