@@ -51,11 +51,14 @@ bool store_directly(raster::Surface &s, const LineSteps &steps, int64_t first, i
     int64_t off, err, last_off, last_err;
     steps.at(first, off, err);
     steps.at(last - 1, last_off, last_err);
+    const int64_t major_size = steps.x_major ? s.width() : s.height();
     const int64_t minor_size = steps.x_major ? s.height() : s.width();
     const int64_t m0 = steps.minor0 + steps.minor_step * off;
     const int64_t m1 = steps.minor0 + steps.minor_step * last_off;
-    if (std::min(m0, m1) < 0 || std::max(m0, m1) >= minor_size) return false;
     const int64_t major = steps.major0 + steps.major_step * first;
+    const int64_t major_end = steps.major0 + steps.major_step * (last - 1);
+    if (std::min(m0, m1) < 0 || std::max(m0, m1) >= minor_size) return false;
+    if (std::min(major, major_end) < 0 || std::max(major, major_end) >= major_size) return false;
     const int64_t x = steps.x_major ? major : m0, y = steps.x_major ? m0 : major;
     const int64_t stride = s.width();
     const int64_t along = steps.x_major ? steps.major_step : steps.major_step * stride;
