@@ -17,8 +17,12 @@ Rules scored (the tallies at the time of writing, excess pixels / clean curves):
   uniform N     every piece at depth N (one step count per segment);
                 best N=3                                     467 / 12
   fractional    the walk's points kept in 1/16 px and lines drawn between
-                the fractional points (diamond rule); finer uniform
-                flattening gets no better (depth 6: 792 / 10)   549 / 13
+                the fractional points by the exact diamond rule; finer
+                uniform flattening gets no better (depth 6: 797 / 10)
+                                                             552 / 13
+                and only 22 of the 78 curves have any choice of dyadic
+                pieces that draws them with fractional ends (all 78 do
+                with ends rounded to whole pixels)
   hfd           adaptive forward differencing in integers: the state is
                 the point, the chord and the second derivatives at both
                 ends, halved and doubled by shifts; best found: 1/16 px
@@ -49,6 +53,15 @@ and threshold, best tally each:
   one-sided, max or sum                                      268 / 34
   the control points' distance on the minor axis, threshold 19/16
   instead of 16/16                                           159 / 54
+The filled paths show the same: in `path_shapes_in_path` the ellipse
+(56,6,100,46) has two quarters that are exact half turns of each other, and
+the platform splits the third quarter of one of them ((56,26) (56,37)
+(66,46) (78,46), 0.5 px from its chord) but not the same quarter of the
+other; in `path_fill_modes` the quarter (15,55) (15,38) (22,25) (32,25)
+splits both quarters of its second half (0.8 px from their chords) while
+`outline_random_width1` keeps whole pieces 1.1 px off. Each of these fill
+decisions is the only one that reproduces the reference's pixels.
+
 Nor does one threshold separate the 177 pieces that curve_pieces.py finds
 drawn whole from the 279 it finds split (pieces wrongly placed at the best
 threshold): either control point alone 27-29, both 29, second differences at
@@ -89,29 +102,34 @@ def int_line(a, b):
     return cp.line_pixels(cp.pixel(a), cp.pixel(b))
 
 
-def half_up(v):
-    return math.floor(v + Fraction(1, 2))
-
-
-def fractional_line(a, b):
-    """Pixels whose diamond the line between 28.4 points crosses, last left out."""
-    ax, ay, bx, by = (Fraction(v, 16) for v in (*a, *b))
-    dx, dy, out = bx - ax, by - ay, []
+def diamond_line(a, b):
+    """The diamond rule for a line between 28.4 points: in each pixel column
+    (row, for a line steeper than 45 degrees) that the line spans, the pixel
+    whose diamond it crosses there, ties to the top (left); the pixel whose
+    diamond holds the start is lit, the one whose diamond holds the end is
+    not. For whole-pixel ends this is exactly the cosmetic line rule."""
+    ax, ay, bx, by = a[0], a[1], b[0], b[1]
+    dx, dy = bx - ax, by - ay
     if dx == 0 and dy == 0:
-        return out
+        return []
+    lit = set()
     if abs(dx) >= abs(dy):
-        x, end = half_up(ax), half_up(bx)
-        s = 1 if end >= x else -1
-        while x != end:
-            out.append((x, half_up(ay + (x - ax) * dy / dx)))
-            x += s
+        lo, hi = min(ax, bx), max(ax, bx)
+        for px in range(-(-lo // 16), hi // 16 + 1):
+            y = Fraction(ay) + Fraction(16 * px - ax) * dy / dx
+            lit.add((px, math.ceil((y - 8) / 16)))
     else:
-        y, end = half_up(ay), half_up(by)
-        s = 1 if end >= y else -1
-        while y != end:
-            out.append((half_up(ax + (y - ay) * dx / dy), y))
-            y += s
-    return out
+        lo, hi = min(ay, by), max(ay, by)
+        for py in range(-(-lo // 16), hi // 16 + 1):
+            x = Fraction(ax) + Fraction(16 * py - ay) * dx / dy
+            lit.add((math.ceil((x - 8) / 16), py))
+
+    def holding(p):
+        return [(p[0] // 16 + i, p[1] // 16 + j) for i in (0, 1) for j in (0, 1)
+                if abs(p[0] - 16 * (p[0] // 16 + i)) + abs(p[1] - 16 * (p[1] // 16 + j)) < 8]
+    lit.update(holding(a))
+    lit.difference_update(holding(b))
+    return sorted(lit)
 
 
 def fixed(c):
@@ -250,7 +268,7 @@ def main():
     curves = list(reference_curves())
     rules = [("walk", walk, int_line),
              ("walk-reverse", lambda c: walk(c, reverse=True), int_line),
-             ("fractional", walk, fractional_line),
+             ("fractional", walk, diamond_line),
              ("hfd", hfd, int_line),
              ("afd", afd, int_line)]
     rules += [(f"uniform {n}", lambda c, n=n: uniform(c, n), int_line) for n in range(2, 7)]
