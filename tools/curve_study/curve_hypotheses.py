@@ -62,6 +62,13 @@ splits both quarters of its second half (0.8 px from their chords) while
 `outline_random_width1` keeps whole pieces 1.1 px off. Each of these fill
 decisions is the only one that reproduces the reference's pixels.
 
+Letting the walk double more readily than it halves (one large curve,
+(26,99) (3,17) (64,10) (109,115), halves a piece 1.02 px from its chord yet
+doubles into one 1.15 px off) does not help either: halving above 10 to 21
+and doubling within 10 to 25 sixteenths, on the minor axis or perpendicular
+to the chord, scores 147 / 57 at best (19 and 17 on the minor axis), and
+draws the scenes no better than the walk kept here.
+
 Nor does one threshold separate the 177 pieces that curve_pieces.py finds
 drawn whole from the 279 it finds split (pieces wrongly placed at the best
 threshold): either control point alone 27-29, both 29, second differences at
