@@ -85,12 +85,6 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     return new_region(normalized_rect(left, top, right, bottom));
 }
 
-HRGN CreateRectRgnIndirect(const RECT *rect) {
-    VXP_TRACE("CreateRectRgnIndirect");
-    if (!rect || trace::should_fail("CreateRectRgnIndirect")) return 0;
-    return new_region(normalized_rect(rect->left, rect->top, rect->right, rect->bottom));
-}
-
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     VXP_TRACE("SetRectRgn", region, left, top, right, bottom);
     RegionObject *r = region_of(region);
@@ -113,33 +107,10 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     return kind_of(d->region);
 }
 
-int GetRgnBox(HRGN region, RECT *box) {
-    VXP_TRACE("GetRgnBox", region);
-    RegionObject *r = region_of(region);
-    if (!r || !box) return ERROR;
-    *box = r->region.bounds();
-    return kind_of(r->region);
-}
-
-int OffsetRgn(HRGN region, int dx, int dy) {
-    VXP_TRACE("OffsetRgn", region, dx, dy);
-    RegionObject *r = region_of(region);
-    if (!r) return ERROR;
-    r->region.offset(dx, dy);
-    return kind_of(r->region);
-}
-
 BOOL PtInRegion(HRGN region, int x, int y) {
     VXP_TRACE("PtInRegion", region, x, y);
     RegionObject *r = region_of(region);
     return r && r->region.contains(x, y) ? TRUE : FALSE;
-}
-
-BOOL EqualRgn(HRGN a, HRGN b) {
-    VXP_TRACE("EqualRgn", a, b);
-    RegionObject *ra = region_of(a), *rb = region_of(b);
-    if (!ra || !rb) return ERROR;
-    return ra->region == rb->region ? TRUE : FALSE;
 }
 
 int SelectClipPath(HDC dc, int mode) {
@@ -161,28 +132,6 @@ int SelectClipRgn(HDC dc, HRGN region) {
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
     VXP_TRACE("ExtSelectClipRgn", dc, region, mode);
     return select_clip(dc_of(dc), region, mode);
-}
-
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
-    VXP_TRACE("IntersectClipRect", dc, left, top, right, bottom);
-    DeviceContext *d = dc_of(dc);
-    if (!d) return ERROR;
-    return combine_clip(*d, normalized_rect(left, top, right, bottom), RGN_AND);
-}
-
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-    VXP_TRACE("ExcludeClipRect", dc, left, top, right, bottom);
-    DeviceContext *d = dc_of(dc);
-    if (!d) return ERROR;
-    return combine_clip(*d, normalized_rect(left, top, right, bottom), RGN_DIFF);
-}
-
-int OffsetClipRgn(HDC dc, int dx, int dy) {
-    VXP_TRACE("OffsetClipRgn", dc, dx, dy);
-    DeviceContext *d = dc_of(dc);
-    if (!d) return ERROR;
-    if (d->clip) d->clip->offset(dx, dy);
-    return kind_of(visible_clip(*d));
 }
 
 int GetClipBox(HDC dc, RECT *box) {

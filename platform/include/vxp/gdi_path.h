@@ -53,22 +53,15 @@ HRGN PathToRegion(HDC dc);
 
 // Regions.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
-HRGN CreateRectRgnIndirect(const RECT *rect);
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
 int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
-int GetRgnBox(HRGN region, RECT *box);
-int OffsetRgn(HRGN region, int dx, int dy);
 BOOL PtInRegion(HRGN region, int x, int y);
-BOOL EqualRgn(HRGN a, HRGN b);
 
 // Clipping.
 int SelectClipPath(HDC dc, int mode);
 // A null region removes the clip region. The context keeps its own copy.
 int SelectClipRgn(HDC dc, HRGN region);
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
-int OffsetClipRgn(HDC dc, int dx, int dy);
 int GetClipBox(HDC dc, RECT *box);
 // 1 with a copy of the clip region in `region`, 0 when there is none, -1 on error.
 int GetClipRgn(HDC dc, HRGN region);
