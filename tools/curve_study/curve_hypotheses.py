@@ -69,6 +69,15 @@ and doubling within 10 to 25 sixteenths, on the minor axis or perpendicular
 to the chord, scores 147 / 57 at best (19 and 17 on the minor axis), and
 draws the scenes no better than the walk kept here.
 
+By depth the picture is clearer near the top. Whole segments are decided
+by the sum of both control points' minor-axis distances, below 3.66 px
+whole and above it split, with no exception (the 29 by 3 quarter at 3.655
+whole, its mirror at 3.667 split, both with one control point exactly 2 px
+off); halves follow the same sum at about 1.93 px, with one exception: the
+four quarters of (130,63,192,101) whose halves are alike up to a turn or a
+mirror (sum 2.18 each, even the signs of their cross products equal), one
+kept whole and three split. Deeper pieces mix as described above.
+
 Nor does one threshold separate the 177 pieces that curve_pieces.py finds
 drawn whole from the 279 it finds split (pieces wrongly placed at the best
 threshold): either control point alone 27-29, both 29, second differences at
