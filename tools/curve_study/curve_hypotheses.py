@@ -76,7 +76,13 @@ whole, its mirror at 3.667 split, both with one control point exactly 2 px
 off); halves follow the same sum at about 1.93 px, with one exception: the
 four quarters of (130,63,192,101) whose halves are alike up to a turn or a
 mirror (sum 2.18 each, even the signs of their cross products equal), one
-kept whole and three split. Deeper pieces mix as described above.
+kept whole and three split. Deeper pieces mix as described above. A walk
+on that sum, with thresholds by depth (3.66, 1.94, 2.0, then 1.81 px),
+scores 118 / 58, and draws the scenes with curves with 560 pixels wrong
+against the kept walk's 650, but it breaks `outline_dashed`, which the kept
+walk draws exactly; the four quarters of the ellipse in
+`outline_fill_then_stroke` each split one piece, and the sums of the pieces
+split (1.80 to 1.99) and kept (1.74 to 1.91) overlap there too.
 
 Nor does one threshold separate the 177 pieces that curve_pieces.py finds
 drawn whole from the 279 it finds split (pieces wrongly placed at the best
