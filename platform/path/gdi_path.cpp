@@ -115,16 +115,6 @@ BOOL StrokePath(HDC dc) {
     return TRUE;
 }
 
-BOOL StrokeAndFillPath(HDC dc) {
-    VXP_TRACE("StrokeAndFillPath", dc);
-    DeviceContext *d = dc_of(dc);
-    if (!d || !d->path.finished()) return FALSE;
-    fill_interior(*d);
-    stroke_outline(*d);
-    d->path.clear();
-    return TRUE;
-}
-
 BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count) {
     VXP_TRACE("PolyDraw", dc, count);
     DeviceContext *d = dc_of(dc);

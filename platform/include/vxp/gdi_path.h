@@ -44,7 +44,6 @@ BOOL CloseFigure(HDC dc);
 int GetPath(HDC dc, POINT *points, BYTE *types, int size);
 BOOL FillPath(HDC dc);
 BOOL StrokePath(HDC dc);
-BOOL StrokeAndFillPath(HDC dc);
 // Points with point types, as GetPath gives them, drawn (or added to the
 // open path) from the current position on.
 BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count);
