@@ -180,6 +180,36 @@ TEST_F(ShapePixels, OutlineIsTheBorderOfTheFill) {
             }
 }
 
+// A dashed or dotted one-pixel pen walks the shape's outline: it paints only
+// next to the solid outline, leaves gaps in it, and covers much of it.
+TEST_F(ShapePixels, StyledOnePixelPensFollowTheOutline) {
+    SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    for (int style : {PS_DASH, PS_DOT, PS_DASHDOT})
+        for (int shape = 0; shape <= 2; ++shape) {
+            SCOPED_TRACE(std::to_string(style) + " " + std::to_string(shape));
+            auto draw = [&](int pen_style) {
+                ImageFillRect(0, 0, 79, 59, kWhite);
+                HPEN pen = CreatePen(pen_style, 1, 0);
+                HGDIOBJ old = SelectObject(dc_, pen);
+                if (shape == 0) Rectangle(dc_, 6, 5, 70, 50);
+                else if (shape == 1) Ellipse(dc_, 6, 5, 70, 50);
+                else RoundRect(dc_, 6, 5, 70, 50, 30, 20);
+                SelectObject(dc_, old);
+                DeleteObject(pen);
+                return painted();
+            };
+            const auto solid = draw(PS_SOLID), styled = draw(style);
+            for (auto [x, y] : styled) {
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) near = solid.count({x + dx, y + dy}) != 0;
+                EXPECT_TRUE(near) << x << "," << y << " is off the outline";
+            }
+            EXPECT_LT(styled.size(), solid.size() * 9 / 10) << "no gaps";
+            EXPECT_GT(styled.size(), solid.size() / 3) << "too little of the outline";
+        }
+}
+
 // A corner three pixels wide loses the tips of its ellipse; the platform
 // then fills those rows with what the last rounded rectangle left in its
 // table of corner rows, at that rectangle's own columns (as measured).
