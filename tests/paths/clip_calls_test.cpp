@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../platform/platform_fixture.h"
 #include "vxp/platform.h"
 #include "vxp/testing.h"
 
@@ -15,11 +16,10 @@ namespace {
 
 constexpr int W = 64, H = 48;
 
-class ClipCalls : public ::testing::Test {
+class ClipCalls : public PlatformCalls {
 protected:
     void SetUp() override {
-        vxp::testing::reset();
-        baseline_ = vxp::testing::live_gdi_objects();
+        PlatformCalls::SetUp();
         dc_ = CreateCompatibleDC(0);
         bitmap_ = CreateBitmap(W, H, 1, 32, nullptr);
         previous_ = SelectObject(dc_, bitmap_);
@@ -28,8 +28,7 @@ protected:
         SelectObject(dc_, previous_);
         DeleteObject(bitmap_);
         DeleteDC(dc_);
-        EXPECT_EQ(vxp::testing::live_gdi_objects(), baseline_) << "GDI objects leaked";
-        vxp::testing::reset();
+        PlatformCalls::TearDown();
     }
 
     void rect_path(int l, int t, int r, int b) {
@@ -64,7 +63,6 @@ protected:
     HDC dc_ = 0;
     HBITMAP bitmap_ = 0;
     HGDIOBJ previous_ = 0;
-    int baseline_ = 0;
 };
 
 TEST_F(ClipCalls, WithoutAClipRegionTheBoxIsTheBitmap) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform_fixture.h"
 #include "vxp/platform.h"
 #include "vxp/testing.h"
 
@@ -36,18 +37,7 @@ struct Canvas {
     }
 };
 
-class Blit : public ::testing::Test {
-protected:
-    void SetUp() override {
-        vxp::testing::reset();
-        baseline_ = vxp::testing::live_gdi_objects();
-    }
-    void TearDown() override {
-        EXPECT_EQ(vxp::testing::live_gdi_objects(), baseline_) << "GDI objects leaked";
-        vxp::testing::reset();
-    }
-    int baseline_ = 0;
-};
+class Blit : public PlatformCalls {};
 
 TEST_F(Blit, CopiesOnlyWhereBothBitmapsHavePixels) {
     Canvas src(6, 5, 32), dst(8, 7, 32);
