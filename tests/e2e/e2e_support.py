@@ -17,8 +17,7 @@ sys.path.insert(0, os.path.join(SOURCE_DIR, "python"))
 import vartelix  # noqa: E402
 from vartelix import sanitizer  # noqa: E402
 
-SHARED_DIR = os.environ.get("VARTELIX_SHARED_DIR") or os.path.join(
-    os.path.dirname(SOURCE_DIR), "shared")
+SHARED_DIR = os.environ.get("VARTELIX_SHARED_DIR") or os.path.join(SOURCE_DIR, "tests", "data")
 RUN_SCENES = os.path.join(HERE, "run_scenes.py")
 
 

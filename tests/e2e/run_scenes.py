@@ -29,8 +29,8 @@ for the command-line host vartelix-run, to replay or change by hand.
 
 --lib takes the library or a build folder (its src/libvartelix.so); without
 it the binding's search applies (VARTELIX_LIBRARY, then the newest
-build*/src/libvartelix.so). The shared folder is VARTELIX_SHARED_DIR or the
-folder `shared` beside the source tree. --dump DIR keeps the written BMPs
+build*/src/libvartelix.so). The data folder (holding reference/ and corpora/)
+is VARTELIX_SHARED_DIR or the repository's tests/data. --dump DIR keeps the written BMPs
 there, with NAME.diff.bmp for each picture that differs (differences in
 magenta, tolerated text differences in yellow, equal pixels faded).
 
@@ -63,7 +63,15 @@ SHOW_RESULTS = 12
 
 
 def shared_dir():
-    return os.environ.get("VARTELIX_SHARED_DIR") or os.path.join(os.path.dirname(ROOT), "shared")
+    return os.environ.get("VARTELIX_SHARED_DIR") or os.path.join(ROOT, "tests", "data")
+
+
+def reference_picture(folder, name):
+    """The reference picture a results file names: the repository keeps it as
+    PNG beside the scene, a fresh export from the platform as BMP."""
+    path = os.path.join(folder, name)
+    png = os.path.splitext(path)[0] + ".png"
+    return path if os.path.exists(path) or not os.path.exists(png) else png
 
 
 def as_bytes(text):
@@ -351,7 +359,7 @@ def run_scene(args, folder, stem):
             continue
         out_path = os.path.join(out_dir, r["file"])
         under = os.path.join(under_dir, r["file"]) if under_dir else None
-        msgs += compare_picture(os.path.join(folder, img["file"]), out_path, args.dump,
+        msgs += compare_picture(reference_picture(folder, img["file"]), out_path, args.dump,
                                 under, inks)
     if args.dump:
         for name in os.listdir(out_dir):

@@ -4,6 +4,7 @@ for text, and the diff pictures that show where they differ."""
 
 import os
 import struct
+import zlib
 
 SHOW_PIXELS = 8
 
@@ -12,12 +13,46 @@ def colour(v):
     return f"0x{v & 0xFFFFFF:06X}"
 
 
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def png_rows(d):
+    """(width, height, rows of R, G, B) of an 8-bit RGB PNG whose rows are all
+    unfiltered: the form tools/import_reference.py stores pictures in."""
+    pos, idat, head = 8, [], None
+    while pos + 8 <= len(d):
+        n, kind = struct.unpack_from(">I4s", d, pos)
+        body = d[pos + 8: pos + 8 + n]
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        pos += 12 + n
+    if head is None or head[2:] != (8, 2, 0, 0, 0):
+        raise ValueError(f"unsupported PNG: {head}")
+    w, h = head[:2]
+    raw = zlib.decompress(b"".join(idat))
+    stride = 1 + 3 * w
+    if len(raw) != stride * h or any(raw[y * stride] for y in range(h)):
+        raise ValueError("PNG rows are not plain unfiltered rows")
+    return w, h, [raw[y * stride + 1:(y + 1) * stride] for y in range(h)]
+
+
 class Picture:
-    """A BMP file as rows of 4 bytes per pixel (B, G, R, 0), top row first."""
+    """A BMP file (or a reference PNG) as rows of 4 bytes per pixel (B, G, R, 0),
+    top row first."""
 
     def __init__(self, path):
         with open(path, "rb") as f:
             d = f.read()
+        if d.startswith(PNG_SIGNATURE):
+            self.width, self.height, rgb = png_rows(d)
+            self.bpp, self.rows = 24, []
+            for row in rgb:
+                r = bytearray(self.width * 4)
+                r[0::4], r[1::4], r[2::4] = row[2::3], row[1::3], row[0::3]
+                self.rows.append(bytes(r))
+            return
         if len(d) < 54 or d[:2] != b"BM":
             raise ValueError("not a BMP file")
         off, = struct.unpack_from("<I", d, 10)
