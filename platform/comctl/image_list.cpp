@@ -1,5 +1,5 @@
 #include "gdi/object_table.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/comctl.h"
 
 BOOL ImageList_Destroy(HIMAGELIST list) {

@@ -1,4 +1,4 @@
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/comctl.h"
 
 // Nothing of the common controls needs setting up before use here; the call

@@ -19,7 +19,7 @@
 
 #include "draw/target.h"
 #include "raster/pixel_format.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 using namespace vxp;

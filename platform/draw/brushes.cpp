@@ -8,7 +8,7 @@
 
 #include "gdi/object_table.h"
 #include "raster/pixel_format.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 namespace vxp::draw {

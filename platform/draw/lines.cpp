@@ -6,10 +6,10 @@
 // PolyBezierTo to their last point, Polyline not at all.
 #include <vector>
 
+#include "draw/stroke_figures.h"
 #include "gdi/objects.h"
 #include "stroke/bezier.h"
-#include "stroke/stroke_figures.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 using namespace vxp;
@@ -37,7 +37,7 @@ BOOL LineTo(HDC dc, int x, int y) {
     }
     if (const Pen *pen = selected_pen(*d)) {
         const POINT pts[2] = {from, to};
-        stroke::stroke_points(*d, *pen, pts, 2, false);
+        draw::stroke_points(*d, *pen, pts, 2, false);
     }
     return TRUE;
 }
@@ -51,7 +51,7 @@ BOOL Polyline(HDC dc, const POINT *points, int count) {
         for (int i = 1; i < count; ++i) d->path.line_to(points[i - 1], points[i]);
         return TRUE;
     }
-    if (const Pen *pen = selected_pen(*d)) stroke::stroke_points(*d, *pen, points, size_t(count), false);
+    if (const Pen *pen = selected_pen(*d)) draw::stroke_points(*d, *pen, points, size_t(count), false);
     return TRUE;
 }
 
@@ -79,6 +79,6 @@ BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
     }
     d->position = from;
     // A curve that flattens to its start point alone is a zero-length line.
-    if (const Pen *pen = selected_pen(*d)) stroke::stroke_points(*d, *pen, pts.data(), pts.size(), false);
+    if (const Pen *pen = selected_pen(*d)) draw::stroke_points(*d, *pen, pts.data(), pts.size(), false);
     return TRUE;
 }

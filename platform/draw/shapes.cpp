@@ -29,13 +29,13 @@
 
 #include "draw/brush_source.h"
 #include "draw/shape_spans.h"
+#include "draw/stroke_figures.h"
 #include "draw/target.h"
 #include "gdi/objects.h"
 #include "raster/painter.h"
 #include "raster/polygon_fill.h"
 #include "stroke/bezier.h"
-#include "stroke/stroke_figures.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 using namespace vxp;
@@ -133,8 +133,8 @@ void record(path::Path &p, const CurveFigure &f) {
     p.close_figure();
 }
 
-stroke::Figure flatten(const CurveFigure &f) {
-    stroke::Figure out;
+draw::Figure flatten(const CurveFigure &f) {
+    draw::Figure out;
     out.closed = true;
     out.points.push_back(f.start);
     POINT at = f.start;
@@ -353,9 +353,9 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
             raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
             through_clip(*d, painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
         } else {
-            std::vector<stroke::Figure> figures;
+            std::vector<draw::Figure> figures;
             figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));
-            stroke::stroke_figures(*d, figures);
+            draw::stroke_figures(*d, figures);
         }
         return TRUE;
     }
@@ -371,7 +371,7 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
         // A curve around a single pixel is the pen's dot there, as a
         // zero-length line draws it.
         const POINT at{LONG(box.l), LONG(box.t)}, dot[2] = {at, at};
-        stroke::stroke_points(*d, *pen, dot, 2, false);
+        draw::stroke_points(*d, *pen, dot, 2, false);
         return TRUE;
     }
     wide_curve_outline(*d, *s, *pen, c, inside_frame);

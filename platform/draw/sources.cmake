@@ -3,5 +3,6 @@ list(APPEND VXP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/brushes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shapes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stroke_figures.cpp
 )
 list(APPEND VXP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/lines.cpp)

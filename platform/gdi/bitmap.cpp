@@ -6,7 +6,7 @@
 #include "gdi/objects.h"
 #include "raster/mix.h"
 #include "raster/display.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 using namespace vxp;

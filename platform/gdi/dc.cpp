@@ -2,7 +2,7 @@
 #include "gdi/objects.h"
 #include "gdi/stock.h"
 #include "raster/display.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 #include "vxp/kernel.h"
 

@@ -1,5 +1,5 @@
-// The GDI objects behind the handles: pens, brushes, bitmaps and device
-// contexts. Fonts, regions and the rest add their own kinds elsewhere.
+// The GDI objects behind the handles: pens, brushes, bitmaps, logical fonts
+// and device contexts. Regions add their own kind with their calls.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "path/path.h"
 #include "region/region.h"
 #include "raster/surface.h"
+#include "vxp/gdi_text.h"
 #include "vxp/types.h"
 
 namespace vxp::gdi {
@@ -42,6 +43,15 @@ struct Bitmap : Object {
     explicit Bitmap(std::unique_ptr<raster::Surface> s) : Object(kKind), surface(std::move(s)) {}
     std::unique_ptr<raster::Surface> surface;
     uint32_t selected_into = 0;  // the memory DC holding it, for bitmaps that are not stock
+};
+
+// A logical font as CreateFontA describes it. Which installed font it stands
+// for is decided when it is used (text/font_cache.h), so making one costs
+// nothing and never fails for an unknown face.
+struct Font : Object {
+    static constexpr Kind kKind = Kind::Font;
+    explicit Font(const LOGFONTA &l) : Object(kKind), lf(l) {}
+    LOGFONTA lf;
 };
 
 struct DeviceContext : Object {

@@ -1,14 +1,22 @@
 #include "gdi/stock.h"
 
 #include <array>
+#include <cstring>
 
 #include "gdi/objects.h"
-#include "text/font_object.h"
 
 namespace vxp::gdi {
 namespace {
 
 constexpr int kStockCount = 20;
+
+LOGFONTA stock_logfont(int height, int weight, LPCSTR face) {
+    LOGFONTA lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
 
 template <class T, class... A>
 uint32_t add_stock(A &&...args) {
@@ -30,8 +38,8 @@ struct Stock {
         objects[6] = add_stock<Pen>(0, 0, COLORREF(0xFFFFFF));           // WHITE_PEN
         objects[7] = add_stock<Pen>(0, 0, COLORREF(0));                  // BLACK_PEN
         objects[8] = add_stock<Pen>(5, 0, COLORREF(0));                  // NULL_PEN
-        objects[13] = text::make_stock_font(13);  // SYSTEM_FONT
-        objects[17] = text::make_stock_font(17);  // DEFAULT_GUI_FONT
+        objects[13] = add_stock<Font>(stock_logfont(16, FW_BOLD, "System"));  // SYSTEM_FONT
+        objects[17] = add_stock<Font>(stock_logfont(-11, FW_NORMAL, "MS Shell Dlg"));  // DEFAULT_GUI_FONT
         bitmap = add_stock<Bitmap>(raster::Surface::make(1, 1, raster::format_for_bits(1)));
     }
 };
@@ -49,9 +57,5 @@ HGDIOBJ stock_object(int index) {
 }
 
 HBITMAP default_bitmap() { return stock().bitmap; }
-
-void register_stock_object(int index, HGDIOBJ handle) {
-    if (index >= 0 && index < kStockCount) stock().objects[size_t(index)] = handle;
-}
 
 }  // namespace vxp::gdi

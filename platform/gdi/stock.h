@@ -8,7 +8,5 @@ namespace vxp::gdi {
 HGDIOBJ stock_object(int index);  // 0 for an index with no stock object
 // The one-pixel monochrome bitmap every new memory device context holds.
 HBITMAP default_bitmap();
-// Lets another part of the platform add a stock object of its own (fonts).
-void register_stock_object(int index, HGDIOBJ handle);
 
 }  // namespace vxp::gdi

@@ -18,7 +18,7 @@
 #include <map>
 #include <vector>
 
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/kernel.h"
 
 namespace {

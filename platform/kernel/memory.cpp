@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/kernel.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/oleaut.h"
 
 BSTR SysAllocStringByteLen(LPCSTR bytes, UINT length) {

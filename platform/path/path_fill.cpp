@@ -25,13 +25,4 @@ void fill_spans(const Path &path, int fill_mode, int width, int height, raster::
                              sink);
 }
 
-region::Region fill_region(const gdi::DeviceContext &dc) {
-    const raster::Surface *s = dc.surface();
-    // A context without a bitmap (the display) has no edge of its own here.
-    int w = s ? s->width() : raster::kMaxSide, h = s ? s->height() : raster::kMaxSide;
-    region::RegionBuilder builder;
-    fill_spans(dc.path, dc.fill_mode, w, h, builder);
-    return builder.finish();
-}
-
 }  // namespace vxp::path

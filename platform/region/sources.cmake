@@ -1,5 +1,4 @@
 list(APPEND VXP_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/clip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clip_sink.cpp
   ${CMAKE_CURRENT_LIST_DIR}/region.cpp
 )

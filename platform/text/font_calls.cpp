@@ -8,35 +8,14 @@
 #include "text/font_cache.h"
 #include "text/font_mapper.h"
 #include "text/font_object.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 namespace vxp::text {
 
-namespace {
-LOGFONTA logfont(int height, int weight, LPCSTR face) {
-    LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return lf;
-}
-}  // namespace
-
-HGDIOBJ make_stock_font(int index) {
-    LOGFONTA lf;
-    if (index == SYSTEM_FONT) lf = logfont(16, FW_BOLD, "System");
-    else if (index == DEFAULT_GUI_FONT) lf = logfont(-11, FW_NORMAL, "MS Shell Dlg");
-    else return 0;
-    auto f = std::make_unique<Font>(lf);
-    f->stock = true;
-    return gdi::add(std::move(f));
-}
-
 const LOGFONTA &selected_logfont(const gdi::DeviceContext &dc) {
     if (auto *f = gdi::get<Font>(dc.font)) return f->lf;
-    static const LOGFONTA system = logfont(16, FW_BOLD, "System");
-    return system;
+    return gdi::get<Font>(gdi::stock_object(SYSTEM_FONT))->lf;
 }
 
 }  // namespace vxp::text

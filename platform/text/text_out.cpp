@@ -21,7 +21,7 @@
 #include "text/font_cache.h"
 #include "text/font_object.h"
 #include "text/mask_blend.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 
 namespace vxp::text {

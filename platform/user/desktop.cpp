@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 #include "vxp/user.h"
 

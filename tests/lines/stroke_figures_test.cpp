@@ -1,20 +1,20 @@
 // The entry other parts stroke with: figures of points, open or closed, with
 // the context's pen.
+#include "draw/stroke_figures.h"
 #include "gdi/objects.h"
 #include "line_fixture.h"
 #include "stroke/line_stepper.h"
-#include "stroke/stroke_figures.h"
 
 namespace linetest {
 namespace {
 
-using vxp::stroke::Figure;
+using vxp::draw::Figure;
 
 TEST_F(LineCanvas, ClosedFigureAddsTheClosingSegmentAndCarriesTheDashes) {
     // Solid: a closed figure is its polyline plus the segment back to the start.
     pen(PS_SOLID, 1, kRed);
     std::vector<Figure> closed{{{{4, 4}, {20, 4}, {20, 14}}, true}};
-    vxp::stroke::stroke_figures(*vxp::gdi::dc_of(dc_), closed);
+    vxp::draw::stroke_figures(*vxp::gdi::dc_of(dc_), closed);
     PixelSet fig = painted();
     make(64, 64);
     pen(PS_SOLID, 1, kRed);
@@ -27,7 +27,7 @@ TEST_F(LineCanvas, ClosedFigureAddsTheClosingSegmentAndCarriesTheDashes) {
     make(64, 64);
     pen(PS_DOT, 1, kRed);
     SetBkColor(dc_, kBlue);
-    vxp::stroke::stroke_figures(*vxp::gdi::dc_of(dc_), closed);
+    vxp::draw::stroke_figures(*vxp::gdi::dc_of(dc_), closed);
     int k = 0;
     const POINT ring[] = {{4, 4}, {20, 4}, {20, 14}, {4, 4}};
     for (int seg = 0; seg < 3; ++seg) {
@@ -44,12 +44,12 @@ TEST_F(LineCanvas, WideFiguresArePaintedAsOneShape) {
     // Two figures crossing each other: under XOR the crossing is painted once.
     std::vector<Figure> figs{{{{5, 30}, {58, 30}}, false}, {{{30, 5}, {30, 58}}, false}};
     pen(PS_SOLID, 6, kRed);
-    vxp::stroke::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
+    vxp::draw::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
     PixelSet copied = painted();
     make(64, 64);
     pen(PS_SOLID, 6, kRed);
     SetROP2(dc_, R2_XORPEN);
-    vxp::stroke::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
+    vxp::draw::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
     EXPECT_EQ(painted(), copied);
     EXPECT_EQ(at(30, 30), 0xFFFF00u);  // white xor red, once
 }
@@ -57,10 +57,10 @@ TEST_F(LineCanvas, WideFiguresArePaintedAsOneShape) {
 TEST_F(LineCanvas, FiguresOfOnePointAndEmptyFiguresAreHarmless) {
     std::vector<Figure> figs{{{}, false}, {{{10, 10}}, false}, {{{10, 10}}, true}};
     pen(PS_SOLID, 1, kRed);
-    vxp::stroke::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
+    vxp::draw::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
     EXPECT_TRUE(painted().empty());
     pen(PS_SOLID, 4, kRed);
-    vxp::stroke::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
+    vxp::draw::stroke_figures(*vxp::gdi::dc_of(dc_), figs);
     EXPECT_EQ(at(10, 10), kRed);  // the dot of a zero-length wide line
     EXPECT_EQ(at(9, 9), kRed);
     EXPECT_EQ(at(12, 10), kWhite);

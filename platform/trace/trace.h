@@ -3,11 +3,15 @@
 // Every public call starts with VXP_TRACE(name, args...). When recording is
 // on, that adds "name(a,b,...)" to the record; when a test has asked for the
 // call to fail, vxp::trace::should_fail(name) answers true for that call and
-// the call takes its documented failure path.
+// the call takes its documented failure path. Both cost one test of a flag
+// while no test has turned them on. The controls that turn them on are the
+// test-only calls of vxp/testing.h (testing/controls.cpp).
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace vxp::trace {
 
@@ -18,6 +22,13 @@ void record(const char *name, std::initializer_list<long long> args);
 bool should_fail_slow(const char *name);
 
 inline bool should_fail(const char *name) { return g_failures_armed && should_fail_slow(name); }
+
+// Fails the call `name` after `countdown` more calls pass; with `every_call`,
+// that one and every one after it.
+void arm_failure(const std::string &name, int countdown, bool every_call);
+void disarm_failures();
+void start_recording();
+std::vector<std::string> stop_recording();
 
 }  // namespace vxp::trace
 

@@ -4,12 +4,12 @@
 #include "gdi/object_table.h"
 #include "region/region.h"
 
-namespace vxp::region {
+namespace vxp::calls {
 
 struct RegionObject : gdi::Object {
     static constexpr gdi::Kind kKind = gdi::Kind::Region;
-    explicit RegionObject(Region r) : Object(kKind), region(std::move(r)) {}
-    Region region;
+    explicit RegionObject(region::Region r) : Object(kKind), region(std::move(r)) {}
+    region::Region region;
 };
 
-}  // namespace vxp::region
+}  // namespace vxp::calls

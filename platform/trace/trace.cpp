@@ -1,12 +1,6 @@
-#include "testing/trace.h"
+#include "trace/trace.h"
 
 #include <map>
-#include <string>
-#include <vector>
-
-#include "gdi/object_table.h"
-#include "raster/display.h"
-#include "vxp/testing.h"
 
 namespace vxp::trace {
 
@@ -56,35 +50,26 @@ bool should_fail_slow(const char *name) {
     return true;
 }
 
-}  // namespace vxp::trace
-
-namespace vxp::testing {
-
-bool set_display_bits_per_pixel(int bits) { return display::set_bits_per_pixel(bits); }
-
-void fail_call(const std::string &name, int nth, bool every_call) {
-    trace::failures()[name] = {nth > 1 ? nth - 1 : 0, every_call};
-    trace::g_failures_armed = true;
+void arm_failure(const std::string &name, int countdown, bool every_call) {
+    failures()[name] = {countdown, every_call};
+    g_failures_armed = true;
 }
 
-void reset() {
-    trace::failures().clear();
-    trace::g_failures_armed = false;
-    display::set_bits_per_pixel(32);
+void disarm_failures() {
+    failures().clear();
+    g_failures_armed = false;
 }
 
 void start_recording() {
-    trace::log().clear();
-    trace::g_recording = true;
+    log().clear();
+    g_recording = true;
 }
 
 std::vector<std::string> stop_recording() {
-    trace::g_recording = false;
+    g_recording = false;
     std::vector<std::string> out;
-    out.swap(trace::log());
+    out.swap(log());
     return out;
 }
 
-int live_gdi_objects() { return gdi::live_object_count(); }
-
-}  // namespace vxp::testing
+}  // namespace vxp::trace

@@ -23,7 +23,7 @@
 #include "gdi/objects.h"
 #include "vxp/types.h"
 
-namespace vxp::stroke {
+namespace vxp::draw {
 
 struct Figure {
     std::vector<POINT> points;
@@ -54,4 +54,4 @@ struct DashPattern {
 };
 DashPattern dash_pattern(int style);
 
-}  // namespace vxp::stroke
+}  // namespace vxp::draw

@@ -1,6 +1,6 @@
 // The path calls: the bracket (BeginPath, EndPath, AbortPath, CloseFigure),
 // reading the path back, and the three ways of using it up (fill, stroke,
-// region; the clip is in region/clip.cpp).
+// region; the clip is in clip_calls.cpp).
 //
 // Results follow the platform: the bracket calls refuse with 0 only in a
 // state where they make no sense (ending or closing with no open path);
@@ -9,14 +9,15 @@
 // a path they use it up, even on a context with nothing to paint on.
 #include <vector>
 
+#include "calls/path_region.h"
+#include "calls/region_object.h"
 #include "draw/brush_source.h"
+#include "draw/stroke_figures.h"
 #include "draw/target.h"
 #include "gdi/objects.h"
 #include "path/path_fill.h"
 #include "raster/painter.h"
-#include "region/region_object.h"
-#include "stroke/stroke_figures.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_path.h"
 
@@ -37,7 +38,7 @@ void fill_interior(DeviceContext &d) {
 }
 
 void stroke_outline(DeviceContext &d) {
-    std::vector<stroke::Figure> figures;
+    std::vector<draw::Figure> figures;
     for (path::FlatFigure &f : path::flatten(d.path)) {
         // A move with no segment after it marks a place and draws nothing,
         // unlike a segment of length 0, which a wide pen draws as a dot.
@@ -46,7 +47,7 @@ void stroke_outline(DeviceContext &d) {
         figures.back().points = std::move(f.points);
         figures.back().closed = f.closed;
     }
-    stroke::stroke_figures(d, figures);
+    draw::stroke_figures(d, figures);
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ HRGN PathToRegion(HDC dc) {
     VXP_TRACE("PathToRegion", dc);
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished() || trace::should_fail("PathToRegion")) return 0;
-    region::Region r = path::fill_region(*d);
+    region::Region r = calls::path_region(*d);
     d->path.clear();
-    return add(std::make_unique<region::RegionObject>(std::move(r)));
+    return add(std::make_unique<calls::RegionObject>(std::move(r)));
 }

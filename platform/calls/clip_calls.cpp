@@ -10,18 +10,18 @@
 #include <algorithm>
 #include <memory>
 
+#include "calls/path_region.h"
+#include "calls/region_object.h"
 #include "gdi/objects.h"
-#include "path/path_fill.h"
 #include "raster/surface.h"
-#include "region/region_object.h"
-#include "testing/trace.h"
+#include "trace/trace.h"
 #include "vxp/gdi_path.h"
 
 using namespace vxp;
 using namespace vxp::gdi;
 using vxp::region::Op;
 using vxp::region::Region;
-using vxp::region::RegionObject;
+using vxp::calls::RegionObject;
 
 namespace {
 
@@ -118,7 +118,7 @@ int SelectClipPath(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished() || !valid_mode(mode) || trace::should_fail("SelectClipPath"))
         return FALSE;
-    Region r = path::fill_region(*d);
+    Region r = calls::path_region(*d);
     combine_clip(*d, r, mode);
     d->path.clear();
     return TRUE;

@@ -1,4 +1,4 @@
-#include "stroke/stroke_figures.h"
+#include "draw/stroke_figures.h"
 
 #include <algorithm>
 
@@ -10,7 +10,10 @@
 #include "stroke/wide_fill.h"
 #include "vxp/gdi.h"
 
-namespace vxp::stroke {
+namespace vxp::draw {
+
+using namespace stroke;
+
 namespace {
 
 constexpr int kDash[] = {18, 6};
@@ -111,7 +114,7 @@ void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi
 
 void paint_pieces(raster::Surface &s, gdi::DeviceContext &dc, const gdi::Pen &pen,
                   const std::vector<ConvexPiece> &pieces) {
-    draw::Target target(dc);
+    Target target(dc);
     raster::SolidPainter painter(s, dc.rop2, s.format().from_color(pen.color));
     region::ClipSink sink = target.clipped(painter);
     fill_pieces(pieces, s.width(), s.height(), sink);
@@ -168,4 +171,4 @@ void stroke_figures(gdi::DeviceContext &dc, const std::vector<Figure> &figures) 
     if (pen) stroke_figures(dc, *pen, figures);
 }
 
-}  // namespace vxp::stroke
+}  // namespace vxp::draw

@@ -1,0 +1,1 @@
+list(APPEND VXP_SOURCES ${CMAKE_CURRENT_LIST_DIR}/trace.cpp)
