@@ -33,8 +33,9 @@ void fill_interior(DeviceContext &d) {
     raster::PaintSource src;  // solid, hatched or pattern brush
     if (!draw::selected_brush_source(d, s, src)) return;
     raster::Painter painter(s, d.rop2, std::move(src));
-    region::ClipSink sink = target.clipped(painter);
-    path::fill_spans(d.path, d.fill_mode, s.width(), s.height(), sink);
+    target.paint(painter, [&](raster::SpanSink &sink) {
+        path::fill_spans(d.path, d.fill_mode, s.width(), s.height(), sink);
+    });
 }
 
 void stroke_outline(DeviceContext &d) {

@@ -114,19 +114,20 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
     std::vector<uint32_t> buffer(size_t(xe - x0));
     RowCopy copy(to, x0);
     copy.set_row(buffer.data());
-    region::ClipSink clipped = target.clipped(copy);
     // Each source row goes through the buffer before any of its destination
     // row is written, and rows are taken in the order that reads every
     // source row before it is overwritten when both are the same bitmap.
-    auto one_row = [&](int row) {
-        const uint32_t *in = from->row(row + dy) + (x0 + dx);
-        std::transform(in, in + (xe - x0), buffer.begin(), convert);
-        clipped.span(row, x0, xe);
-    };
-    if (dy < 0) {
-        for (int row = ye - 1; row >= y0; --row) one_row(row);
-    } else {
-        for (int row = y0; row < ye; ++row) one_row(row);
-    }
+    target.paint(copy, [&](auto &sink) {
+        auto one_row = [&](int row) {
+            const uint32_t *in = from->row(row + dy) + (x0 + dx);
+            std::transform(in, in + (xe - x0), buffer.begin(), convert);
+            sink.span(row, x0, xe);
+        };
+        if (dy < 0) {
+            for (int row = ye - 1; row >= y0; --row) one_row(row);
+        } else {
+            for (int row = y0; row < ye; ++row) one_row(row);
+        }
+    });
     return TRUE;
 }

@@ -187,14 +187,13 @@ CurveFigure curve_of(const ShapeCall &c, double inset) {
     return round_rect_figure(L, T, R, B, double(c.corner_w) - 2 * inset, double(c.corner_h) - 2 * inset);
 }
 
-// Paints through the clip region, or straight with the painter when the
-// context has none (no call per span through the clip sink).
-template <class Paint>
-void through_clip(DeviceContext &d, raster::SpanSink &painter, Paint paint) {
-    if (!d.clip) return paint(painter);
-    draw::Target target(d);
-    region::ClipSink sink = target.clipped(painter);
-    paint(sink);
+// A box of the brush, cut to the surface: with no clip region, straight into
+// the painter, row after row with no call between.
+void fill_box(raster::Surface &, int l, int t, int r, int b, raster::Painter &painter) {
+    painter.rect(l, t, r, b);
+}
+void fill_box(raster::Surface &s, int l, int t, int r, int b, raster::SpanSink &sink) {
+    raster::fill_rect(s, l, t, r, b, sink);
 }
 
 void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowRuns &rows,
@@ -202,7 +201,7 @@ void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowR
     raster::PaintSource src;
     if (!draw::selected_brush_source(d, s, src)) return;
     raster::Painter painter(s, d.rop2, std::move(src));
-    through_clip(d, painter, [&](raster::SpanSink &sink) { paint(rows, sink); });
+    draw::Target(d).paint(painter, [&](raster::SpanSink &sink) { paint(rows, sink); });
 }
 
 // The wide outline of a rectangle: the band between the pixel outline grown
@@ -223,10 +222,10 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
     rings.push_back({{L - half, T - half}, {R + half, T - half}, {R + half, B + half}, {L - half, B + half}});
     if (R - L > 2 * half && B - T > 2 * half)
         rings.push_back({{L + half, T + half}, {R - half, T + half}, {R - half, B - half}, {L + half, B - half}});
-    draw::Target target(d);
     raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
-    region::ClipSink sink = target.clipped(painter);
-    raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
+    draw::Target(d).paint(painter, [&](raster::SpanSink &sink) {
+        raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
+    });
 }
 
 // The wide outline of an ellipse or rounded rectangle: the pixels of the
@@ -275,7 +274,7 @@ void wide_curve_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, co
         return true;
     };
     raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
-    through_clip(d, painter, [&](raster::SpanSink &sink) {
+    draw::Target(d).paint(painter, [&](raster::SpanSink &sink) {
         for (int i = 0; i < out_rows.rows(); ++i) {
             if (out_rows.empty_row(i)) continue;
             const int64_t y = out_rows.top + i, x0 = out_rows.x0[size_t(i)], x1 = out_rows.x1[size_t(i)];
@@ -331,13 +330,7 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
             raster::Painter painter(*s, d->rop2, std::move(src));
             auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, int64_t(1) << 30)); };
             const int l = clamp(box.l), t = clamp(box.t), r = clamp(box.r - 1), b = clamp(box.b - 1);
-            if (!d->clip) {
-                painter.rect(l, t, r, b);  // the common case, row after row with no call between
-            } else {
-                draw::Target target(*d);
-                region::ClipSink sink = target.clipped(painter);
-                raster::fill_rect(*s, l, t, r, b, sink);
-            }
+            draw::Target(*d).paint(painter, [&](auto &sink) { fill_box(*s, l, t, r, b, sink); });
             return TRUE;
         }
         build_rows(c, box, win, rows);
@@ -351,7 +344,7 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
         if (box.r - box.l == 1 && box.b - box.t == 1) return TRUE;  // no outline at all
         if (style == PS_SOLID || style == PS_INSIDEFRAME) {
             raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
-            through_clip(*d, painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
+            draw::Target(*d).paint(painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
         } else {
             std::vector<draw::Figure> figures;
             figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));

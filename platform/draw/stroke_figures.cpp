@@ -114,10 +114,8 @@ void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi
 
 void paint_pieces(raster::Surface &s, gdi::DeviceContext &dc, const gdi::Pen &pen,
                   const std::vector<ConvexPiece> &pieces) {
-    Target target(dc);
     raster::SolidPainter painter(s, dc.rop2, s.format().from_color(pen.color));
-    region::ClipSink sink = target.clipped(painter);
-    fill_pieces(pieces, s.width(), s.height(), sink);
+    Target(dc).paint(painter, [&](raster::SpanSink &sink) { fill_pieces(pieces, s.width(), s.height(), sink); });
 }
 
 bool drawable(gdi::DeviceContext &dc, const gdi::Pen &pen, raster::Surface *&s) {

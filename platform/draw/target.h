@@ -14,11 +14,16 @@ public:
     // False for a context with nothing to draw on (the display).
     bool drawable() const { return surface_ != nullptr; }
     raster::Surface &surface() { return *surface_; }
-    gdi::DeviceContext &dc() { return dc_; }
 
-    // The painter wrapped by the clip region; valid while the wrapper lives.
-    region::ClipSink clipped(raster::SpanSink &painter) const {
-        return region::ClipSink(dc_.clip.get(), painter);
+    // Runs `paint(sink)` with the sink the call's spans go to: the painter
+    // wrapped by the clip sink, or, when the context has no clip region, the
+    // painter itself, so each span is a direct call on the painter's own
+    // type. This is the one place a drawing call leaves the clip sink out.
+    template <class Painter, class Paint>
+    void paint(Painter &painter, Paint &&paint) const {
+        if (!dc_.clip) return paint(painter);
+        region::ClipSink sink(dc_.clip.get(), painter);
+        paint(sink);
     }
 
 private:

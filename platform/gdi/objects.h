@@ -8,6 +8,7 @@
 #include "path/path.h"
 #include "region/region.h"
 #include "raster/surface.h"
+#include "vxp/gdi.h"
 #include "vxp/gdi_text.h"
 #include "vxp/types.h"
 
@@ -63,12 +64,12 @@ struct DeviceContext : Object {
     HPEN pen = 0;
     HBRUSH brush = 0;
     HFONT font = 0;
-    int rop2 = 13;             // R2_COPYPEN
-    int bk_mode = 2;           // OPAQUE
+    int rop2 = R2_COPYPEN;
+    int bk_mode = OPAQUE;
     COLORREF bk_color = 0x00FFFFFF;
     COLORREF text_color = 0;
-    int fill_mode = 1;         // ALTERNATE
-    int map_mode = 1;          // MM_TEXT
+    int fill_mode = ALTERNATE;
+    int map_mode = MM_TEXT;
     POINT position{0, 0};
     path::Path path;
     // The clip region: null while the context has none.

@@ -4,26 +4,28 @@
 
 #include <cstdint>
 
+#include "vxp/gdi.h"
+
 namespace vxp::raster {
 
 inline uint32_t mix(int rop2, uint32_t p, uint32_t d) {
     switch (rop2) {
-        case 1: return 0;
-        case 2: return ~(p | d);
-        case 3: return ~p & d;
-        case 4: return ~p;
-        case 5: return p & ~d;
-        case 6: return ~d;
-        case 7: return p ^ d;
-        case 8: return ~(p & d);
-        case 9: return p & d;
-        case 10: return ~(p ^ d);
-        case 11: return d;
-        case 12: return ~p | d;
-        case 13: return p;
-        case 14: return p | ~d;
-        case 15: return p | d;
-        default: return ~uint32_t(0);
+        case R2_BLACK: return 0;
+        case R2_NOTMERGEPEN: return ~(p | d);
+        case R2_MASKNOTPEN: return ~p & d;
+        case R2_NOTCOPYPEN: return ~p;
+        case R2_MASKPENNOT: return p & ~d;
+        case R2_NOT: return ~d;
+        case R2_XORPEN: return p ^ d;
+        case R2_NOTMASKPEN: return ~(p & d);
+        case R2_MASKPEN: return p & d;
+        case R2_NOTXORPEN: return ~(p ^ d);
+        case R2_NOP: return d;
+        case R2_MERGENOTPEN: return ~p | d;
+        case R2_COPYPEN: return p;
+        case R2_MERGEPENNOT: return p | ~d;
+        case R2_MERGEPEN: return p | d;
+        default: return ~uint32_t(0);  // R2_WHITE
     }
 }
 

@@ -88,28 +88,28 @@ PaintSource PaintSource::solid(uint32_t native) {
 }
 
 void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t p, uint32_t mask) {
-    if (rop2 == 13 && x1 - x0 <= 8) {  // outlines: runs of a pixel or two
+    if (rop2 == R2_COPYPEN && x1 - x0 <= 8) {  // outlines: runs of a pixel or two
         p &= mask;
         for (int x = x0; x < x1; ++x) row[x] = p;
         return;
     }
     switch (rop2) {
-        case 1: fill_value(row + x0, row + x1, 0u); return;
-        case 2: run<2>(row, x0, x1, p, mask); return;
-        case 3: run<3>(row, x0, x1, p, mask); return;
-        case 4: fill_value(row + x0, row + x1, ~p & mask); return;
-        case 5: run<5>(row, x0, x1, p, mask); return;
-        case 6: run<6>(row, x0, x1, p, mask); return;
-        case 7: run<7>(row, x0, x1, p, mask); return;
-        case 8: run<8>(row, x0, x1, p, mask); return;
-        case 9: run<9>(row, x0, x1, p, mask); return;
-        case 10: run<10>(row, x0, x1, p, mask); return;
-        case 11: return;
-        case 12: run<12>(row, x0, x1, p, mask); return;
-        case 13: fill_value(row + x0, row + x1, p & mask); return;
-        case 14: run<14>(row, x0, x1, p, mask); return;
-        case 15: run<15>(row, x0, x1, p, mask); return;
-        default: fill_value(row + x0, row + x1, mask); return;
+        case R2_BLACK: fill_value(row + x0, row + x1, 0u); return;
+        case R2_NOTMERGEPEN: run<R2_NOTMERGEPEN>(row, x0, x1, p, mask); return;
+        case R2_MASKNOTPEN: run<R2_MASKNOTPEN>(row, x0, x1, p, mask); return;
+        case R2_NOTCOPYPEN: fill_value(row + x0, row + x1, ~p & mask); return;
+        case R2_MASKPENNOT: run<R2_MASKPENNOT>(row, x0, x1, p, mask); return;
+        case R2_NOT: run<R2_NOT>(row, x0, x1, p, mask); return;
+        case R2_XORPEN: run<R2_XORPEN>(row, x0, x1, p, mask); return;
+        case R2_NOTMASKPEN: run<R2_NOTMASKPEN>(row, x0, x1, p, mask); return;
+        case R2_MASKPEN: run<R2_MASKPEN>(row, x0, x1, p, mask); return;
+        case R2_NOTXORPEN: run<R2_NOTXORPEN>(row, x0, x1, p, mask); return;
+        case R2_NOP: return;
+        case R2_MERGENOTPEN: run<R2_MERGENOTPEN>(row, x0, x1, p, mask); return;
+        case R2_COPYPEN: fill_value(row + x0, row + x1, p & mask); return;
+        case R2_MERGEPENNOT: run<R2_MERGEPENNOT>(row, x0, x1, p, mask); return;
+        case R2_MERGEPEN: run<R2_MERGEPEN>(row, x0, x1, p, mask); return;
+        default: fill_value(row + x0, row + x1, mask); return;  // R2_WHITE
     }
 }
 
@@ -177,7 +177,7 @@ void Painter::span(int y, int x0, int x1) {
 
 void Painter::run(uint32_t *row, int y, int x0, int x1) {
     if (general_only_) return general(row, y, x0, x1);
-    if (rop2_ == 11) return;  // R2_NOP
+    if (rop2_ == R2_NOP) return;
     switch (src_.kind) {
         case PaintSource::Kind::Solid: return solid_run(row, x0, x1, src_.value);
         case PaintSource::Kind::Hatch: return hatch_run(row, y, x0, x1);
@@ -191,7 +191,7 @@ void Painter::rect(int x0, int y0, int x1, int y1) {
     x1 = std::min(x1, dst_.width());
     y1 = std::min(y1, dst_.height());
     if (x0 >= x1 || y0 >= y1) return;
-    if (!general_only_ && rop2_ == 13 && src_.kind == PaintSource::Kind::Solid) {
+    if (!general_only_ && rop2_ == R2_COPYPEN && src_.kind == PaintSource::Kind::Solid) {
         const uint32_t v = src_.value & mask_;
         const size_t stride = size_t(dst_.width());
         uint32_t *row = dst_.row(y0) + x0;

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vxp/gdi.h"
+
 namespace vxp::raster {
 namespace {
 
@@ -86,7 +88,7 @@ public:
         std::vector<Edge *> active;
         size_t next = 0;
         int y = edges_.front().y_start;
-        const bool winding = fill_mode == 2;
+        const bool winding = fill_mode == WINDING;
         while (y < height_ && (next < edges_.size() || !active.empty())) {
             if (active.empty() && edges_[next].y_start > y) y = edges_[next].y_start;
             while (next < edges_.size() && edges_[next].y_start == y) active.push_back(&edges_[next++]);

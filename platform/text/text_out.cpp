@@ -6,11 +6,9 @@
 // underline and strike-out bars span. Then either the outlines go into the
 // open path, or the line is drawn: the cells filled with the background
 // colour in opaque mode, each glyph's coverage mask blended in the text
-// colour, and the underline and strike-out bars on top. Under a clip region
-// every row of a mask reaches the pixels as a span through the clip sink,
-// so clipping is the same as for any shape (without one the rows go
-// straight to the blender); the mix mode plays no part in text, as on the
-// original platform.
+// colour, and the underline and strike-out bars on top. Every row of a mask
+// reaches the pixels as a span through the drawing target, so clipping is
+// the same as for any shape; the mix mode plays no part in text.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -71,9 +69,10 @@ private:
 void fill_box(draw::Target &t, long long x0, long long y0, long long x1, long long y1, COLORREF color) {
     raster::Surface &s = t.surface();
     raster::SolidPainter painter(s, R2_COPYPEN, s.format().from_color(color));
-    auto sink = t.clipped(painter);
     auto clampi = [](long long v) { return int(std::clamp<long long>(v, -1, INT32_MAX)); };
-    raster::fill_rect(s, clampi(x0), clampi(y0), clampi(x1), clampi(y1), sink);
+    t.paint(painter, [&](raster::SpanSink &sink) {
+        raster::fill_rect(s, clampi(x0), clampi(y0), clampi(x1), clampi(y1), sink);
+    });
 }
 
 POINT device_point(long long ox, long long base, double x, double y) {
@@ -175,21 +174,18 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     if (d->bk_mode == OPAQUE) fill_box(t, x, y, x + width, (long long)y + f->height(), d->bk_color);
 
     MaskBlender blender(s, d->text_color);
-    auto sink = t.clipped(blender);
-    for (const Placed &pl : line) {
-        const Glyph *g = f->glyph(pl.glyph);
-        if (!g) continue;
-        long long gx = (long long)x + pl.x + g->left, gy = base - g->top;
-        if (gx >= s.width() || gy >= s.height() || gx + g->width <= 0 || gy + g->height <= 0) continue;
-        int x0 = int(std::max<long long>(gx, 0)), x1 = int(std::min<long long>(gx + g->width, s.width()));
-        int y0 = int(std::max<long long>(gy, 0)), y1 = int(std::min<long long>(gy + g->height, s.height()));
-        blender.set_glyph(g, int(gx), int(gy));
-        if (!d->clip) {
-            for (int row = y0; row < y1; ++row) blender.MaskBlender::span(row, x0, x1);
-        } else {
+    t.paint(blender, [&](auto &sink) {
+        for (const Placed &pl : line) {
+            const Glyph *g = f->glyph(pl.glyph);
+            if (!g) continue;
+            long long gx = (long long)x + pl.x + g->left, gy = base - g->top;
+            if (gx >= s.width() || gy >= s.height() || gx + g->width <= 0 || gy + g->height <= 0) continue;
+            int x0 = int(std::max<long long>(gx, 0)), x1 = int(std::min<long long>(gx + g->width, s.width()));
+            int y0 = int(std::max<long long>(gy, 0)), y1 = int(std::min<long long>(gy + g->height, s.height()));
+            blender.set_glyph(g, int(gx), int(gy));
             for (int row = y0; row < y1; ++row) sink.span(row, x0, x1);
         }
-    }
+    });
     if (lf.lfUnderline) {
         long long top = base + f->underline_offset();
         fill_box(t, x, top, x + width, top + f->underline_size(), d->text_color);
