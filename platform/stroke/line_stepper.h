@@ -49,6 +49,13 @@ struct LineSteps {
 
     // The minor offset (in steps of minor_step) and the remainder at step i.
     void at(int64_t i, int64_t &off, int64_t &err) const {
+        // Segments on a canvas fit 64 bits; the wide division is a call.
+        if (ad < (int64_t(1) << 30) && i < (int64_t(1) << 30) && n < (int64_t(1) << 61)) {
+            const int64_t num = 2 * ad * i + bias, den = 2 * n;
+            off = num / den;
+            err = num % den;
+            return;
+        }
         __int128 num = __int128(2) * ad * i + bias;
         __int128 den = __int128(2) * n;
         off = int64_t(num / den);

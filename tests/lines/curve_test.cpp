@@ -71,6 +71,31 @@ TEST(FlattenBezier, EndsExactlyOnTheEndPointWithNoRepeatsInsideTheHull) {
     EXPECT_GT(loop.size(), 4u);
 }
 
+// Two quarters of one ellipse outline, each the other turned by half a turn,
+// are flattened differently: the truncating midpoints and slope, the
+// one-sided rounding of offsets and the one-sided between-the-ends test do
+// not commute with the turn. The platform keeps the first half of one whole
+// and splits the first half of the other.
+TEST(FlattenBezier, HalfTurnedQuartersAreSplitDifferently) {
+    struct Case {
+        POINT p0, c1, c2, p3;
+        std::vector<POINT> want;
+    };
+    const Case cases[] = {
+        {{130, 82}, {130, 71}, {134, 63}, {140, 63}, {{133, 68}, {136, 64}, {140, 63}}},
+        {{192, 82}, {192, 93}, {188, 101}, {182, 101}, {{191, 90}, {189, 96}, {186, 100}, {182, 101}}},
+    };
+    for (const Case &c : cases) {
+        std::vector<POINT> out;
+        vxp::stroke::flatten_bezier(c.p0, c.c1, c.c2, c.p3, out);
+        ASSERT_EQ(out.size(), c.want.size()) << "curve from (" << c.p0.x << "," << c.p0.y << ")";
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].x, c.want[i].x) << i;
+            EXPECT_EQ(out[i].y, c.want[i].y) << i;
+        }
+    }
+}
+
 // One-pixel curves whose every pixel is known from the platform's pictures:
 // a quarter of the outline of an ellipse 66 by 46 and the four corners of a
 // rounded rectangle with 12-pixel radii, as the library's outlines issue them.
