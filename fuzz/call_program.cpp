@@ -2,12 +2,53 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <vector>
 
+#include "export_list.h"
 #include "vartelix.h"
 
 namespace vartelix::fuzz {
 namespace {
+
+using export_list::Arg;
+using export_list::Entry;
+
+// Every export a program may call: all but the two that make and end the
+// canvas (a program does that itself) and those that read files or draw what
+// a file gave (the picture tests try them on real files). An export not built
+// yet keeps its place, so a program means the same before and after it is,
+// and is skipped.
+struct Callable {
+    const Entry *entry;
+    void *symbol;
+};
+
+// Weak references: an export the core does not define yet is null here.
+#define VX_PRAGMA(x) _Pragma(#x)
+#define VX_EXPORT(name, ...) VX_PRAGMA(weak name)
+#include "vartelix_exports.inc"
+#undef VX_EXPORT
+
+const std::vector<Callable> &callable_exports() {
+    static const std::vector<Callable> list = [] {
+        void *symbols[] = {
+#define VX_EXPORT(name, ...) reinterpret_cast<void *>(&::name),
+#include "vartelix_exports.inc"
+#undef VX_EXPORT
+        };
+        std::vector<Callable> v;
+        for (size_t i = 0; i < export_list::kExportCount; ++i) {
+            const Entry &e = export_list::kExports[i];
+            const std::string_view name = e.name, kinds = e.call_kinds;
+            if (name == "BeginImage" || name == "EndImage") continue;
+            if (kinds.find('r') != kinds.npos || std::string_view(e.family) == "pictures") continue;
+            v.push_back({&e, symbols[i]});
+        }
+        return v;
+    }();
+    return list;
+}
 
 class Reader {
 public:
@@ -150,178 +191,54 @@ struct Program {
         return f;
     }
 
-    void call(uint8_t which) {
-        int32_t out[4];
-        int32_t *o = in.byte() == 0xFF ? nullptr : out;
-        switch (which % 52) {
-            case 0: {
-                auto [x, y] = coords<2>();
-                PutPixelEx(x, y, in.color());
-                break;
-            }
-            case 1: {
-                auto [x, y] = coords<2>();
-                GetPixelEx(x, y);
-                break;
-            }
-            case 2: {
-                auto v = smalls<3>();
-                MakeColor(swatch_path.c_str(), v[0], v[1], v[2]);
-                break;
-            }
-            case 3: {
-                auto v = smalls<6>();
-                MakeColor2(swatch_path.c_str(), v[0], v[1], v[2], v[3], v[4], v[5]);
-                break;
-            }
-            case 4: {
-                auto v = smalls<12>();
-                MakeColor4(swatch_path.c_str(), v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8],
-                           v[9], v[10], v[11]);
-                break;
-            }
-            case 5: case 6: case 10: {
-                auto a = coords<4>();
-                const int32_t width = in.small();
-                const vx_color color = in.color();
-                if (which % 52 == 5) ImageLine(a[0], a[1], a[2], a[3], width, color);
-                else if (which % 52 == 6) ImageRectangle(a[0], a[1], a[2], a[3], width, color);
-                else ImageEllipse(a[0], a[1], a[2], a[3], width, color);
-                break;
-            }
-            case 7: case 11: {
-                auto a = coords<4>();
-                const vx_color color = in.color();
-                if (which % 52 == 7) ImageFillRect(a[0], a[1], a[2], a[3], color);
-                else ImageFillEllipse(a[0], a[1], a[2], a[3], color);
-                break;
-            }
-            case 8: {
-                auto a = coords<6>();
-                const int32_t width = in.small();
-                ImageRoundRect(a[0], a[1], a[2], a[3], a[4], a[5], width, in.color());
-                break;
-            }
-            case 9: {
-                auto a = coords<6>();
-                ImageFillRoundRect(a[0], a[1], a[2], a[3], a[4], a[5], in.color());
-                break;
-            }
-            case 12: {
+    // The argument for a parameter of call kind k (export_list.h). A point
+    // list's count and pointer are made together, at the count.
+    void argument(char k, Arg &a, Arg *next, int32_t *&out) {
+        switch (k) {
+            case 'x': a.number = c(); break;
+            case 'i': a.number = in.small(); break;
+            case 'w': a.number = int32_t(uint32_t(in.small()) * 50u); break;
+            case 'u': a.number = int64_t(uint32_t(in.small())); break;
+            case 'c': a.number = in.color(); break;
+            case 't': a.text = in.text(text); break;
+            case 'f': a.text = in.face(face); break;
+            case 'W': a.text = swatch_path.c_str(); break;
+            case 'o': a.out = out ? out++ : nullptr; break;
+            case 'b': a.bstr = in.byte() == 0xFF ? nullptr : &font_name; break;
+            case 'n': {
                 auto [n, p] = point_list();
-                const int32_t width = in.small();
-                ImagePolyline(n, p, width, in.color());
-                break;
-            }
-            case 13: {
-                auto [n, p] = point_list();
-                ImageFillPolyline(n, p, in.color());
-                break;
-            }
-            case 14: {
-                auto [x, y] = coords<2>();
-                const int32_t width = in.small();
-                ImageLineTo(x, y, width, in.color());
-                break;
-            }
-            case 15: {
-                auto a = coords<6>();
-                const int32_t width = in.small();
-                ImageBezierTo(a[0], a[1], a[2], a[3], a[4], a[5], width, in.color());
-                break;
-            }
-            case 16: ImageSetROP2(in.small()); break;
-            case 17: {
-                auto v = smalls<2>();
-                ImageOutline(v[0], v[1], in.color());
-                break;
-            }
-            case 18: ImageSolidFill(in.color()); break;
-            case 19: {
-                const int32_t style = in.small();
-                ImageHatchFill(style, in.color());
-                break;
-            }
-            case 20: { auto a = coords<4>(); ImageLineEx(a[0], a[1], a[2], a[3]); break; }
-            case 21: { auto a = coords<4>(); ImageRectangleEx(a[0], a[1], a[2], a[3]); break; }
-            case 22: { auto a = coords<4>(); ImageFillRectEx(a[0], a[1], a[2], a[3]); break; }
-            case 23: {
-                auto a = coords<6>();
-                ImageFillRoundRectEx(a[0], a[1], a[2], a[3], a[4], a[5]);
-                break;
-            }
-            case 24: { auto a = coords<4>(); ImageFillEllipseEx(a[0], a[1], a[2], a[3]); break; }
-            case 25: {
-                auto [n, p] = point_list();
-                ImagePolylineEx(n, p);
-                break;
-            }
-            case 26: {
-                auto [n, p] = point_list();
-                ImageFillPolylineEx(n, p);
-                break;
-            }
-            case 27: { auto [x, y] = coords<2>(); ImageMoveTo(x, y); break; }
-            case 28: { auto [x, y] = coords<2>(); ImageLineToEx(x, y); break; }
-            case 29: {
-                auto a = coords<6>();
-                ImageBezierToEx(a[0], a[1], a[2], a[3], a[4], a[5]);
-                break;
-            }
-            case 30: {
-                auto a = coords<6>();
-                ImageRoundRectEx(a[0], a[1], a[2], a[3], a[4], a[5]);
-                break;
-            }
-            case 31: { auto a = coords<4>(); ImageEllipseEx(a[0], a[1], a[2], a[3]); break; }
-            case 32: ImageBeginPath(); break;
-            case 33: ImageEndPath(); break;
-            case 34: ImageCloseShape(); break;
-            case 35: ImageAbortPath(); break;
-            case 36: ImageFillPath(in.color()); break;
-            case 37: ImageFillPathEx(); break;
-            case 38: {
-                const int32_t width = in.small();
-                ImageStrokePath(width, in.color());
-                break;
-            }
-            case 39: ImageStrokePathEx(); break;
-            case 40: ImageSelectClipPath(in.small()); break;
-            case 41:
-                ImageGetClipBox(o, o ? o + 1 : nullptr, o ? o + 2 : nullptr, o ? o + 3 : nullptr);
-                break;
-            case 42: ImageResetClipRegion(); break;
-            case 43: ImageSavePath(); break;
-            case 44: ImageLoadPath(); break;
-            case 45: {
-                const char *t = in.text(text);
-                auto [x, y] = coords<2>();
-                const Font f = font();
-                ImageTextOut(t, x, y, f.face, f.size, f.weight, f.italic, f.underline, f.strike_out,
-                             in.color());
-                break;
-            }
-            case 46: {
-                const char *t = in.text(text);
-                const Font f = font();
-                ImageGetTextSize(t, o, o ? o + 1 : nullptr, f.face, f.size, f.weight, f.italic,
-                                 f.underline, f.strike_out);
-                break;
-            }
-            case 47: EnumSystemFonts(uint32_t(in.small())); break;
-            case 48: {
-                const int32_t index = in.small();
-                GetFontName(index, in.byte() == 0xFF ? nullptr : &font_name);
-                break;
-            }
-            case 49: end(); begin(); break;
-            case 50: ImageSetROP2(1 + in.byte() % 16); break;
-            case 51: {
-                const int32_t style = in.byte() % 7, width = in.byte() % 12;
-                ImageOutline(style, width, in.color());
+                a.number = n;
+                next->points = p;
                 break;
             }
         }
+    }
+
+    void call(uint8_t which) {
+        int32_t outs[4];
+        int32_t *o = in.byte() == 0xFF ? nullptr : outs;
+        const auto &callable = callable_exports();
+        const size_t pick = which % (callable.size() + 3);
+        if (pick == callable.size()) {
+            end();
+            begin();
+            return;
+        }
+        if (pick == callable.size() + 1) {  // a mix mode that exists, more often than small() gives
+            ImageSetROP2(1 + in.byte() % 16);
+            return;
+        }
+        if (pick == callable.size() + 2) {  // a pen style and width that exist
+            const int32_t style = in.byte() % 7, width = in.byte() % 12;
+            ImageOutline(style, width, in.color());
+            return;
+        }
+        const Entry &e = *callable[pick].entry;
+        std::array<Arg, 16> args{};
+        // Arguments are read one at a time, in order, so a program means the
+        // same under every compiler.
+        for (size_t i = 0; e.call_kinds[i]; ++i) argument(e.call_kinds[i], args[i], &args[i + 1], o);
+        if (callable[pick].symbol) e.invoke(callable[pick].symbol, args.data());
     }
 };
 

@@ -1,6 +1,6 @@
-// The exports a script can call: each one's name, the kinds of its
-// parameters, and a function that calls it with the script's arguments in
-// the types the header gives them.
+// The exports a script can call, from the one export list: each one's name,
+// the kinds of its parameters, and a function that calls it with the
+// script's arguments in the types the header gives them.
 #pragma once
 
 #include <cstdint>
@@ -8,35 +8,29 @@
 #include <string_view>
 #include <vector>
 
-#include "vartelix.h"
+#include "export_list.h"
 
 namespace vartelix_run {
 
-// One argument of the C call, after the script's values are matched to the
-// export's parameters.
-struct Slot {
-    int64_t number = 0;
-    const char *text = nullptr;
-    const vx_point *points = nullptr;
-    int32_t *out = nullptr;
-    vx_bstr *bstr = nullptr;
-};
+using Slot = vartelix::export_list::Arg;
 
-using Invoker = int64_t (*)(void *symbol, const std::vector<Slot> &slots);
-
-// Kinds of parameters, one letter each:
+// Kinds of parameters, one letter each (export_list.h):
 //   i signed 32-bit integer   c colour (unsigned)    u unsigned mask
 //   s string                  n p  a point list (count and pointer: one script value)
 //   o out-parameter (the host's, not in the script)  b host string variable (likewise)
 struct Export {
+    const vartelix::export_list::Entry *entry;
     const char *name;
     const char *kinds;
     bool returns;
-    Invoker invoker;
     void *symbol = nullptr;
+
+    int64_t invoke(const std::vector<Slot> &slots) const { return entry->invoke(symbol, slots.data()); }
+    // The parameter at `index` names a file the call reads.
+    bool reads_file(size_t index) const { return entry->call_kinds[index] == 'r'; }
 };
 
-// All 58, in the header's order; symbol is null until resolve_exports().
+// Every listed export, in the list's order; symbol is null until resolve_exports().
 std::span<Export> exports();
 Export *find_export(std::string_view name);
 

@@ -83,13 +83,6 @@ private:
         if (!warning) ++bad_lines;
     }
 
-    static bool reads_file(const std::string &name) {
-        for (const char *n : {"ImageBitmapFill", "ImageDrawBitmap", "ImageDrawIcon",
-                              "ImageLoadImageList", "ImageDrawEMF", "ImageDrawWMF"})
-            if (name == n) return true;
-        return false;
-    }
-
     // A relative file name that names no file here, but one beside the script,
     // is given as the one beside the script: a script and its pictures travel
     // together, wherever -C sends the output.
@@ -163,7 +156,7 @@ private:
             std::string where = "argument " + std::to_string(vi) + " of " + name;
             if (k == 's') {
                 if (auto *str = std::get_if<std::string>(&v))
-                    s.text = ki == 0 && reads_file(name) ? beside_script(*str, found) : str->c_str();
+                    s.text = ex->reads_file(ki) ? beside_script(*str, found) : str->c_str();
                 else if (!null) return report(file, number, where + " must be a string, not " + value_name(v));
                 slots.push_back(s);
             } else if (k == 'n') {
@@ -191,7 +184,7 @@ private:
             return;
         }
 
-        int64_t result = ex->invoker(ex->symbol, slots);
+        int64_t result = ex->invoke(slots);
         std::string_view text = call_text(line);
         std::string shown;
         auto out_text = [&](int32_t v) {
@@ -216,7 +209,7 @@ private:
                 shown = quoted(bstr, n);
                 // The library frees the host's old string when it stores the
                 // next one; an index that lists nothing stores null.
-                ex->invoker(ex->symbol, {Slot{-1}, slots[1]});
+                ex->invoke({Slot{-1}, slots[1]});
             }
         } else if (ex->returns) {
             shown = std::to_string(result);

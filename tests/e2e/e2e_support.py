@@ -60,8 +60,9 @@ def load():
 
 
 def read_exports_list():
-    with open(os.path.join(SOURCE_DIR, "exports", "vartelix.exports")) as f:
-        return [l.strip() for l in f if l.strip() and not l.strip().startswith("#")]
+    """The names in the source tree's export list, in its order."""
+    from vartelix.exports import read_list
+    return [s.name for s in read_list(os.path.join(SOURCE_DIR, "exports", "vartelix.exports"))]
 
 
 def read_built_exports():
