@@ -8,7 +8,7 @@ One letter per argument, in order:
     o  pointer to an int32 out-param  b  pointer to the host string variable
 
 A result of None means the export returns nothing; 'i' a signed 32-bit value.
-The command-line host keeps the same table in C++ (tools/vartelix_run.cpp);
+The command-line host keeps the same table in C++ (tools/export_table.cpp);
 the export-list test checks both against exports/vartelix.exports.
 """
 
