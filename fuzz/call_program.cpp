@@ -69,7 +69,11 @@ public:
     int32_t coord(int side) {
         uint8_t kind = byte();
         switch (kind % 8) {
-            case 6: return int16_t(uint16_t(byte() | byte() << 8));
+            case 6: {
+                // Two statements: the low byte is read first on every compiler.
+                const uint16_t low = byte();
+                return int16_t(uint16_t(low | byte() << 8));
+            }
             case 7: {
                 static constexpr int32_t kEdges[] = {INT32_MIN, INT32_MIN + 1, -65536, 65535,
                                                      INT32_MAX - 1, INT32_MAX, 0x40000000, -0x40000000};

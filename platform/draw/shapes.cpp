@@ -1,28 +1,15 @@
-// Rectangle, RoundRect and Ellipse: a closed shape in a box, outlined with
-// the pen and filled with the brush.
-//
-// The box is normalised first (given right to left or bottom to top it is
-// the same box) and excludes its right and bottom edge. What each pen does,
-// as measured on the reference pictures:
-//   - the null pen: no outline, and the brush alone fills. A rectangle then
-//     comes out one column and one row short of its right and bottom edge
-//     (the documented "one pixel less"); ellipses and rounded rectangles
-//     keep their full box.
-//   - a one-pixel pen (width 0 or 1): the outline is the boundary of the
-//     shape's pixels (shape_spans.h), the brush fills what lies inside it.
-//     A one-pixel box has no outline at all.
-//   - a wide pen: a rectangle's outline is the band between the box's pixel
-//     outline grown and shrunk by half the width, with square corners; an
-//     ellipse's or rounded rectangle's is the shape grown by the pen less
-//     what a square of the pen's size fits inside (close to the reference,
-//     not yet pixel-exact for large curves). PS_INSIDEFRAME keeps the band
-//     inside the box.
-// Dashed and dotted one-pixel pens walk the outline as a closed figure.
-//
-// While the context's path is open the shapes are recorded as closed
-// figures instead: the rectangle as four lines, the others as lines and
-// Bezier segments, on the box's last column and row (right - 1, bottom - 1),
-// so that filling the path covers what the shape's interior covers.
+// Rectangle, RoundRect and Ellipse: a closed shape in a box (normalised,
+// right and bottom edge excluded), outlined with the pen, filled with the
+// brush.
+//   - null pen: the brush alone; a rectangle comes out one column and one
+//     row short (the documented "one pixel less").
+//   - one-pixel pen: the outline is the boundary of the shape's pixels
+//     (shape_spans.h) and the brush fills inside it; styled pens walk the
+//     outline as a closed figure.
+//   - wide pen: a band around the shape's edge (see wide_rect_outline and
+//     wide_curve_outline); PS_INSIDEFRAME keeps it inside the box.
+// In an open path the shapes are recorded as closed figures on the box's
+// last column and row, so filling the path covers the shape's interior.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -235,12 +222,8 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
 // pixels), w wider on every side; for even pens, where the pen's own centre
 // falls on a pixel corner, it sits half a pixel further left and its bottom
 // half a pixel higher, but not its top. The inner edge is the grown shape
-// eroded by a (2w + 1)-pixel square. Measured on the width-2 pictures, this
-// leaves 80 of their 1,700 outline pixels wrong, on the larger shapes only (a
-// band between two grown and shrunk curves, which keeps them symmetric top
-// to bottom while the platform's are not, leaves 202); no rule matching them
-// all is known.
-// PS_INSIDEFRAME moves the curve inside the box by half the pen.
+// eroded by a (2w + 1)-pixel square. This is close to, not exactly, the
+// platform's outline on large shapes. PS_INSIDEFRAME moves the curve inside the box by half the pen.
 //
 // The eroded row at y spans [max x0 + w, min x1 - w] over the rows y - w to
 // y + w. Each side of a convex shape moves out and then back in, so those

@@ -1,7 +1,6 @@
 #include "raster/painter.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "raster/mix.h"
 

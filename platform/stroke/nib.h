@@ -14,7 +14,6 @@
 // pixels three across and three down from the centre.
 #pragma once
 
-#include <vector>
 
 #include "raster/polygon_fill.h"
 #include "vxp/types.h"

@@ -69,11 +69,4 @@ void wide_pieces(const POINT *points, size_t n, bool closed, int width,
     }
 }
 
-void wide_outline(const std::vector<POINT> &points, bool closed, int width,
-                  std::vector<std::vector<raster::PointF>> &rings) {
-    std::vector<ConvexPiece> pieces;
-    wide_pieces(points.data(), points.size(), closed, width, pieces);
-    for (const ConvexPiece &p : pieces) rings.emplace_back(p.v, p.v + p.n);
-}
-
 }  // namespace vxp::stroke

@@ -30,7 +30,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "vxp/gdi_text.h"

@@ -8,7 +8,6 @@
 // test-only calls of vxp/testing.h (testing/controls.cpp).
 #pragma once
 
-#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>

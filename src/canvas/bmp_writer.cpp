@@ -6,7 +6,7 @@
 // 8) and the file header is taken from the block as the fetch left it. The
 // rows go to the file straight from the fetch buffer in pieces of at most
 // 65535 bytes. Any failure ends the save; the caller is told nothing.
-#include <cstring>
+
 #include <initializer_list>
 
 #include "canvas/canvas.h"
@@ -23,7 +23,7 @@ int file_depth(int planes_times_bits) {
     return 32;
 }
 
-BITMAPINFO *BuildBitmapInfo(HBITMAP bitmap) {
+BITMAPINFO *build_bitmap_info(HBITMAP bitmap) {
     BITMAP bm{};
     if (GetObjectW(bitmap, sizeof(BITMAP), &bm) == 0) return nullptr;
     int depth = file_depth(bm.bmPlanes * bm.bmBitsPixel);
@@ -46,7 +46,7 @@ BITMAPINFO *BuildBitmapInfo(HBITMAP bitmap) {
     return info;
 }
 
-void WriteBitmapFile(HDC dc, void *pixels, HANDLE file, BITMAPINFO *info, HBITMAP bitmap) {
+void write_bitmap_file(HDC dc, void *pixels, HANDLE file, BITMAPINFO *info, HBITMAP bitmap) {
     BITMAPINFOHEADER &h = info->bmiHeader;
     if (GetDIBits(dc, bitmap, 0, UINT(h.biHeight), pixels, info, DIB_RGB_COLORS) == 0) return;
 
@@ -74,8 +74,8 @@ void WriteBitmapFile(HDC dc, void *pixels, HANDLE file, BITMAPINFO *info, HBITMA
 
 }  // namespace
 
-void SaveCanvasBitmap(const char *file_name) {
-    BITMAPINFO *info = BuildBitmapInfo(g_canvas.bitmap);
+void save_canvas_bitmap(const char *file_name) {
+    BITMAPINFO *info = build_bitmap_info(g_canvas.bitmap);
     if (!info) return;
     HANDLE file = CreateFileA(file_name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, 0);
@@ -85,7 +85,7 @@ void SaveCanvasBitmap(const char *file_name) {
     }
     void *pixels = GlobalAlloc(GMEM_FIXED, info->bmiHeader.biSizeImage);
     if (pixels) {
-        WriteBitmapFile(g_canvas.dc, pixels, file, info, g_canvas.bitmap);
+        write_bitmap_file(g_canvas.dc, pixels, file, info, g_canvas.bitmap);
         GlobalFree(pixels);
     }
     CloseHandle(file);

@@ -25,6 +25,11 @@ struct Canvas {
 extern Canvas g_canvas;
 
 // Writes the canvas to a BMP file, or gives up silently.
-void SaveCanvasBitmap(const char *file_name);
+void save_canvas_bitmap(const char *file_name);
+
+// right + 1 and bottom + 1 of a box handed to Rectangle, RoundRect or
+// Ellipse, as the 32-bit arithmetic of the platform's callers gives them:
+// INT32_MAX wraps to INT32_MIN instead of being undefined.
+inline int32_t plus_one(int32_t v) { return int32_t(uint32_t(v) + 1u); }
 
 }  // namespace vartelix

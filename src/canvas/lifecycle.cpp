@@ -1,5 +1,6 @@
 // BeginImage and EndImage: making, refilling and releasing the canvas.
 #include "canvas/canvas.h"
+#include "canvas/tool_selection.h"
 #include "vartelix.h"
 
 namespace vartelix {
@@ -28,17 +29,12 @@ void make_canvas(int32_t width, int32_t height) {
     DeleteDC(display);
 }
 
+// The fill ImageFillRect(0, 0, width, height, colour) makes.
 void fill_background(int32_t width, int32_t height, COLORREF color) {
-    HDC dc = g_canvas.dc;
-    HGDIOBJ previous_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HBRUSH brush = CreateSolidBrush(color);
-    HGDIOBJ previous_brush = SelectObject(dc, brush);
-    // 64-bit sums: a host's INT_MAX must not wrap to a negative edge.
-    auto plus_one = [](int32_t v) { return int(v < INT32_MAX ? v + 1 : v); };
-    Rectangle(dc, 0, 0, plus_one(width), plus_one(height));
-    SelectObject(dc, previous_pen);
-    SelectObject(dc, previous_brush);
-    DeleteObject(brush);
+    ToolSelection tools(g_canvas.dc);
+    tools.select_stock(NULL_PEN);
+    tools.select_own(CreateSolidBrush(color));
+    Rectangle(g_canvas.dc, 0, 0, plus_one(width), plus_one(height));
 }
 
 // The current pen and brush are the canvas's own once a setter made them;
@@ -66,7 +62,7 @@ extern "C" VX_API int32_t VX_CALL BeginImage(int32_t width, int32_t height, vx_c
 extern "C" VX_API void VX_CALL EndImage(const char *file_name) {
     vartelix::Canvas &c = g_canvas;
     if (!c.active) return;
-    vartelix::SaveCanvasBitmap(file_name);
+    vartelix::save_canvas_bitmap(file_name);
     SelectObject(c.dc, c.previous_bitmap);
     DeleteObject(c.bitmap);
     vartelix::release_current_tools(c.dc);

@@ -6,7 +6,6 @@
 // The file is written whole in one call.
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "vartelix.h"
 #include "vxp/platform.h"

@@ -2,6 +2,7 @@
 // canvas's device context. The path and the clip region live in the device
 // context; nothing here keeps a copy of either.
 #include "canvas/canvas.h"
+#include "canvas/tool_selection.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -27,12 +28,9 @@ extern "C" VX_API int32_t VX_CALL ImageAbortPath(void) {
 
 extern "C" VX_API void VX_CALL ImageFillPath(vx_color color) {
     if (!g_canvas.active) return;
-    HDC dc = g_canvas.dc;
-    HBRUSH brush = CreateSolidBrush(color);
-    HGDIOBJ previous = SelectObject(dc, brush);
-    FillPath(dc);
-    SelectObject(dc, previous);
-    DeleteObject(brush);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_own(CreateSolidBrush(color));
+    FillPath(g_canvas.dc);
 }
 
 extern "C" VX_API void VX_CALL ImageFillPathEx(void) {
@@ -41,12 +39,9 @@ extern "C" VX_API void VX_CALL ImageFillPathEx(void) {
 
 extern "C" VX_API void VX_CALL ImageStrokePath(int32_t pen_width, vx_color color) {
     if (!g_canvas.active) return;
-    HDC dc = g_canvas.dc;
-    HPEN pen = CreatePen(PS_SOLID, pen_width, color);
-    HGDIOBJ previous = SelectObject(dc, pen);
-    StrokePath(dc);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_own(CreatePen(PS_SOLID, pen_width, color));
+    StrokePath(g_canvas.dc);
 }
 
 extern "C" VX_API void VX_CALL ImageStrokePathEx(void) {

@@ -15,7 +15,7 @@ using vartelix::g_canvas;
 namespace vartelix {
 namespace {
 
-void ReplaySavedPath() {
+void replay_saved_path() {
     const int32_t count = g_canvas.saved_count;
     const POINT *points = g_canvas.saved_points;
     const BYTE *types = g_canvas.saved_types;
@@ -66,7 +66,7 @@ extern "C" VX_API int32_t VX_CALL ImageLoadPath(void) {
     vartelix::Canvas &c = g_canvas;
     if (!c.active || !c.saved_points || !c.saved_types) return 0;
     BeginPath(c.dc);
-    vartelix::ReplaySavedPath();
+    vartelix::replay_saved_path();
     EndPath(c.dc);
     return 1;
 }

@@ -3,7 +3,7 @@
 // so that they also work inside a path.
 //
 // The arithmetic is 32-bit integer throughout. A quarter's control points
-// lie at ControlOffset(radius) from its two ends, 0.56 of the radius rounded
+// lie at control_offset(radius) from its two ends, 0.56 of the radius rounded
 // to the nearest integer, halves upwards. The outlines start at the top and
 // run clockwise on the canvas; none is closed, so inside a path the figure
 // ends where it began and stays open until the host closes it.
@@ -15,7 +15,7 @@ namespace vartelix::shapes {
 
 // Exposed for tests: 0.56 * |d| rounded, halves up. The products wrap as
 // 32-bit integers do (far beyond any canvas) instead of being undefined.
-int32_t ControlOffset(int32_t d) {
+int32_t control_offset(int32_t d) {
     uint32_t a = d < 0 ? 0u - uint32_t(d) : uint32_t(d);
     return int32_t(a * 56u + 50u) / 100;
 }
@@ -24,7 +24,7 @@ int32_t ControlOffset(int32_t d) {
 
 namespace {
 
-using vartelix::shapes::ControlOffset;
+using vartelix::shapes::control_offset;
 
 int32_t half(int32_t v) { return v / 2; }  // truncates toward zero, as C++ division does
 
@@ -51,7 +51,7 @@ extern "C" VX_API void VX_CALL ImageRoundRectEx(int32_t L, int32_t T, int32_t R,
     if (W > dx) W = dx;
     if (H > dy) H = dy;
     const int32_t rx = half(W), ry = half(H);
-    const int32_t kx = ControlOffset(rx), ky = ControlOffset(ry);
+    const int32_t kx = control_offset(rx), ky = control_offset(ry);
     const int32_t left = add(L, rx), right = sub(R, rx), top = add(T, ry), bottom = sub(B, ry);
     MoveToEx(dc, left, T, nullptr);
     if (dx != 0) LineTo(dc, right, T);
@@ -70,8 +70,8 @@ extern "C" VX_API void VX_CALL ImageEllipseEx(int32_t L, int32_t T, int32_t R, i
     // The centre comes from R and B as given, the extremes from R + 1 and B + 1.
     const int32_t cx = add(L, half(sub(R, L))), cy = add(T, half(sub(B, T)));
     const int32_t R1 = add(R, 1), B1 = add(B, 1);
-    const int32_t kR = ControlOffset(sub(R1, cx)), kL = ControlOffset(sub(cx, L));
-    const int32_t kT = ControlOffset(sub(cy, T)), kB = ControlOffset(sub(B1, cy));
+    const int32_t kR = control_offset(sub(R1, cx)), kL = control_offset(sub(cx, L));
+    const int32_t kT = control_offset(sub(cy, T)), kB = control_offset(sub(B1, cy));
     MoveToEx(dc, cx, T, nullptr);
     bezier(dc, {add(cx, kR), T}, {R1, sub(cy, kT)}, {R1, cy});
     bezier(dc, {R1, add(cy, kB)}, {add(cx, kR), B1}, {cx, B1});

@@ -10,7 +10,7 @@
 
 using vartelix::g_canvas;
 using vartelix::shapes::as_points;
-using vartelix::shapes::plus_one;
+using vartelix::plus_one;
 
 namespace {
 
@@ -23,10 +23,9 @@ void replace_current(HGDIOBJ made) {
 // the pen they found.
 template <class Draw>
 void without_pen(Draw draw) {
-    HDC dc = g_canvas.dc;
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-    draw(dc);
-    SelectObject(dc, old_pen);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_stock(NULL_PEN);
+    draw(g_canvas.dc);
 }
 
 }  // namespace

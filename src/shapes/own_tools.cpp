@@ -1,44 +1,32 @@
 // Shapes drawn with a pen or brush made for the one call.
 //
 // Each call leaves the canvas's current pen and brush as it found them: it
-// makes its tool, selects it (and the stock null brush or pen for the other
-// half of a closed shape), draws, reselects what the selections returned and
-// deletes its tool. Nothing is tested: a tool the platform could not make
-// fails to select, so the shape is drawn with the current one, and the
-// reselect and delete of the missing tool do nothing.
+// selects its own tool (and the stock null brush or pen for the other half
+// of a closed shape) for the drawing call alone (canvas/tool_selection.h).
 #include "shapes/shapes_internal.h"
 
 using vartelix::g_canvas;
 using vartelix::shapes::as_points;
-using vartelix::shapes::plus_one;
+using vartelix::plus_one;
 
 namespace {
 
 // The outline members: own pen, and for closed figures the null brush.
 template <class Draw>
 void with_own_pen(int32_t width, vx_color color, bool closed, Draw draw) {
-    HDC dc = g_canvas.dc;
-    HPEN pen = CreatePen(PS_SOLID, width, color);
-    HGDIOBJ old_pen = SelectObject(dc, pen);
-    HGDIOBJ old_brush = 0;
-    if (closed) old_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    draw(dc);
-    SelectObject(dc, old_pen);
-    if (closed) SelectObject(dc, old_brush);
-    DeleteObject(pen);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_own(CreatePen(PS_SOLID, width, color));
+    if (closed) tools.select_stock(NULL_BRUSH);
+    draw(g_canvas.dc);
 }
 
 // The fill members: the null pen and an own solid brush.
 template <class Draw>
 void with_own_brush(vx_color color, Draw draw) {
-    HDC dc = g_canvas.dc;
-    HGDIOBJ old_pen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HBRUSH brush = CreateSolidBrush(color);
-    HGDIOBJ old_brush = SelectObject(dc, brush);
-    draw(dc);
-    SelectObject(dc, old_pen);
-    SelectObject(dc, old_brush);
-    DeleteObject(brush);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_stock(NULL_PEN);
+    tools.select_own(CreateSolidBrush(color));
+    draw(g_canvas.dc);
 }
 
 }  // namespace

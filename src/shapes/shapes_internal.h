@@ -1,15 +1,12 @@
-// What the shape exports share: the canvas test, the point layout and the
-// polygon fill through a path.
+// What the shape exports share: the canvas, the tools selected for a call,
+// the point layout and the polygon fill through a path.
 #pragma once
 
 #include "canvas/canvas.h"
+#include "canvas/tool_selection.h"
 #include "vartelix.h"
 
 namespace vartelix::shapes {
-
-// right + 1 and bottom + 1 as the 32-bit arithmetic of the platform's
-// callers gives them: INT32_MAX wraps instead of being undefined.
-inline int32_t plus_one(int32_t v) { return int32_t(uint32_t(v) + 1u); }
 
 inline const POINT *as_points(const vx_point *p) { return reinterpret_cast<const POINT *>(p); }
 

@@ -44,7 +44,7 @@ void sort_names() {
 
 }  // namespace
 
-int FontEnumProc(const LOGFONTA *logical_font, const TEXTMETRICA *, DWORD font_type, LPARAM value) {
+int font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *, DWORD font_type, LPARAM value) {
     if (g_fonts.count >= MaxFonts) return 1;
     uint32_t mask = *reinterpret_cast<const uint32_t *>(value);
     if (!accepted(mask, kind_of(font_type))) return 1;
@@ -61,7 +61,7 @@ using vartelix::g_fonts;
 extern "C" VX_API int32_t VX_CALL EnumSystemFonts(uint32_t filter_mask) {
     HDC desktop_dc = GetDC(GetDesktopWindow());
     g_fonts.count = 0;
-    EnumFontFamiliesA(desktop_dc, nullptr, vartelix::FontEnumProc,
+    EnumFontFamiliesA(desktop_dc, nullptr, vartelix::font_enum_proc,
                       reinterpret_cast<LPARAM>(&filter_mask));
     ReleaseDC(GetDesktopWindow(), desktop_dc);
     if (g_fonts.count < 2) return g_fonts.count;

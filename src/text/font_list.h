@@ -17,7 +17,7 @@ extern FontTable g_fonts;
 
 // The enumeration callback: keeps the family when the mask (read through
 // `value`) accepts its kind. Always 1, so the enumeration runs to its end.
-int FontEnumProc(const LOGFONTA *logical_font, const TEXTMETRICA *metrics, DWORD font_type,
+int font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *metrics, DWORD font_type,
                  LPARAM value);
 
 }  // namespace vartelix

@@ -5,6 +5,7 @@
 // The size is handed negated: a positive size asks for that many pixels of
 // character height (the em), a negative one for a cell of that height.
 #include "canvas/canvas.h"
+#include "canvas/tool_selection.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -32,10 +33,9 @@ extern "C" VX_API void VX_CALL ImageTextOut(const char *text, int32_t x, int32_t
     SetTextColor(g_canvas.dc, color);
     HFONT font = make_font(face, size, weight, italic, underline, strike_out);
     if (!font) return;
-    HGDIOBJ previous = SelectObject(g_canvas.dc, font);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_own(font);
     TextOutA(g_canvas.dc, x, y, text, length);
-    SelectObject(g_canvas.dc, previous);
-    DeleteObject(font);
 }
 
 extern "C" VX_API void VX_CALL ImageGetTextSize(const char *text, int32_t *width, int32_t *height,
@@ -55,12 +55,11 @@ extern "C" VX_API void VX_CALL ImageGetTextSize(const char *text, int32_t *width
     }
     HFONT font = make_font(face, size, weight, italic, underline, strike_out);
     if (!font) return;
-    HGDIOBJ previous = SelectObject(g_canvas.dc, font);
+    vartelix::ToolSelection tools(g_canvas.dc);
+    tools.select_own(font);
     // The result is not tested: when the text cannot be measured the size
     // stays zero, so the host reads 0 by 0 rather than stale stack bytes.
     SIZE extent{0, 0};
     GetTextExtentPoint32A(g_canvas.dc, text, length, &extent);
     answer(extent.cx, extent.cy);
-    SelectObject(g_canvas.dc, previous);
-    DeleteObject(font);
 }

@@ -114,18 +114,20 @@ TEST_F(LineCanvas, OverlappingPiecesOfAWideFigurePaintOnce) {
 }
 
 TEST(WideOutline, GivesAPieceForEachSegmentAndADotForEachPoint) {
-    std::vector<std::vector<vxp::raster::PointF>> rings;
-    vxp::stroke::wide_outline({{0, 0}, {10, 0}, {10, 10}}, false, 4, rings);
-    EXPECT_EQ(rings.size(), 2u + 3u);
-    rings.clear();
-    vxp::stroke::wide_outline({{0, 0}, {10, 0}, {10, 10}}, true, 4, rings);
-    EXPECT_EQ(rings.size(), 3u + 3u);
-    rings.clear();
-    vxp::stroke::wide_outline({{3, 3}, {3, 3}}, false, 6, rings);
-    ASSERT_EQ(rings.size(), 1u);
-    for (const auto &p : rings[0]) {
-        EXPECT_LE(std::abs(p.x - 2.5), 3.0);
-        EXPECT_LE(std::abs(p.y - 2.5), 3.0);
+    std::vector<vxp::stroke::ConvexPiece> pieces;
+    const POINT corner[] = {{0, 0}, {10, 0}, {10, 10}};
+    vxp::stroke::wide_pieces(corner, 3, false, 4, pieces);
+    EXPECT_EQ(pieces.size(), 2u + 3u);
+    pieces.clear();
+    vxp::stroke::wide_pieces(corner, 3, true, 4, pieces);
+    EXPECT_EQ(pieces.size(), 3u + 3u);
+    pieces.clear();
+    const POINT dot[] = {{3, 3}, {3, 3}};
+    vxp::stroke::wide_pieces(dot, 2, false, 6, pieces);
+    ASSERT_EQ(pieces.size(), 1u);
+    for (int i = 0; i < pieces[0].n; ++i) {
+        EXPECT_LE(std::abs(pieces[0].v[i].x - 2.5), 3.0);
+        EXPECT_LE(std::abs(pieces[0].v[i].y - 2.5), 3.0);
     }
 }
 

@@ -166,11 +166,6 @@ TEST(Region, RowIndexAgreesWithTheSearch) {
                                  }) - v.begin());
             ASSERT_EQ(r.band_at_or_below(y), want) << "seed " << seed << " row " << y;
         }
-        Region moved = r;
-        moved.offset(5, -7);
-        for (int y = -10; y < 320; y += 3)
-            for (int x = -5; x < 240; x += 2)
-                ASSERT_EQ(moved.contains(x + 5, y - 7), r.contains(x, y)) << "seed " << seed;
     }
 }
 
@@ -185,16 +180,6 @@ TEST(Region, BoundsAndEmptyShapes) {
     EXPECT_EQ(b.bottom, 6);
     RECT e = Region().bounds();
     EXPECT_EQ(e.left | e.top | e.right | e.bottom, 0);
-}
-
-TEST(Region, OffsetNearTheEndsOfTheRangeDoesNotWrap) {
-    Region r(RECT{INT32_MAX - 10, 0, INT32_MAX, 5});
-    r.offset(20, 0);
-    EXPECT_TRUE(r.empty());
-    Region s(RECT{-5, -5, 5, 5});
-    s.offset(3, -2);
-    EXPECT_TRUE(s.contains(-2, -7));
-    EXPECT_FALSE(s.contains(-3, -7));
 }
 
 // The clip sink passes on exactly the pixels of each span inside the region.

@@ -10,7 +10,7 @@
 #include "../../src/canvas/canvas.h"
 
 namespace vartelix::shapes {
-int32_t ControlOffset(int32_t d);
+int32_t control_offset(int32_t d);
 }
 
 namespace {
@@ -79,7 +79,7 @@ TEST(ControlOffset, RoundsHalfUpOnTheMagnitude) {
     const std::pair<int, int> cases[] = {{0, 0},  {1, 1},  {2, 1},  {3, 2},  {4, 2},    {5, 3},
                                          {6, 3},  {7, 4},  {8, 4},  {9, 5},  {10, 6},   {11, 6},
                                          {20, 11}, {100, 56}, {-7, 4}, {-100, 56}, {38347921, 21474836}};
-    for (auto [d, want] : cases) EXPECT_EQ(vartelix::shapes::ControlOffset(d), want) << "d " << d;
+    for (auto [d, want] : cases) EXPECT_EQ(vartelix::shapes::control_offset(d), want) << "d " << d;
 }
 
 // The worked examples and edge cases of the Bezier outlines, through the path

@@ -187,14 +187,14 @@ TEST_F(KnownFonts, FilterDecidesTheKindByPriority) {
         vartelix::g_fonts.count = 0;
         LOGFONTA lf{};
         std::strcpy(lf.lfFaceName, "Some Face");
-        EXPECT_EQ(vartelix::FontEnumProc(&lf, nullptr, c.type, reinterpret_cast<LPARAM>(&c.mask)), 1);
+        EXPECT_EQ(vartelix::font_enum_proc(&lf, nullptr, c.type, reinterpret_cast<LPARAM>(&c.mask)), 1);
         EXPECT_EQ(vartelix::g_fonts.count, c.listed ? 1 : 0) << "type " << c.type << " mask " << c.mask;
     }
     // Past 1000 names nothing more is stored, and the walk goes on.
     vartelix::g_fonts.count = vartelix::MaxFonts;
     uint32_t mask = 0;
     LOGFONTA lf{};
-    EXPECT_EQ(vartelix::FontEnumProc(&lf, nullptr, TRUETYPE_FONTTYPE, reinterpret_cast<LPARAM>(&mask)), 1);
+    EXPECT_EQ(vartelix::font_enum_proc(&lf, nullptr, TRUETYPE_FONTTYPE, reinterpret_cast<LPARAM>(&mask)), 1);
     EXPECT_EQ(vartelix::g_fonts.count, vartelix::MaxFonts);
     vartelix::g_fonts.count = 0;
 }
