@@ -92,17 +92,21 @@ public:
         while (y < height_ && (next < edges_.size() || !active.empty())) {
             if (active.empty() && edges_[next].y_start > y) y = edges_[next].y_start;
             while (next < edges_.size() && edges_[next].y_start == y) active.push_back(&edges_[next++]);
-            // Insertion sort: the order changes little from one row to the next.
-            for (size_t i = 1; i < active.size(); ++i) {
-                Edge *e = active[i];
-                size_t j = i;
-                while (j > 0 && active[j - 1]->q > e->q) {
-                    active[j] = active[j - 1];
-                    --j;
+            if (active.size() > kSortedEdgesMax) {
+                emit_row_counted(y, active, winding, sink);
+            } else {
+                // Insertion sort: the order changes little from one row to the next.
+                for (size_t i = 1; i < active.size(); ++i) {
+                    Edge *e = active[i];
+                    size_t j = i;
+                    while (j > 0 && active[j - 1]->q > e->q) {
+                        active[j] = active[j - 1];
+                        --j;
+                    }
+                    active[j] = e;
                 }
-                active[j] = e;
+                emit_row(y, active, winding, sink);
             }
-            emit_row(y, active, winding, sink);
             // Step the edges to the next row, dropping those that end.
             size_t keep = 0;
             for (Edge *e : active) {
@@ -153,8 +157,45 @@ private:
         if (pending) sink.span(y, pending0, pending1);
     }
 
+    // A row crossed by many edges, as a large polygon crossing itself has:
+    // sorting them row after row costs the number of crossings between rows,
+    // which grows with the square of the edges. Instead each crossing adds
+    // its direction (or flips the parity) at its pixel in a row of counts,
+    // and a walk over the counts finds the runs: the edges plus the row's
+    // width, whatever their order. A pixel is inside when the crossings at
+    // or left of it sum to non-zero (winding) or are odd (alternate), which
+    // is what the sorted walk paints, and the runs come out merged and left
+    // to right as there.
+    void emit_row_counted(int y, const std::vector<Edge *> &active, bool winding, SpanSink &sink) {
+        counts_.resize(size_t(width_) + 1);
+        int lo = width_, hi = 0;
+        for (const Edge *e : active) {
+            int x = clamp_x(e->q);
+            counts_[size_t(x)] += winding ? e->dir : 1;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        int sum = 0, start = 0;
+        bool inside = false;
+        for (int x = lo; x <= hi; ++x) {
+            sum += counts_[size_t(x)];
+            counts_[size_t(x)] = 0;
+            bool now = winding ? sum != 0 : (sum & 1) != 0;
+            if (now == inside) continue;
+            if (now) start = x;
+            else if (x > start) sink.span(y, start, x);
+            inside = now;
+        }
+        // Whatever is still open runs past the last crossing on the surface.
+        if (inside && hi > start) sink.span(y, start, hi);
+    }
+
+    // Above this many edges on a row, emit_row_counted does the row.
+    static constexpr size_t kSortedEdgesMax = 64;
+
     int width_, height_;
     std::vector<Edge> edges_;
+    std::vector<int> counts_;
 };
 
 int64_t to_fixed(double v) {
