@@ -89,20 +89,23 @@ public:
         size_t next = 0;
         int y = edges_.front().y_start;
         const bool winding = fill_mode == WINDING;
+        int unsorted_rows = 0, backoff = 1;
         while (y < height_ && (next < edges_.size() || !active.empty())) {
             if (active.empty() && edges_[next].y_start > y) y = edges_[next].y_start;
             while (next < edges_.size() && edges_[next].y_start == y) active.push_back(&edges_[next++]);
-            // Insertion sort: the order changes little from one row to the next.
-            for (size_t i = 1; i < active.size(); ++i) {
-                Edge *e = active[i];
-                size_t j = i;
-                while (j > 0 && active[j - 1]->q > e->q) {
-                    active[j] = active[j - 1];
-                    --j;
-                }
-                active[j] = e;
+            // After a sort gives up the next rows are counted straight away,
+            // more of them each time it gives up again in a row.
+            if (unsorted_rows > 0) {
+                --unsorted_rows;
+                emit_row_counted(y, active, winding, sink);
+            } else if (sort_active(active)) {
+                backoff = 1;
+                emit_row(y, active, winding, sink);
+            } else {
+                unsorted_rows = backoff;
+                backoff = std::min(backoff * 2, 64);
+                emit_row_counted(y, active, winding, sink);
             }
-            emit_row(y, active, winding, sink);
             // Step the edges to the next row, dropping those that end.
             size_t keep = 0;
             for (Edge *e : active) {
@@ -153,8 +156,63 @@ private:
         if (pending) sink.span(y, pending0, pending1);
     }
 
+    // Insertion sort by crossing: the order changes little from one row to
+    // the next, except where edges cross between the rows. A large polygon
+    // crossing itself has so many crossings that sorting row after row grows
+    // with the square of its edges, so the sort gives up after about as many
+    // moves as the row has pixels (leaving the edges a permutation still)
+    // and returns false: the row is then counted instead.
+    bool sort_active(std::vector<Edge *> &active) const {
+        size_t budget = size_t(width_) + 64;
+        for (size_t i = 1; i < active.size(); ++i) {
+            Edge *e = active[i];
+            size_t j = i;
+            while (j > 0 && active[j - 1]->q > e->q) {
+                active[j] = active[j - 1];
+                --j;
+                if (--budget == 0) {
+                    active[j] = e;
+                    return false;
+                }
+            }
+            active[j] = e;
+        }
+        return true;
+    }
+
+    // A row in any order of its edges: each crossing adds its direction (or
+    // flips the parity) at its pixel in a row of counts, and a walk over the
+    // counts finds the runs, for the edges plus the row's width. A pixel is
+    // inside when the crossings at or left of it sum to non-zero (winding)
+    // or are odd (alternate), which is what the sorted walk paints, and the
+    // runs come out merged and left to right as there.
+    void emit_row_counted(int y, const std::vector<Edge *> &active, bool winding, SpanSink &sink) {
+        counts_.resize(size_t(width_) + 1);
+        int lo = width_, hi = 0;
+        for (const Edge *e : active) {
+            int x = clamp_x(e->q);
+            counts_[size_t(x)] += winding ? e->dir : 1;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+        int sum = 0, start = 0;
+        bool inside = false;
+        for (int x = lo; x <= hi; ++x) {
+            sum += counts_[size_t(x)];
+            counts_[size_t(x)] = 0;
+            bool now = winding ? sum != 0 : (sum & 1) != 0;
+            if (now == inside) continue;
+            if (now) start = x;
+            else if (x > start) sink.span(y, start, x);
+            inside = now;
+        }
+        // Whatever is still open runs past the last crossing on the surface.
+        if (inside && hi > start) sink.span(y, start, hi);
+    }
+
     int width_, height_;
     std::vector<Edge> edges_;
+    std::vector<int> counts_;
 };
 
 int64_t to_fixed(double v) {

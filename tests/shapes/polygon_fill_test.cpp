@@ -138,6 +138,32 @@ TEST(PolygonFill, SeededRandomPolygonsMatchThePerPixelModel) {
     EXPECT_EQ(failures, 0);
 }
 
+// Rows crossed by more than a few dozen edges are counted rather than
+// sorted: large self-intersecting polygons, some points far outside.
+TEST(PolygonFill, ManyEdgesOnARowMatchThePerPixelModel) {
+    std::mt19937 rng(20261226);
+    const int w = 64, h = 48;
+    int failures = 0;
+    for (int iter = 0; iter < 40 && failures < 3; ++iter) {
+        int mode = 1 + iter % 2;
+        bool integer_input = (iter / 2) % 2 == 0;
+        std::vector<Ring> rings(1 + iter % 3);
+        for (Ring &r : rings) {
+            int n = 80 + int(rng() % 240);
+            for (int i = 0; i < n; ++i) {
+                int64_t span = i % 17 == 0 ? 5000 : 80;
+                int64_t x = int64_t(rng() % (2 * span)) - span / 2 + w / 2;
+                int64_t y = int64_t(rng() % (2 * span)) - span / 2 + h / 2;
+                int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
+                int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
+                r.push_back({x * 256 + fx, y * 256 + fy});
+            }
+        }
+        if (compare(rings, mode, w, h, integer_input)) ++failures;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST(PolygonFill, CasesOfTheCoverageRule) {
     struct Case {
         const char *what;
