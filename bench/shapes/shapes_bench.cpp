@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -79,6 +80,48 @@ void cairo_fill_rects(benchmark::State &st) {
         }
         cairo_surface_flush(c.s);
     }
+}
+
+// The floor for the rectangles: the same rows of the same rectangles stored
+// with memset (one byte of the colour) into a buffer of the canvas's size.
+void floor_fill_rects(benchmark::State &st) {
+    auto v = boxes(10000, 200, 1);
+    std::unique_ptr<uint32_t[]> p(new uint32_t[size_t(W) * H]());
+    for (auto _ : st) {
+        for (const Shape &s : v)
+            for (int y = s.y0; y <= s.y1; ++y)
+                std::memset(p.get() + size_t(y) * W + s.x0, int(s.color & 0xFF), size_t(s.x1 - s.x0 + 1) * 4);
+        benchmark::DoNotOptimize(p.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The two above in one benchmark, round by round, so that a busy machine
+// slows both alike: the counters give each one's mean per round and their
+// ratio (the goal is at most 1.2).
+void paired_fill_rects(benchmark::State &st) {
+    auto v = boxes(10000, 200, 1);
+    std::unique_ptr<uint32_t[]> p(new uint32_t[size_t(W) * H]());
+    Canvas c;
+    using clock = std::chrono::steady_clock;
+    double t_vx = 0, t_floor = 0;
+    for (auto _ : st) {
+        auto t0 = clock::now();
+        for (const Shape &s : v)
+            for (int y = s.y0; y <= s.y1; ++y)
+                std::memset(p.get() + size_t(y) * W + s.x0, int(s.color & 0xFF), size_t(s.x1 - s.x0 + 1) * 4);
+        benchmark::DoNotOptimize(p.get());
+        benchmark::ClobberMemory();
+        auto t1 = clock::now();
+        for (const Shape &s : v) ImageFillRect(s.x0, s.y0, s.x1, s.y1, s.color);
+        auto t2 = clock::now();
+        t_floor += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        t_vx += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(st.iterations());
+    st.counters["vartelix_ms"] = t_vx / n;
+    st.counters["floor_ms"] = t_floor / n;
+    st.counters["ratio"] = t_vx / t_floor;
 }
 
 // 10,000 one-pixel lines.
@@ -269,6 +312,8 @@ void memset_large_fill(benchmark::State &st) {
 
 BENCHMARK(vartelix_fill_rects)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_fill_rects)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_fill_rects)->Unit(benchmark::kMillisecond);
+BENCHMARK(paired_fill_rects)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_thin_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_thin_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_wide_lines)->Unit(benchmark::kMillisecond);

@@ -50,13 +50,17 @@ bool valid_mode(int mode) { return mode >= RGN_AND && mode <= RGN_COPY; }
 
 // Combines the context's clip region with `r` and answers the kind of what is
 // left to draw on.
-int combine_clip(DeviceContext &d, const Region &r, int mode) {
+int combine_clip(DeviceContext &d, Region r, int mode) {
     if (mode == RGN_COPY) {
-        d.clip = std::make_unique<Region>(r);
+        d.clip = std::make_unique<Region>(std::move(r));
     } else {
         Region current = d.clip ? *d.clip : Region(surface_box(d));
         d.clip = std::make_unique<Region>(region::region_op(current, r, Op(mode)));
     }
+    // A region wholly on the bitmap is what can be drawn on as it stands.
+    const RECT box = surface_box(d), b = d.clip->bounds();
+    if (d.clip->empty() || (b.left >= box.left && b.top >= box.top && b.right <= box.right && b.bottom <= box.bottom))
+        return kind_of(*d.clip);
     return kind_of(visible_clip(d));
 }
 
@@ -118,8 +122,7 @@ int SelectClipPath(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished() || !valid_mode(mode) || trace::should_fail("SelectClipPath"))
         return FALSE;
-    Region r = calls::path_region(*d);
-    combine_clip(*d, r, mode);
+    combine_clip(*d, calls::path_region(*d), mode);
     d->path.clear();
     return TRUE;
 }

@@ -52,6 +52,36 @@ __attribute__((target("avx2"))) void fill_value_avx2(uint32_t *p, uint32_t *end,
     for (; a < last; a += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
 }
 const bool kAvx2 = __builtin_cpu_supports("avx2");
+
+// A block of rows of `n` pixels each: the rectangle fill, with the choice of
+// stores made once for all its rows. Short rows are covered by two
+// overlapping unaligned stores, so no row ends in a pixel-by-pixel tail.
+__attribute__((target("avx2"))) void fill_rows_avx2(uint32_t *row, size_t stride, size_t n,
+                                                    size_t rows, uint32_t v) {
+    const __m256i q = _mm256_set1_epi32(int(v));
+    const __m128i h = _mm_set1_epi32(int(v));
+    if (n >= 8) {
+        for (; rows > 0; --rows, row += stride) {
+            uint32_t *end = row + n, *last = end - 8;
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(row), q);
+            uint32_t *a = reinterpret_cast<uint32_t *>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t(31));
+            for (; a + 16 <= last; a += 16) {
+                _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
+                _mm256_store_si256(reinterpret_cast<__m256i *>(a + 8), q);
+            }
+            for (; a < last; a += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(last), q);
+        }
+    } else if (n >= 4) {
+        for (; rows > 0; --rows, row += stride) {
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(row), h);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + n - 4), h);
+        }
+    } else {
+        for (; rows > 0; --rows, row += stride)
+            for (size_t x = 0; x < n; ++x) row[x] = v;
+    }
+}
 #endif
 
 void fill_value(uint32_t *p, uint32_t *end, uint32_t v) {
@@ -194,6 +224,9 @@ void Painter::rect(int x0, int y0, int x1, int y1) {
         const uint32_t v = src_.value & mask_;
         const size_t stride = size_t(dst_.width());
         uint32_t *row = dst_.row(y0) + x0;
+#if VXP_HAVE_AVX2_PATH
+        if (kAvx2) return fill_rows_avx2(row, stride, size_t(x1 - x0), size_t(y1 - y0), v);
+#endif
         for (int y = y0; y < y1; ++y, row += stride) fill_value(row, row + (x1 - x0), v);
         return;
     }

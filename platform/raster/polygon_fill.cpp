@@ -85,25 +85,39 @@ public:
         if (edges_.empty()) return;
         std::sort(edges_.begin(), edges_.end(),
                   [](const Edge &a, const Edge &b) { return a.y_start < b.y_start; });
-        std::vector<Edge *> active;
+        std::vector<Edge *> active, incoming, merged;
         size_t next = 0;
         int y = edges_.front().y_start;
         const bool winding = fill_mode == WINDING;
         int unsorted_rows = 0, backoff = 1;
         while (y < height_ && (next < edges_.size() || !active.empty())) {
             if (active.empty() && edges_[next].y_start > y) y = edges_[next].y_start;
-            while (next < edges_.size() && edges_[next].y_start == y) active.push_back(&edges_[next++]);
+            incoming.clear();
+            while (next < edges_.size() && edges_[next].y_start == y) incoming.push_back(&edges_[next++]);
             // After a sort gives up the next rows are counted straight away,
             // more of them each time it gives up again in a row.
+            bool sorted = false;
             if (unsorted_rows > 0) {
                 --unsorted_rows;
-                emit_row_counted(y, active, winding, sink);
             } else if (sort_active(active)) {
                 backoff = 1;
-                emit_row(y, active, winding, sink);
+                sorted = true;
             } else {
                 unsorted_rows = backoff;
                 backoff = std::min(backoff * 2, 64);
+            }
+            if (sorted) {
+                // The edges that begin on this row are sorted among
+                // themselves and merged in, rather than each walked in from
+                // the end past the whole row.
+                std::sort(incoming.begin(), incoming.end(), [](const Edge *a, const Edge *b) { return a->q < b->q; });
+                merged.resize(active.size() + incoming.size());
+                std::merge(active.begin(), active.end(), incoming.begin(), incoming.end(), merged.begin(),
+                           [](const Edge *a, const Edge *b) { return a->q < b->q; });
+                active.swap(merged);
+                emit_row(y, active, winding, sink);
+            } else {
+                active.insert(active.end(), incoming.begin(), incoming.end());
                 emit_row_counted(y, active, winding, sink);
             }
             // Step the edges to the next row, dropping those that end.

@@ -66,22 +66,46 @@ public:
     explicit BandWriter(std::vector<RECT> &out) : out_(out) {}
 
     void add(LONG top, LONG bottom, const Interval *iv, size_t n) {
+        add_band(top, bottom, n, [iv](size_t k) { return iv[k]; });
+    }
+    // A band of an operand taken as it is, from `top` on.
+    void add(LONG top, LONG bottom, const RECT *r, size_t n) {
+        add_band(top, bottom, n, [r](size_t k) { return Interval{r[k].left, r[k].right}; });
+    }
+    // Whole bands of a region, appended as they are: they follow the band
+    // the writer holds last, which came from the same region there, so none
+    // of them can join the one above it.
+    void add_whole_bands(const RECT *r, size_t n) {
+        if (n == 0) return;
+        size_t last = n - 1;
+        while (last > 0 && r[last - 1].top == r[n - 1].top) --last;
+        last_start_ = out_.size() + last;
+        out_.insert(out_.end(), r, r + n);
+    }
+
+private:
+    template <class IntervalAt>
+    void add_band(LONG top, LONG bottom, size_t n, IntervalAt at) {
         if (n == 0 || top >= bottom) return;
         if (last_start_ < out_.size() && out_.back().bottom == top &&
             out_.size() - last_start_ == n) {
             bool same = true;
-            for (size_t k = 0; k < n && same; ++k)
-                same = out_[last_start_ + k].left == iv[k].x0 && out_[last_start_ + k].right == iv[k].x1;
+            for (size_t k = 0; k < n && same; ++k) {
+                Interval iv = at(k);
+                same = out_[last_start_ + k].left == iv.x0 && out_[last_start_ + k].right == iv.x1;
+            }
             if (same) {
                 for (size_t k = last_start_; k < out_.size(); ++k) out_[k].bottom = bottom;
                 return;
             }
         }
         last_start_ = out_.size();
-        for (size_t k = 0; k < n; ++k) out_.push_back(RECT{iv[k].x0, top, iv[k].x1, bottom});
+        for (size_t k = 0; k < n; ++k) {
+            Interval iv = at(k);
+            out_.push_back(RECT{iv.x0, top, iv.x1, bottom});
+        }
     }
 
-private:
     std::vector<RECT> &out_;
     size_t last_start_ = SIZE_MAX;
 };
@@ -152,6 +176,11 @@ bool Region::operator==(const Region &o) const {
 Region region_op(const Region &a, const Region &b, Op op) {
     Region result;
     const std::vector<RECT> &ra = a.rects_, &rb = b.rects_;
+    // Where only one operand has bands and the operator keeps that operand
+    // there, its bands are copied rather than merged with nothing: combining
+    // a large region with a small one costs little more than a copy.
+    const bool keeps_a = truth(op, true, false), keeps_b = truth(op, false, true);
+    result.rects_.reserve(ra.size() + rb.size());
     BandWriter writer(result.rects_);
     std::vector<Interval> merged;
     size_t ia = 0, ib = 0;
@@ -162,6 +191,25 @@ Region region_op(const Region &a, const Region &b, Op op) {
         int64_t tb = ib < rb.size() ? rb[ib].top : INT64_MAX;
         if (y < std::min(ta, tb)) y = std::min(ta, tb);
         bool on_a = ta <= y, on_b = tb <= y;
+        if (on_a != on_b && (on_a ? keeps_a : keeps_b)) {
+            const std::vector<RECT> &r = on_a ? ra : rb;
+            size_t &i = on_a ? ia : ib;
+            const int64_t other_top = on_a ? tb : ta;
+            if (r[i].bottom <= other_top) {
+                // The band under way (from y, where it may have been cut),
+                // then every whole band that ends before the other begins.
+                size_t e = band_end(r, i);
+                writer.add(LONG(y), r[i].bottom, r.data() + i, e - i);
+                auto k = std::partition_point(r.begin() + ptrdiff_t(e), r.end(), [other_top](const RECT &q) {
+                    return q.bottom <= other_top;
+                });
+                size_t end = size_t(k - r.begin());
+                writer.add_whole_bands(r.data() + e, end - e);
+                y = r[end - 1].bottom;
+                i = end;
+                continue;
+            }
+        }
         int64_t next = INT64_MAX;
         next = std::min(next, on_a ? int64_t(ra[ia].bottom) : ta);
         next = std::min(next, on_b ? int64_t(rb[ib].bottom) : tb);
