@@ -13,7 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-build}
-packages=(build-essential cmake ninja-build pkg-config python3
+packages=(build-essential cmake ninja-build pkg-config python3 python3-venv
+          python3-numpy python3-pil
           libfreetype-dev libfontconfig-dev libpng-dev libgtest-dev
           fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra)
 [ "$mode" = bench ] && packages+=(libbenchmark-dev libcairo2-dev)
@@ -40,7 +41,11 @@ case "$mode" in
     cmake --build build -j "$jobs"
     ;;
   test)
-    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARTELIX_SANITIZE=ON
+    # The tests run on the system's interpreter, the one whose packages
+    # (NumPy, Pillow) are installed above, whatever python3 comes first on PATH.
+    python=()
+    [ -x /usr/bin/python3 ] && python=(-DPython3_EXECUTABLE=/usr/bin/python3)
+    cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARTELIX_SANITIZE=ON "${python[@]}"
     cmake --build build-test -j "$jobs"
     # Any sanitizer report ends its process with a failure, so ctest fails with it.
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1

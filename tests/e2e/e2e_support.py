@@ -77,3 +77,12 @@ def read_built_exports():
             elif line:
                 blocks.setdefault(header, []).extend(line.split())
     return blocks
+
+
+def readme_blocks(language):
+    """The README's fenced code blocks of language (```python ...```), in order."""
+    import re
+    with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    return [m.group(1) for m in re.finditer(r"^```" + language + r"\n(.*?)^```$", text,
+                                            re.M | re.S)]
