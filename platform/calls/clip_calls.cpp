@@ -155,3 +155,39 @@ int GetClipRgn(HDC dc, HRGN region) {
     r->region = *d->clip;
     return 1;
 }
+
+namespace {
+
+// A logical rectangle as device pixels: its mapped corners, normalised.
+Region device_rect(const DeviceContext &d, int left, int top, int right, int bottom) {
+    POINT a = d.to_device(POINT{left, top}), b = d.to_device(POINT{right, bottom});
+    return normalized_rect(a.x, a.y, b.x, b.y);
+}
+
+}  // namespace
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    VXP_TRACE("IntersectClipRect", dc, left, top, right, bottom);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return ERROR;
+    return combine_clip(*d, device_rect(*d, left, top, right, bottom), RGN_AND);
+}
+
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
+    VXP_TRACE("ExcludeClipRect", dc, left, top, right, bottom);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return ERROR;
+    return combine_clip(*d, device_rect(*d, left, top, right, bottom), RGN_DIFF);
+}
+
+int OffsetClipRgn(HDC dc, int dx, int dy) {
+    VXP_TRACE("OffsetClipRgn", dc, dx, dy);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return ERROR;
+    if (d->clip) {
+        // Offsets are logical lengths.
+        POINT o = d->to_device(POINT{0, 0}), p = d->to_device(POINT{dx, dy});
+        d->clip->offset(p.x - o.x, p.y - o.y);
+    }
+    return kind_of(visible_clip(*d));
+}

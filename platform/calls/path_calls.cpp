@@ -20,6 +20,7 @@
 #include "trace/trace.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_path.h"
+#include "vxp/gdi_shapes.h"
 
 using namespace vxp;
 using namespace vxp::gdi;
@@ -112,6 +113,16 @@ BOOL StrokePath(HDC dc) {
     VXP_TRACE("StrokePath", dc);
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished()) return FALSE;
+    stroke_outline(*d);
+    d->path.clear();
+    return TRUE;
+}
+
+BOOL StrokeAndFillPath(HDC dc) {
+    VXP_TRACE("StrokeAndFillPath", dc);
+    DeviceContext *d = dc_of(dc);
+    if (!d || !d->path.finished()) return FALSE;
+    fill_interior(*d);
     stroke_outline(*d);
     d->path.clear();
     return TRUE;

@@ -25,12 +25,26 @@ HPEN CreatePen(int style, int width, COLORREF color) {
     return add(std::make_unique<Pen>(style, width, color));
 }
 
+namespace {
+
+// The points in device pixels: the caller's own array when the context maps
+// one unit to one pixel, otherwise a mapped copy.
+const POINT *device_points(const DeviceContext &d, const POINT *points, size_t n) {
+    if (d.xf.identity) return points;
+    static thread_local std::vector<POINT> mapped;
+    mapped.resize(n);
+    for (size_t i = 0; i < n; ++i) mapped[i] = d.xf.to_device(points[i]);
+    return mapped.data();
+}
+
+}  // namespace
+
 BOOL LineTo(HDC dc, int x, int y) {
     VXP_TRACE("LineTo", dc, x, y);
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
-    POINT from = d->position, to{x, y};
-    d->position = to;
+    POINT from = d->to_device(d->position), to = d->to_device(POINT{x, y});
+    d->position = POINT{x, y};
     if (d->path.open()) {
         d->path.line_to(from, to);
         return TRUE;
@@ -46,6 +60,7 @@ BOOL Polyline(HDC dc, const POINT *points, int count) {
     VXP_TRACE("Polyline", dc, count);
     DeviceContext *d = dc_of(dc);
     if (!d || !points || count < 2) return FALSE;
+    points = device_points(*d, points, size_t(count));
     if (d->path.open()) {
         d->path.move_to(points[0]);
         for (int i = 1; i < count; ++i) d->path.line_to(points[i - 1], points[i]);
@@ -60,13 +75,14 @@ BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
     DeviceContext *d = dc_of(dc);
     // Each segment takes three points: two control points and its end.
     if (!d || !points || count == 0 || count % 3 != 0) return FALSE;
-    POINT from = d->position;
+    POINT from = d->to_device(d->position);
+    d->position = points[count - 1];
+    points = device_points(*d, points, count);
     if (d->path.open()) {
         for (DWORD i = 0; i < count; i += 3) {
             d->path.bezier_to(from, points[i], points[i + 1], points[i + 2]);
             from = points[i + 2];
         }
-        d->position = from;
         return TRUE;
     }
     // Reused from call to call: flattening costs no allocation once warm.
@@ -77,7 +93,6 @@ BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
         stroke::flatten_bezier(from, points[i], points[i + 1], points[i + 2], pts);
         from = points[i + 2];
     }
-    d->position = from;
     // A curve that flattens to its start point alone is a zero-length line.
     if (const Pen *pen = selected_pen(*d)) draw::stroke_points(*d, *pen, pts.data(), pts.size(), false);
     return TRUE;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "draw/brush_source.h"
+#include "draw/shape_paint.h"
 #include "draw/shape_spans.h"
 #include "draw/stroke_figures.h"
 #include "draw/target.h"
@@ -354,23 +355,82 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
     return TRUE;
 }
 
+// A shape under a rotating or shearing transform: its outline built in
+// logical units, each point mapped, then filled and stroked as a polygon.
+BOOL draw_turned_shape(DeviceContext &d, const ShapeCall &c) {
+    const Box &b = c.box;
+    CurveFigure f = c.shape == Shape::Rect ? rect_figure(Box{b.l, b.t, b.r + 1, b.b + 1})
+                    : c.shape == Shape::Ellipse
+                        ? ellipse_figure(double(b.l), double(b.t), double(b.r), double(b.b))
+                        : round_rect_figure(double(b.l), double(b.t), double(b.r), double(b.b),
+                                            double(c.corner_w), double(c.corner_h));
+    path::Path shape;
+    shape.begin();
+    const Transform &t = d.xf;
+    POINT at = t.to_device(f.start);
+    shape.move_to(at);
+    for (const auto &seg : f.segments) {
+        if (seg.bezier) {
+            POINT p1 = t.to_device(seg.p[0]), p2 = t.to_device(seg.p[1]), p3 = t.to_device(seg.p[2]);
+            shape.bezier_to(at, p1, p2, p3);
+            at = p3;
+        } else {
+            POINT p = t.to_device(seg.p[0]);
+            shape.line_to(at, p);
+            at = p;
+        }
+    }
+    shape.close_figure();
+    shape.end();
+    if (d.path.open()) {
+        draw::append_path(d.path, shape);
+        return TRUE;
+    }
+    draw::fill_and_stroke(d, shape, true, true);
+    return TRUE;
+}
+
+// The logical box and corners in device pixels, for transforms that keep
+// boxes boxes.
+BOOL draw_mapped_shape(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    if (!d->xf.axis_aligned()) {
+        c.box = Box{left, top, right, bottom};
+        return draw_turned_shape(*d, c);
+    }
+    POINT a = d->xf.to_device(POINT{left, top}), b = d->xf.to_device(POINT{right, bottom});
+    c.box = normalise(a.x, a.y, b.x, b.y);
+    c.corner_w = int64_t(std::llround(std::fabs(double(c.corner_w) * d->xf.full.m11)));
+    c.corner_h = int64_t(std::llround(std::fabs(double(c.corner_h) * d->xf.full.m22)));
+    if (c.shape == Shape::RoundRect && (c.corner_w == 0 || c.corner_h == 0)) c.shape = Shape::Rect;
+    return draw_shape(dc, c);
+}
+
+BOOL shape_call(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
+    DeviceContext *d = dc_of(dc);
+    if (d && !d->xf.identity) return draw_mapped_shape(dc, c, left, top, right, bottom);
+    c.box = normalise(left, top, right, bottom);
+    return draw_shape(dc, c);
+}
+
 }  // namespace
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     VXP_TRACE("Rectangle", dc, left, top, right, bottom);
-    return draw_shape(dc, ShapeCall{Shape::Rect, normalise(left, top, right, bottom)});
+    return shape_call(dc, ShapeCall{Shape::Rect, {}}, left, top, right, bottom);
 }
 
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
     VXP_TRACE("RoundRect", dc, left, top, right, bottom, corner_width, corner_height);
     // Without a corner it is a rectangle, the null pen's one pixel less included.
     if (corner_width == 0 || corner_height == 0)
-        return draw_shape(dc, ShapeCall{Shape::Rect, normalise(left, top, right, bottom)});
-    return draw_shape(dc, ShapeCall{Shape::RoundRect, normalise(left, top, right, bottom), corner_width,
-                                    corner_height});
+        return shape_call(dc, ShapeCall{Shape::Rect, {}}, left, top, right, bottom);
+    return shape_call(dc, ShapeCall{Shape::RoundRect, {}, corner_width, corner_height}, left, top, right,
+                      bottom);
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
     VXP_TRACE("Ellipse", dc, left, top, right, bottom);
-    return draw_shape(dc, ShapeCall{Shape::Ellipse, normalise(left, top, right, bottom)});
+    return shape_call(dc, ShapeCall{Shape::Ellipse, {}}, left, top, right, bottom);
 }

@@ -192,6 +192,10 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAP
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     VXP_TRACE("SetPixel", dc, x, y, color);
     DeviceContext *d = dc_of(dc);
+    if (d && !d->xf.identity) {
+        const POINT p = d->xf.to_device(POINT{x, y});
+        x = p.x, y = p.y;
+    }
     Surface *s = d ? d->surface() : nullptr;
     if (!s || !s->contains(x, y) || !inside_clip(*d, x, y)) return CLR_INVALID;
     uint32_t &px = s->row(y)[x];
@@ -203,6 +207,10 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
     VXP_TRACE("SetPixelV", dc, x, y, color);
     DeviceContext *d = dc_of(dc);
+    if (d && !d->xf.identity) {
+        const POINT p = d->xf.to_device(POINT{x, y});
+        x = p.x, y = p.y;
+    }
     Surface *s = d ? d->surface() : nullptr;
     if (!s || !s->contains(x, y) || !inside_clip(*d, x, y)) return FALSE;
     uint32_t &px = s->row(y)[x];

@@ -1,4 +1,7 @@
 // Device contexts and object selection.
+#include <algorithm>
+#include <cmath>
+
 #include "gdi/objects.h"
 #include "gdi/stock.h"
 #include "raster/display.h"
@@ -16,7 +19,14 @@ raster::Surface *DeviceContext::surface() const {
 }
 
 DeviceContext *dc_of(HDC dc) { return get<DeviceContext>(dc); }
-Pen *selected_pen(const DeviceContext &dc) { return get<Pen>(dc.pen); }
+Pen *selected_pen(const DeviceContext &dc) {
+    Pen *p = get<Pen>(dc.pen);
+    if (!p || dc.xf.identity || p->width < 1 || p->cosmetic) return p;
+    dc.device_pen.style = p->style;
+    dc.device_pen.color = p->color;
+    dc.device_pen.width = int(std::clamp(std::floor(dc.xf.scale_length(p->width) + 0.5), 1.0, 1e6));
+    return &dc.device_pen;
+}
 Brush *selected_brush(const DeviceContext &dc) { return get<Brush>(dc.brush); }
 
 namespace {
@@ -69,6 +79,8 @@ BOOL DeleteDC(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     for (HGDIOBJ h : {d->pen, d->brush, d->font, d->bitmap}) release(h);
+    for (const DcState &st : d->saved)
+        for (HGDIOBJ h : {st.pen, st.brush, st.font}) release(h);
     remove(dc);
     return TRUE;
 }
@@ -86,21 +98,6 @@ int GetDeviceCaps(HDC dc, int index) {
         case PLANES: return 1;
         default: return 0;
     }
-}
-
-int SetMapMode(HDC dc, int mode) {
-    VXP_TRACE("SetMapMode", dc, mode);
-    DeviceContext *d = dc_of(dc);
-    // Only MM_TEXT is simulated: one logical unit is one pixel.
-    if (!d || mode != MM_TEXT) return 0;
-    int old = d->map_mode;
-    d->map_mode = mode;
-    return old;
-}
-
-int GetMapMode(HDC dc) {
-    DeviceContext *d = dc_of(dc);
-    return d ? d->map_mode : 0;
 }
 
 HGDIOBJ GetStockObject(int index) {
@@ -241,7 +238,7 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT *previous) {
     if (!d) return FALSE;
     if (previous) *previous = d->position;
     d->position = POINT{x, y};
-    if (d->path.open()) d->path.move_to(d->position);
+    if (d->path.open()) d->path.move_to(d->to_device(d->position));
     return TRUE;
 }
 
@@ -256,4 +253,47 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     VXP_TRACE("CreateSolidBrush", color);
     if (trace::should_fail("CreateSolidBrush")) return 0;
     return add(std::make_unique<Brush>(kBrushSolid, color));
+}
+
+int SaveDC(HDC dc) {
+    VXP_TRACE("SaveDC", dc);
+    DeviceContext *d = dc_of(dc);
+    // A bound on the stack keeps a looping picture from growing it forever.
+    if (!d || d->saved.size() >= 4096) return 0;
+    DcState st;
+    st.pen = d->pen, st.brush = d->brush, st.font = d->font;
+    for (HGDIOBJ h : {st.pen, st.brush, st.font})
+        if (Object *o = lookup(h)) ++o->selections;
+    st.rop2 = d->rop2, st.bk_mode = d->bk_mode, st.bk_color = d->bk_color, st.text_color = d->text_color;
+    st.fill_mode = d->fill_mode, st.text_align = d->text_align, st.stretch_mode = d->stretch_mode;
+    st.miter_limit = d->miter_limit, st.arc_direction = d->arc_direction, st.position = d->position;
+    st.xf = d->xf;
+    if (d->clip) st.clip = std::make_unique<region::Region>(*d->clip);
+    d->saved.push_back(std::move(st));
+    return int(d->saved.size());
+}
+
+BOOL RestoreDC(HDC dc, int saved) {
+    VXP_TRACE("RestoreDC", dc, saved);
+    DeviceContext *d = dc_of(dc);
+    if (!d) return FALSE;
+    const int depth = int(d->saved.size());
+    const int target = saved < 0 ? depth + saved + 1 : saved;
+    if (saved == 0 || target < 1 || target > depth) return FALSE;
+    while (int(d->saved.size()) > target) {
+        for (HGDIOBJ h : {d->saved.back().pen, d->saved.back().brush, d->saved.back().font}) release(h);
+        d->saved.pop_back();
+    }
+    DcState st = std::move(d->saved.back());
+    d->saved.pop_back();
+    // The saved objects come back selected: their references pass from the
+    // saved state to the context, and the ones selected now are let go.
+    for (HGDIOBJ h : {d->pen, d->brush, d->font}) release(h);
+    d->pen = st.pen, d->brush = st.brush, d->font = st.font;
+    d->rop2 = st.rop2, d->bk_mode = st.bk_mode, d->bk_color = st.bk_color, d->text_color = st.text_color;
+    d->fill_mode = st.fill_mode, d->text_align = st.text_align, d->stretch_mode = st.stretch_mode;
+    d->miter_limit = st.miter_limit, d->arc_direction = st.arc_direction, d->position = st.position;
+    d->xf = st.xf;
+    d->clip = std::move(st.clip);
+    return TRUE;
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "gdi/object_table.h"
+#include "gdi/transform.h"
 #include "path/path.h"
 #include "region/region.h"
 #include "raster/surface.h"
@@ -20,6 +22,8 @@ struct Pen : Object {
     int style;  // PS_* including the end-cap, join and type bits
     int width;
     COLORREF color;
+    // An extended pen made PS_COSMETIC: one pixel under any transform.
+    bool cosmetic = false;
 };
 
 // Brush styles.
@@ -55,6 +59,25 @@ struct Font : Object {
     LOGFONTA lf;
 };
 
+// What SaveDC keeps and RestoreDC puts back.
+struct DcState {
+    HPEN pen = 0;
+    HBRUSH brush = 0;
+    HFONT font = 0;
+    int rop2 = R2_COPYPEN;
+    int bk_mode = OPAQUE;
+    COLORREF bk_color = 0x00FFFFFF;
+    COLORREF text_color = 0;
+    int fill_mode = ALTERNATE;
+    UINT text_align = 0;
+    int stretch_mode = 1;
+    float miter_limit = 10;
+    int arc_direction = 1;
+    POINT position{0, 0};
+    Transform xf;
+    std::unique_ptr<region::Region> clip;
+};
+
 struct DeviceContext : Object {
     static constexpr Kind kKind = Kind::DC;
     DeviceContext() : Object(kKind) {}
@@ -69,14 +92,25 @@ struct DeviceContext : Object {
     COLORREF bk_color = 0x00FFFFFF;
     COLORREF text_color = 0;
     int fill_mode = ALTERNATE;
-    int map_mode = MM_TEXT;
+    UINT text_align = 0;
+    int stretch_mode = 1;      // BLACKONWHITE
+    float miter_limit = 10;
+    int arc_direction = 1;     // AD_COUNTERCLOCKWISE
+    // The current position, in logical units.
     POINT position{0, 0};
+    Transform xf;
+    std::vector<DcState> saved;
     path::Path path;
     // The clip region: null while the context has none.
     std::unique_ptr<region::Region> clip;
 
     // The pixels drawn on: the selected bitmap's, or null (the display).
     raster::Surface *surface() const;
+
+    POINT to_device(POINT p) const { return xf.identity ? p : xf.to_device(p); }
+    // The selected pen with its width in device pixels; under a transform a
+    // copy of it held here.
+    mutable Pen device_pen{0, 0, 0};
 };
 
 DeviceContext *dc_of(HDC dc);

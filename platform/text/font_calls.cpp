@@ -124,7 +124,18 @@ int GetTextFaceA(HDC dc, int count, LPSTR face_name) {
     return int(n);
 }
 
-UINT GetTextAlign(HDC dc) { return gdi::dc_of(dc) ? (TA_LEFT | TA_TOP | TA_NOUPDATECP) : 0xFFFFFFFFu; }
+UINT GetTextAlign(HDC dc) {
+    gdi::DeviceContext *d = gdi::dc_of(dc);
+    return d ? d->text_align : 0xFFFFFFFFu;
+}
+
+UINT SetTextAlign(HDC dc, UINT align) {
+    gdi::DeviceContext *d = gdi::dc_of(dc);
+    if (!d) return 0xFFFFFFFFu;
+    UINT old = d->text_align;
+    d->text_align = align & (TA_UPDATECP | TA_CENTER | TA_BASELINE);
+    return old;
+}
 
 int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value) {
     VXP_TRACE("EnumFontFamiliesA", dc);

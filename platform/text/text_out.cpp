@@ -136,6 +136,10 @@ void outlines_to_path(gdi::DeviceContext &d, SizedFont &f, const std::vector<Pla
 }  // namespace
 }  // namespace vxp::text
 
+namespace vxp::text {
+BOOL draw_line(gdi::DeviceContext &d, int x, int y, const uint32_t *codes, size_t ncodes);
+}
+
 using namespace vxp;
 using namespace vxp::text;
 
@@ -144,23 +148,63 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count < 0 || (count > 0 && !text)) return FALSE;
     if (count == 0) return TRUE;
-    const LOGFONTA &lf = selected_logfont(*d);
+    thread_local std::vector<uint32_t> cps;
+    cps.clear();
+    decode_ansi(text, count, cps);
+    return vxp::text::draw_line(*d, x, y, cps.data(), cps.size());
+}
+
+BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
+    VXP_TRACE("TextOutW", dc, x, y, count);
+    gdi::DeviceContext *d = gdi::dc_of(dc);
+    if (!d || count < 0 || (count > 0 && !text)) return FALSE;
+    if (count == 0) return TRUE;
+    thread_local std::vector<uint32_t> cps;
+    cps.clear();
+    for (int i = 0; i < count; ++i) {
+        uint32_t c = text[i];
+        // Surrogate pairs join; a lone half stands for itself.
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        cps.push_back(c);
+    }
+    return vxp::text::draw_line(*d, x, y, cps.data(), cps.size());
+}
+
+namespace vxp::text {
+
+BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size_t ncodes) {
+    gdi::DeviceContext *d = &dd;
+    LOGFONTA lf = selected_logfont(*d);
+    if (!d->xf.identity) {
+        // The font's height is logical: the mapped height picks the size.
+        POINT at = d->xf.to_device(POINT{x, y});
+        x = at.x, y = at.y;
+        double h = d->xf.scale_height(double(lf.lfHeight));
+        lf.lfHeight = LONG(std::clamp(std::round(h), -1e6, 1e6));
+        if (lf.lfHeight == 0 && selected_logfont(*d).lfHeight != 0) lf.lfHeight = -1;
+    }
     SizedFont *f = realize(lf);
     if (!f) return FALSE;
 
     // Lay the line out.
-    thread_local std::vector<uint32_t> cps;
     thread_local std::vector<Placed> line;
-    cps.clear();
     line.clear();
-    decode_ansi(text, count, cps);
     long long pen = 0, width = 0;
-    for (uint32_t cp : cps) {
+    for (size_t ci = 0; ci < ncodes; ++ci) {
+        const uint32_t cp = codes[ci];
         uint32_t g = f->glyph_index(cp);
         line.push_back({g, int(std::min<long long>(pen, INT32_MAX))});
         pen += f->drawn_advance(g);
         width += f->advance(g);
     }
+
+    // The reference point's place on the line, by the text alignment.
+    const UINT align = d->text_align;
+    if ((align & TA_CENTER) == TA_CENTER) x = int(std::clamp<long long>(x - width / 2, INT32_MIN, INT32_MAX));
+    else if (align & TA_RIGHT) x = int(std::clamp<long long>(x - width, INT32_MIN, INT32_MAX));
+    if ((align & TA_BASELINE) == TA_BASELINE) y = int(std::clamp<long long>((long long)y - f->ascent(), INT32_MIN, INT32_MAX));
+    else if (align & TA_BOTTOM) y = int(std::clamp<long long>((long long)y - f->height(), INT32_MIN, INT32_MAX));
 
     if (d->path.open()) {
         outlines_to_path(*d, *f, line, x, y, width, lf);
@@ -196,3 +240,5 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     }
     return TRUE;
 }
+
+}  // namespace vxp::text

@@ -77,7 +77,9 @@ TEST_F(PlatformTest, StateSettersReturnThePreviousValueAndRefuseOthers) {
     EXPECT_EQ(SetBkMode(dc, TRANSPARENT), OPAQUE);
     EXPECT_EQ(SetBkMode(dc, 3), 0);
     EXPECT_EQ(SetPolyFillMode(dc, WINDING), ALTERNATE);
-    EXPECT_EQ(SetMapMode(dc, 8), 0) << "only MM_TEXT is simulated";
+    EXPECT_EQ(SetMapMode(dc, MM_ANISOTROPIC), MM_TEXT);
+    EXPECT_EQ(SetMapMode(dc, 9), 0);
+    EXPECT_EQ(SetMapMode(dc, MM_TEXT), MM_ANISOTROPIC);
     EXPECT_EQ(SetROP2(0xDEAD, R2_BLACK), 0);
     DeleteDC(dc);
 }

@@ -6,6 +6,7 @@
 // the ALTERNATE fill mode and the current position (0, 0).
 #pragma once
 
+#include "vxp/gdi_transform.h"
 #include "vxp/types.h"
 
 // Object kinds as GetObjectType names them.
@@ -33,7 +34,6 @@ constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
 constexpr int DEFAULT_GUI_FONT = 17;
 
-constexpr int MM_TEXT = 1;
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
@@ -69,8 +69,6 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void *init_data
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
-int SetMapMode(HDC dc, int mode);
-int GetMapMode(HDC dc);
 
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);

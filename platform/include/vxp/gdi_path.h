@@ -64,3 +64,7 @@ int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int GetClipBox(HDC dc, RECT *box);
 // 1 with a copy of the clip region in `region`, 0 when there is none, -1 on error.
 int GetClipRgn(HDC dc, HRGN region);
+// The clip region cut by, or less, a logical rectangle; moved by a logical offset.
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+int OffsetClipRgn(HDC dc, int dx, int dy);

@@ -36,10 +36,15 @@ constexpr DWORD RASTER_FONTTYPE = 1;
 constexpr DWORD DEVICE_FONTTYPE = 2;
 constexpr DWORD TRUETYPE_FONTTYPE = 4;
 
-// Text alignment (only the default, TA_LEFT | TA_TOP | TA_NOUPDATECP, is drawn).
+// Text alignment.
 constexpr UINT TA_NOUPDATECP = 0;
 constexpr UINT TA_LEFT = 0;
 constexpr UINT TA_TOP = 0;
+constexpr UINT TA_UPDATECP = 1;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
 
 struct LOGFONTA {
     LONG lfHeight;
@@ -109,6 +114,11 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *metrics);
 // The face name of the font chosen for the selected logical font.
 int GetTextFaceA(HDC dc, int count, LPSTR face_name);
 UINT GetTextAlign(HDC dc);
+// TA_LEFT, TA_CENTER or TA_RIGHT with TA_TOP, TA_BASELINE or TA_BOTTOM: where
+// the reference point of TextOutA sits on the line.
+UINT SetTextAlign(HDC dc, UINT align);
+// Text of UTF-16 code units, drawn as TextOutA draws.
+BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count);
 
 // With a null family: one callback per installed family. Families come in
 // the order of fontconfig's font set (the order in which it found the font

@@ -9,6 +9,8 @@
 #include "vxp/comctl.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_path.h"
+#include "vxp/gdi_shapes.h"
+#include "vxp/gdi_transform.h"
 #include "vxp/gdi_text.h"
 #include "vxp/user.h"
 #include "vxp/oleaut.h"
