@@ -1,6 +1,7 @@
 #include "region/region.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace vxp::region {
@@ -161,6 +162,22 @@ bool Region::contains(int x, int y) const {
         if (x < r.right) return true;
     }
     return false;
+}
+
+void Region::offset(int dx, int dy) {
+    indexed_ = false;
+    row_index_.clear();
+    auto move = [](LONG v, int d) {
+        return LONG(std::clamp<int64_t>(int64_t(v) + d, INT32_MIN, INT32_MAX));
+    };
+    for (RECT &r : rects_) {
+        r.left = move(r.left, dx);
+        r.right = move(r.right, dx);
+        r.top = move(r.top, dy);
+        r.bottom = move(r.bottom, dy);
+    }
+    // Clamping at the ends of the range can squash rectangles to nothing.
+    std::erase_if(rects_, [](const RECT &r) { return r.left >= r.right || r.top >= r.bottom; });
 }
 
 bool Region::operator==(const Region &o) const {

@@ -41,6 +41,7 @@ public:
     // Index of the first rectangle whose band ends below row y (the band
     // holding y, or the first band under it); rects().size() when none.
     size_t band_at_or_below(int y) const;
+    void offset(int dx, int dy);
 
     bool operator==(const Region &o) const;
 
