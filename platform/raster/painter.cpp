@@ -53,33 +53,55 @@ __attribute__((target("avx2"))) void fill_value_avx2(uint32_t *p, uint32_t *end,
 }
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 
+// One row of n >= 8 pixels: unaligned stores at both ends, aligned ones
+// between.
+__attribute__((target("avx2"), always_inline)) inline void store_row_avx2(uint32_t *row, size_t n, __m256i q) {
+    uint32_t *last = row + n - 8;
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(row), q);
+    uint32_t *a = reinterpret_cast<uint32_t *>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t(31));
+    for (; a + 16 <= last; a += 16) {
+        _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
+        _mm256_store_si256(reinterpret_cast<__m256i *>(a + 8), q);
+    }
+    for (; a < last; a += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(last), q);
+}
+
+// A row of n < 8 pixels: two overlapping stores from four on, so that no row
+// ends in a pixel-by-pixel tail.
+__attribute__((target("avx2"), always_inline)) inline void store_short_row(uint32_t *row, size_t n, __m128i h,
+                                                                          uint32_t v) {
+    if (n >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row), h);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + n - 4), h);
+    } else {
+        for (size_t x = 0; x < n; ++x) row[x] = v;
+    }
+}
+
 // A block of rows of `n` pixels each: the rectangle fill, with the choice of
-// stores made once for all its rows. Short rows are covered by two
-// overlapping unaligned stores, so no row ends in a pixel-by-pixel tail.
+// stores made once for all its rows.
 __attribute__((target("avx2"))) void fill_rows_avx2(uint32_t *row, size_t stride, size_t n,
                                                     size_t rows, uint32_t v) {
     const __m256i q = _mm256_set1_epi32(int(v));
     const __m128i h = _mm_set1_epi32(int(v));
     if (n >= 8) {
-        for (; rows > 0; --rows, row += stride) {
-            uint32_t *end = row + n, *last = end - 8;
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(row), q);
-            uint32_t *a = reinterpret_cast<uint32_t *>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t(31));
-            for (; a + 16 <= last; a += 16) {
-                _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
-                _mm256_store_si256(reinterpret_cast<__m256i *>(a + 8), q);
-            }
-            for (; a < last; a += 8) _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
-            _mm256_storeu_si256(reinterpret_cast<__m256i *>(last), q);
-        }
-    } else if (n >= 4) {
-        for (; rows > 0; --rows, row += stride) {
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row), h);
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(row + n - 4), h);
-        }
+        for (; rows > 0; --rows, row += stride) store_row_avx2(row, n, q);
     } else {
-        for (; rows > 0; --rows, row += stride)
-            for (size_t x = 0; x < n; ++x) row[x] = v;
+        for (; rows > 0; --rows, row += stride) store_short_row(row, n, h, v);
+    }
+}
+
+// Runs already cut to the surface.
+__attribute__((target("avx2"))) void fill_spans_avx2(uint32_t *base, size_t stride, const Span *s, size_t n,
+                                                     uint32_t v) {
+    const __m256i q = _mm256_set1_epi32(int(v));
+    const __m128i h = _mm_set1_epi32(int(v));
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t *row = base + size_t(s[i].y) * stride + s[i].x0;
+        size_t len = size_t(s[i].x1 - s[i].x0);
+        if (len >= 8) store_row_avx2(row, len, q);
+        else store_short_row(row, len, h, v);
     }
 }
 #endif
@@ -233,6 +255,37 @@ void Painter::rect(int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y) run(dst_.row(y), y, x0, x1);
 }
 
+void Painter::spans(const Span *s, size_t n) {
+    if (!general_only_ && rop2_ == 13 && src_.kind == PaintSource::Kind::Solid)
+        return store_spans(dst_, s, n, src_.value & mask_);
+    for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
+}
+
+void store_spans(Surface &dst, const Span *s, size_t n, uint32_t value) {
+    // Cut to the surface in place of a copy, a batch at a time.
+    Span cut[64];
+    const int w = dst.width(), h = dst.height();
+    const size_t stride = size_t(w);
+    while (n > 0) {
+        size_t k = 0;
+        for (; n > 0 && k < 64; ++s, --n) {
+            if (s->y < 0 || s->y >= h) continue;
+            int x0 = std::max(s->x0, 0), x1 = std::min(s->x1, w);
+            if (x0 < x1) cut[k++] = Span{s->y, x0, x1};
+        }
+#if VXP_HAVE_AVX2_PATH
+        if (kAvx2) {
+            fill_spans_avx2(dst.row(0), stride, cut, k, value);
+            continue;
+        }
+#endif
+        for (size_t i = 0; i < k; ++i) {
+            uint32_t *row = dst.row(cut[i].y);
+            fill_value(row + cut[i].x0, row + cut[i].x1, value);
+        }
+    }
+}
+
 SolidPainter::SolidPainter(Surface &dst, int rop2, uint32_t native)
     : dst_(dst), rop2_(rop2), value_(native), mask_(dst.format().mask) {}
 
@@ -242,6 +295,11 @@ void SolidPainter::span(int y, int x0, int x1) {
     x1 = std::min(x1, dst_.width());
     if (x0 >= x1) return;
     mix_run(dst_.row(y), x0, x1, rop2_, value_, mask_);
+}
+
+void SolidPainter::spans(const Span *s, size_t n) {
+    if (rop2_ == 13) return store_spans(dst_, s, n, value_ & mask_);
+    for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
 }
 
 void fill_rect(const Surface &bounds, int x0, int y0, int x1, int y1, SpanSink &sink) {

@@ -43,6 +43,7 @@ public:
     // With `general_only` every span takes the pixel-by-pixel way (for tests).
     Painter(Surface &dst, int rop2, PaintSource source, bool general_only = false);
     void span(int y, int x0, int x1) override;
+    void spans(const Span *s, size_t n) override;
     // [x0, x1) x [y0, y1) cut to the surface, without a call per row.
     void rect(int x0, int y0, int x1, int y1);
 
@@ -65,6 +66,7 @@ class SolidPainter final : public SpanSink {
 public:
     SolidPainter(Surface &dst, int rop2, uint32_t native);
     void span(int y, int x0, int x1) override;
+    void spans(const Span *s, size_t n) override;
 
 private:
     Surface &dst_;
@@ -76,6 +78,10 @@ private:
 // Paints [x0, x1) of `row` with `value` by the mix mode, masked: the one run
 // loop every fast path shares.
 void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t value, uint32_t mask);
+
+// Stores `value` over the runs, each cut to the surface: COPYPEN with a
+// solid value, the batch way of both painters.
+void store_spans(Surface &dst, const Span *s, size_t n, uint32_t value);
 
 // Hands [x0, x1) x [y0, y1), cut to the surface, to the sink row by row.
 void fill_rect(const Surface &bounds, int x0, int y0, int x1, int y1, SpanSink &sink);

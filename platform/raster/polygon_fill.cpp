@@ -81,7 +81,8 @@ public:
         edges_.push_back(e);
     }
 
-    void walk(int fill_mode, SpanSink &sink) {
+    void walk(int fill_mode, SpanSink &to) {
+        SpanBatch sink(to);
         if (edges_.empty()) return;
         std::sort(edges_.begin(), edges_.end(),
                   [](const Edge &a, const Edge &b) { return a.y_start < b.y_start; });
@@ -110,11 +111,13 @@ public:
                 // The edges that begin on this row are sorted among
                 // themselves and merged in, rather than each walked in from
                 // the end past the whole row.
-                std::sort(incoming.begin(), incoming.end(), [](const Edge *a, const Edge *b) { return a->q < b->q; });
-                merged.resize(active.size() + incoming.size());
-                std::merge(active.begin(), active.end(), incoming.begin(), incoming.end(), merged.begin(),
-                           [](const Edge *a, const Edge *b) { return a->q < b->q; });
-                active.swap(merged);
+                if (!incoming.empty()) {
+                    auto by_q = [](const Edge *a, const Edge *b) { return a->q < b->q; };
+                    std::sort(incoming.begin(), incoming.end(), by_q);
+                    merged.resize(active.size() + incoming.size());
+                    std::merge(active.begin(), active.end(), incoming.begin(), incoming.end(), merged.begin(), by_q);
+                    active.swap(merged);
+                }
                 emit_row(y, active, winding, sink);
             } else {
                 active.insert(active.end(), incoming.begin(), incoming.end());
@@ -140,7 +143,7 @@ public:
 private:
     int clamp_x(int64_t x) const { return int(std::clamp<int64_t>(x, 0, width_)); }
 
-    void emit_row(int y, const std::vector<Edge *> &active, bool winding, SpanSink &sink) {
+    void emit_row(int y, const std::vector<Edge *> &active, bool winding, SpanBatch &sink) {
         int pending0 = 0, pending1 = 0;
         bool pending = false;
         auto out = [&](int64_t a64, int64_t b64) {
@@ -150,7 +153,7 @@ private:
                 pending1 = b;
                 return;
             }
-            if (pending) sink.span(y, pending0, pending1);
+            if (pending) sink.add(y, pending0, pending1);
             pending0 = a;
             pending1 = b;
             pending = true;
@@ -167,7 +170,7 @@ private:
                 else if (before != 0 && count == 0) out(start, e->q);
             }
         }
-        if (pending) sink.span(y, pending0, pending1);
+        if (pending) sink.add(y, pending0, pending1);
     }
 
     // Insertion sort by crossing: the order changes little from one row to
@@ -200,7 +203,7 @@ private:
     // inside when the crossings at or left of it sum to non-zero (winding)
     // or are odd (alternate), which is what the sorted walk paints, and the
     // runs come out merged and left to right as there.
-    void emit_row_counted(int y, const std::vector<Edge *> &active, bool winding, SpanSink &sink) {
+    void emit_row_counted(int y, const std::vector<Edge *> &active, bool winding, SpanBatch &sink) {
         counts_.resize(size_t(width_) + 1);
         int lo = width_, hi = 0;
         for (const Edge *e : active) {
@@ -217,11 +220,11 @@ private:
             bool now = winding ? sum != 0 : (sum & 1) != 0;
             if (now == inside) continue;
             if (now) start = x;
-            else if (x > start) sink.span(y, start, x);
+            else if (x > start) sink.add(y, start, x);
             inside = now;
         }
         // Whatever is still open runs past the last crossing on the surface.
-        if (inside && hi > start) sink.span(y, start, hi);
+        if (inside && hi > start) sink.add(y, start, hi);
     }
 
     int width_, height_;

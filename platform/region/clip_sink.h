@@ -13,6 +13,7 @@ public:
     // A null region clips nothing.
     ClipSink(const Region *clip, raster::SpanSink &inner) : clip_(clip), inner_(inner) {}
     void span(int y, int x0, int x1) override;
+    void spans(const raster::Span *s, size_t n) override;
 
 private:
     const Region *clip_;

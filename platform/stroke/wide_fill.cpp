@@ -50,8 +50,9 @@ void piece_runs(const ConvexPiece &p, int r0, int r1, int width, std::vector<Row
 
 }  // namespace
 
-void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &sink) {
+void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &to) {
     if (pieces.empty() || width <= 0 || height <= 0) return;
+    raster::SpanBatch sink(to);
     // Reused from call to call: a wide line costs no allocation once warm.
     static thread_local std::vector<RowRun> runs;
     runs.clear();
@@ -101,12 +102,12 @@ void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, 
             if (row[i].x0 <= x1) {
                 x1 = std::max(x1, row[i].x1);
             } else {
-                sink.span(y, x0, x1);
+                sink.add(y, x0, x1);
                 x0 = row[i].x0;
                 x1 = row[i].x1;
             }
         }
-        sink.span(y, x0, x1);
+        sink.add(y, x0, x1);
         begin = end;
     }
 }

@@ -2,7 +2,9 @@
 // painter, and the sixteen mix modes behave at every display depth.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <vector>
 
 #include "../canvas/canvas_fixture.h"
 #include "raster/painter.h"
@@ -55,6 +57,14 @@ TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
             p_fast.span(y, x0, x1);
             p_general.span(y, x0, x1);
         }
+        // A batch of runs, the scan converters' way in.
+        std::vector<vxp::raster::Span> batch;
+        for (int k = 0; k < 70; ++k) {
+            int y = int(rng() % (h + 4)) - 2, x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 40) - 4;
+            batch.push_back({y, x0, x1});
+        }
+        p_fast.spans(batch.data(), batch.size());
+        for (const auto &b : batch) p_general.span(b.y, b.x0, b.x1);
         // A whole box at once, the rectangle's own way in.
         int y0 = int(rng() % (h + 4)) - 2, y1 = y0 + int(rng() % 10);
         int x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 100);
@@ -67,6 +77,44 @@ TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
                                   << " hatch " << src.hatch << " opaque " << src.opaque << " at (" << x
                                   << ", " << y << "): fast " << std::hex << fast->row(y)[x] << " general "
                                   << general->row(y)[x];
+                    ++failures;
+                    y = h;
+                    break;
+                }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+// The one-colour painter (pens, solid brushes), run by run and in batches.
+TEST(Painter, SolidPainterStoresTheBitsOfTheGeneralPainter) {
+    std::mt19937 rng(11);
+    const int w = 120, h = 20;
+    int failures = 0;
+    for (int iter = 0; iter < 1000 && failures < 5; ++iter) {
+        const int bits = std::array{1, 4, 8, 16, 24, 32}[iter % 6];
+        const int rop = iter % 3 == 0 ? 13 : 1 + int(rng() % 16);
+        const uint32_t value = uint32_t(rng());
+        auto fast = random_surface(w, h, bits, rng);
+        auto general = fast->clone();
+        vxp::raster::SolidPainter p_fast(*fast, rop, value);
+        Painter p_general(*general, rop, PaintSource::solid(value), true);
+        std::vector<vxp::raster::Span> batch;
+        for (int k = 0; k < 40; ++k) {
+            int y = int(rng() % (h + 4)) - 2, x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 60) - 4;
+            if (k % 2) {
+                p_fast.span(y, x0, x1);
+                p_general.span(y, x0, x1);
+            } else {
+                batch.push_back({y, x0, x1});
+            }
+        }
+        // The batch goes last: the runs overlap, so order matters under XOR.
+        for (const auto &b : batch) p_general.span(b.y, b.x0, b.x1);
+        p_fast.spans(batch.data(), batch.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (fast->row(y)[x] != general->row(y)[x]) {
+                    ADD_FAILURE() << "bits " << bits << " rop " << rop << " at (" << x << ", " << y << ")";
                     ++failures;
                     y = h;
                     break;
