@@ -62,6 +62,17 @@ def read_list(path=None):
     return signatures
 
 
+def read_types(path=None):
+    """{type: what it is} from the list's head, where each type is explained."""
+    types = {}
+    with open(path or list_path(), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^#   (\w+)\s+(.+)$", line.rstrip())
+            if m and m.group(1) in _HOST_KINDS:
+                types[m.group(1)] = m.group(2)
+    return types
+
+
 SIGNATURES = {s.name: s for s in read_list()}
 
 EXPORTS = {
