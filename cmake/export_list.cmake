@@ -1,7 +1,7 @@
 # Reads exports/vartelix.exports and writes what the build needs from it:
 #   vartelix.map          the linker's version script (only the listed names)
 #   vartelix_exports.inc  one VX_EXPORT(...) line per export for C++ tables:
-#       VX_EXPORT(Name, "host kinds", "call kinds", returns, "family", RESULT, (C PARAMETER TYPES))
+#       VX_EXPORT(Name, "host kinds", "call kinds", 'result kind', "family", RESULT, (C PARAMETER TYPES))
 #     host kinds: one letter per C parameter, i c u s n p o b (tools/export_table.h);
 #     call kinds: one per C parameter, by meaning (vartelix_exports.h).
 # Both are rewritten only when their text changes, and CMake runs again when the
@@ -26,7 +26,7 @@ function(vartelix_read_export_list list_file out_dir)
     if(line STREQUAL "" OR line MATCHES "^#")
       continue()
     endif()
-    if(NOT line MATCHES "^(void|int) ([A-Za-z_][A-Za-z0-9_]*)\\(([^()]*)\\)$")
+    if(NOT line MATCHES "^(void|int|color) ([A-Za-z_][A-Za-z0-9_]*)\\(([^()]*)\\)$")
       message(FATAL_ERROR "${list_file}:${line_number}: not RESULT Name(TYPE name, ...): ${line}")
     endif()
     set(result ${CMAKE_MATCH_1})
@@ -101,10 +101,13 @@ function(vartelix_read_export_list list_file out_dir)
       endforeach()
     endif()
     if(result STREQUAL "int")
-      set(returns true)
+      set(returns "'i'")
+      set(ctype_result int32_t)
+    elseif(result STREQUAL "color")
+      set(returns "'c'")
       set(ctype_result int32_t)
     else()
-      set(returns false)
+      set(returns "'v'")
       set(ctype_result void)
     endif()
     if(ctypes STREQUAL "")

@@ -41,7 +41,7 @@ struct Entry {
     const char *name;
     const char *kinds;
     const char *call_kinds;
-    bool returns;
+    char result;  // 'v' nothing, 'i' an integer, 'c' a colour (-1 for none)
     const char *family;
     Invoker invoke;
 };
@@ -82,7 +82,7 @@ struct Call<R(VX_CALL *)(P...)> {
     }
 };
 
-#define VX_EXPORT(name, kinds, call_kinds, returns, family, result, params)              \
+#define VX_EXPORT(name, kinds, call_kinds, result_kind, family, result, params)              \
     static_assert(std::is_same_v<decltype(&::name), result(VX_CALL *) params>,           \
                   "include/vartelix.h declares " #name " unlike exports/vartelix.exports");
 #include "vartelix_exports.inc"
@@ -91,8 +91,8 @@ struct Call<R(VX_CALL *)(P...)> {
 }  // namespace detail
 
 inline constexpr Entry kExports[] = {
-#define VX_EXPORT(name, kinds, call_kinds, returns, family, result, params) \
-    Entry{#name, kinds, call_kinds, returns, family, &detail::Call<decltype(&::name)>::invoke},
+#define VX_EXPORT(name, kinds, call_kinds, result_kind, family, result, params) \
+    Entry{#name, kinds, call_kinds, result_kind, family, &detail::Call<decltype(&::name)>::invoke},
 #include "vartelix_exports.inc"
 #undef VX_EXPORT
 };

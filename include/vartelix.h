@@ -102,7 +102,9 @@ typedef char *vx_bstr;
 #define VX_FONTS_DEVICE 2
 #define VX_FONTS_RASTER 4
 
-/* ---- canvas and pixels ---- */
+/* ---- canvas and pixels ----
+ * The one canvas of the process: made by BeginImage, drawn on by every call
+ * below, written as a BMP file and released by EndImage. */
 
 /* BeginImage: makes the canvas, width x height pixels at the display's
  * format (32 bits per pixel), painted with background. Returns the canvas's
@@ -128,7 +130,8 @@ VX_API void VX_CALL PutPixelEx(int32_t x, int32_t y, vx_color color);
  * clip region and without a canvas (white is 0x00FFFFFF, not -1). */
 VX_API int32_t VX_CALL GetPixelEx(int32_t x, int32_t y);
 
-/* ---- swatch files: need no canvas ---- */
+/* ---- swatch files ----
+ * Small fixed BMP files of given colours; they need no canvas. */
 
 /* MakeColor: writes a 1 x 1 24-bit BMP file of the colour (r, g, b), each value
  * clamped to 0..255. */
@@ -233,8 +236,10 @@ VX_API void VX_CALL ImageLineToEx(int32_t x, int32_t y);
 VX_API void VX_CALL ImageBezierToEx(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
                                     int32_t y3);
 
-/* ---- Bezier outlines: drawn with the current pen as lines and curves, so
- * that inside a path they become part of it ---- */
+/* ---- Bezier outlines ----
+ * Rounded boxes and ellipses drawn with the current pen as lines and Bezier
+ * curves that the library computes, so that inside a path they become part
+ * of it. */
 
 /* ImageRoundRectEx: the rounded box's outline. */
 VX_API void VX_CALL ImageRoundRectEx(int32_t left, int32_t top, int32_t right, int32_t bottom,
@@ -275,7 +280,8 @@ VX_API int32_t VX_CALL ImageGetClipBox(int32_t *left, int32_t *top, int32_t *rig
 /* ImageResetClipRegion: removes the clip region. */
 VX_API void VX_CALL ImageResetClipRegion(void);
 
-/* ---- saved path ---- */
+/* ---- saved path ----
+ * A copy of the ended path that outlives it, to be made the path again. */
 
 /* ImageSavePath: keeps a copy of the ended path (which stays). Returns 1 when a
  * copy was made, 0 without a canvas or an ended path with a point. */
@@ -284,8 +290,8 @@ VX_API int32_t VX_CALL ImageSavePath(void);
  * when it did, 0 without a canvas or a copy. */
 VX_API int32_t VX_CALL ImageLoadPath(void);
 
-/* ---- text: one line of text in an installed font, made for the call ----
- * face is a family name (fontconfig picks the nearest installed one), size
+/* ---- text ----
+ * One line of text in an installed font made for the call. face is a family name (fontconfig picks the nearest installed one), size
  * the character height in pixels, weight 400 regular or 700 bold (0: any),
  * italic, underline and strike_out flags: non-zero sets the style. */
 
@@ -301,7 +307,8 @@ VX_API void VX_CALL ImageGetTextSize(const char *text, int32_t *width, int32_t *
                                      const char *face, int32_t size, int32_t weight,
                                      int32_t italic, int32_t underline, int32_t strike_out);
 
-/* ---- font list: needs no canvas ---- */
+/* ---- font list ----
+ * The installed font families, sorted; they need no canvas. */
 
 /* EnumSystemFonts: lists the installed font families whose kind filter_mask
  * accepts (VX_FONTS_*, combined with |), sorted, at most 1000. Returns how
@@ -316,7 +323,8 @@ VX_API int32_t VX_CALL EnumSystemFonts(uint32_t filter_mask);
  * the last name before the variable goes away. */
 VX_API void VX_CALL GetFontName(int32_t index, vx_bstr *name);
 
-/* ---- pictures: files drawn onto the canvas ---- */
+/* ---- pictures ----
+ * Bitmap, icon, image-list and metafile files drawn onto the canvas. */
 
 /* ImageDrawBitmap: draws the BMP file file_name with its top left at (x, y).
  * Not built yet. */

@@ -13,7 +13,8 @@ using vartelix::export_list::kExports;
 std::array<Export, kExportCount> make_table() {
     std::array<Export, kExportCount> table{};
     for (size_t i = 0; i < kExportCount; ++i)
-        table[i] = Export{&kExports[i], kExports[i].name, kExports[i].kinds, kExports[i].returns};
+        table[i] = Export{&kExports[i], kExports[i].name, kExports[i].kinds,
+                          kExports[i].result != 'v', kExports[i].result == 'c'};
     return table;
 }
 

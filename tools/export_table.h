@@ -23,6 +23,7 @@ struct Export {
     const char *name;
     const char *kinds;
     bool returns;
+    bool returns_color;
     void *symbol = nullptr;
 
     int64_t invoke(const std::vector<Slot> &slots) const { return entry->invoke(symbol, slots.data()); }

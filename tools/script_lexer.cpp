@@ -1,5 +1,6 @@
 #include "script_lexer.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vartelix_run {
@@ -24,6 +25,37 @@ std::string_view call_text(std::string_view line) {
         line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     return line;
+}
+
+std::string echo_text(std::string_view call) {
+    constexpr size_t kLongString = 64, kKept = 48;
+    std::string out;
+    for (size_t i = 0; i < call.size();) {
+        if (call[i] != '"') {
+            out += call[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < call.size() && call[end] != '"') end += call[end] == '\\' ? 2 : 1;
+        end = std::min(end + 1, call.size());
+        std::string_view literal = call.substr(i, end - i);
+        if (literal.size() > kLongString + 2) {
+            size_t keep = 1;  // the quote, then whole characters and escapes
+            while (keep < 1 + kKept)
+                keep += literal[keep] != '\\' ? 1 : literal[keep + 1] == 'x' ? 4 : 2;
+            out += std::string(literal.substr(0, keep)) + "...\" (" +
+                   std::to_string(literal.size() - 2) + " bytes)";
+        } else {
+            out += literal;
+        }
+        i = end;
+    }
+    return abbreviated(out, 400);
+}
+
+std::string abbreviated(const std::string &text, size_t limit) {
+    if (text.size() <= limit) return text;
+    return text.substr(0, limit) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string quoted(const char *bytes, size_t n) {

@@ -190,6 +190,14 @@ private:
 // The script line without its comment, for echoing value-returning calls.
 std::string_view call_text(std::string_view line);
 
+// The call text as echoed: each string literal of more than 64 bytes is cut
+// to its first 48, followed by ..." and its length, and the whole to about
+// 400 bytes, so that a huge argument is not printed back whole.
+std::string echo_text(std::string_view call);
+
+// text itself, or its first `limit` bytes and how long it was.
+std::string abbreviated(const std::string &text, size_t limit);
+
 // The bytes in double quotes, with quotes, backslashes and bytes outside
 // printable ASCII escaped as the script format writes them.
 std::string quoted(const char *bytes, size_t n);

@@ -19,12 +19,14 @@
 // Bad input never stops the run: a line that cannot be called is reported
 // as FILE:LINE: message on stderr and skipped. The exit status is 1 when a
 // line was bad, 2 when the command line was.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <iostream>
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "export_table.h"
+#include "picture_files.h"
 #include "script_lexer.h"
 #include "vartelix.h"
 
@@ -44,6 +47,7 @@ namespace {
 struct Options {
     bool strict = false;
     bool quiet_missing = false;
+    bool png = false;
 };
 
 class Runner {
@@ -57,16 +61,27 @@ public:
         folder_ = folder;
         std::string line;
         int number = 0;
-        while (std::getline(in, line)) run_line(file, ++number, line);
+        while (std::getline(in, line)) {
+            // Editors on some systems start a UTF-8 file with a byte-order mark.
+            if (number == 0 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+            run_line(file, ++number, line);
+        }
     }
 
-    // One line per missing export whose calls were skipped more than once.
+    // Every call skipped because its export is missing, counted by export.
     void summarize_skipped() const {
         if (opt_.quiet_missing) return;
-        for (size_t i = 0; i < skipped_.size(); ++i)
-            if (skipped_[i] > 1)
-                std::fprintf(stderr, "vartelix-run: warning: %d calls to %s skipped\n",
-                             skipped_[i], exports()[i].name);
+        int total = 0;
+        std::string each;
+        for (size_t i = 0; i < skipped_.size(); ++i) {
+            if (!skipped_[i]) continue;
+            total += skipped_[i];
+            each += std::string(each.empty() ? "" : ", ") + exports()[i].name + " " +
+                    std::to_string(skipped_[i]);
+        }
+        if (total)
+            std::fprintf(stderr, "vartelix-run: warning: %d call%s skipped, to exports this build lacks (%s)\n",
+                         total, total == 1 ? "" : "s", each.c_str());
     }
 
 private:
@@ -78,7 +93,7 @@ private:
     void report(const std::string &file, int line, const std::string &msg, bool warning = false) {
         std::fflush(stdout);
         std::fprintf(stderr, "%s:%d: %s%s\n", file.c_str(), line, warning ? "warning: " : "",
-                     msg.c_str());
+                     abbreviated(msg, 400).c_str());
         std::fflush(stderr);
         if (!warning) ++bad_lines;
     }
@@ -184,8 +199,9 @@ private:
             return;
         }
 
+        if (name == "EndImage" && slots[0].text) return end_image(file, number, *ex, slots);
         int64_t result = ex->invoke(slots);
-        std::string_view text = call_text(line);
+        const std::string text = echo_text(call_text(line));
         std::string shown;
         auto out_text = [&](int32_t v) {
             return v == kSentinel ? std::string("untouched") : std::to_string(v);
@@ -213,10 +229,34 @@ private:
             }
         } else if (ex->returns) {
             shown = std::to_string(result);
+            if (ex->returns_color && result >= 0) {
+                char hex[16];
+                std::snprintf(hex, sizeof hex, " (0x%08X)", unsigned(result));
+                shown += hex;
+            }
         } else {
             return;
         }
-        std::printf("%.*s -> %s\n", int(text.size()), text.data(), shown.c_str());
+        std::printf("%s -> %s\n", text.c_str(), shown.c_str());
+    }
+
+    // EndImage with a file name: the call, then whether the file came of it.
+    void end_image(const std::string &file, int number, const Export &ex,
+                   const std::vector<Slot> &slots) {
+        const std::string path = slots[0].text;
+        WriteWatch watch(path);
+        ex.invoke(slots);
+        if (!watch.written()) {
+            const std::string why = watch.reason();
+            report(file, number, "EndImage wrote no file " + quoted(path.data(), path.size()) +
+                                     (why.empty() ? "" : ": " + why));
+            return;
+        }
+        if (!opt_.png) return;
+        const std::string png = png_name(path);
+        const std::string error = write_png_copy(path, png);
+        if (!error.empty())
+            report(file, number, "no PNG copy " + quoted(png.data(), png.size()) + ": " + error);
     }
 };
 
@@ -239,8 +279,9 @@ const char kUsage[] =
     "GetFontName without its string variable; EndImage without a name releases the\n"
     "canvas without writing it.\n"
     "\n"
-    "Calls that return something print the line and the result:\n"
-    "    GetPixelEx 5 5 -> 16777215\n"
+    "Calls that return something print the line and the result (colours also in\n"
+    "hexadecimal, 0x00BBGGRR; a string argument of more than 64 bytes is shortened):\n"
+    "    GetPixelEx 5 5 -> 16777215 (0x00FFFFFF)\n"
     "    ImageGetClipBox -> 1 (5, 5, 19, 19)            (untouched: not written)\n"
     "    ImageGetTextSize \"Hi\" \"Arial\" 16 400 0 0 0 -> 13 x 17\n"
     "    GetFontName 3 -> \"DejaVu Sans\"                 (null: the null string)\n"
@@ -250,17 +291,21 @@ const char kUsage[] =
     "skipped. A call to an export that this build of the library does not have\n"
     "yet is skipped and does not change the exit status: the first such call of\n"
     "each export is reported as FILE:LINE: warning: ..., and the number of calls\n"
-    "skipped at the end. With --strict such a call is an error.\n"
+    "skipped at the end. With --strict such a call is an error. EndImage with a\n"
+    "file name that it did not write is an error too.\n"
     "\n"
     "options:\n"
-    "  -C DIR          change to DIR after reading the scripts' names, so every\n"
+    "  -C DIR          change to DIR (made if missing) after reading the scripts' names, so every\n"
     "                  relative file name in the scripts is relative to DIR; a file\n"
     "                  that a picture export reads and that is not found there is\n"
     "                  looked for beside the script\n"
     "  -e LINE         run LINE as a script of one line (reported as -e N:1)\n"
     "  --strict        a call to a missing export is an error\n"
     "  --quiet-missing no warning for calls to missing exports\n"
+    "  --png           write each picture EndImage writes also as PNG: NAME.bmp\n"
+    "                  gives NAME.png, any other NAME gets .png added\n"
     "  --list-exports  print each export and its parameter kinds, then exit\n"
+    "  --version       print the version, then exit\n"
     "  --help          this text\n"
     "SCRIPT may be - for standard input.\n"
     "\n"
@@ -301,6 +346,11 @@ int main(int argc, char **argv) {
             opt.quiet_missing = true;
         } else if (a == "--list-exports") {
             list = true;
+        } else if (a == "--png") {
+            opt.png = true;
+        } else if (a == "--version") {
+            std::printf("vartelix-run %s\n", VARTELIX_VERSION);
+            return 0;
         } else if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
@@ -330,6 +380,8 @@ int main(int argc, char **argv) {
         paths.push_back(cwd ? std::string(cwd) + "/" + s : s);
         free(cwd);
     }
+    std::error_code made;
+    if (!dir.empty()) std::filesystem::create_directories(dir, made);
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
         std::fprintf(stderr, "vartelix-run: cannot change to %s: %s\n", dir.c_str(),
                      std::strerror(errno));
@@ -348,9 +400,16 @@ int main(int argc, char **argv) {
             runner.run_stream(std::cin, "<stdin>", "");
             continue;
         }
+        struct stat st;
+        if (stat(paths[i].c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "vartelix-run: %s is a folder, not a script\n", sources[i].name.c_str());
+            ++unreadable;
+            continue;
+        }
         std::ifstream in(paths[i], std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "vartelix-run: cannot read %s\n", sources[i].name.c_str());
+            std::fprintf(stderr, "vartelix-run: cannot read %s: %s\n", sources[i].name.c_str(),
+                         std::strerror(errno));
             ++unreadable;
             continue;
         }

@@ -32,12 +32,34 @@ def rgb(r, g, b):
     return r | g << 8 | b << 16
 
 
-def _stamp(file_name):
+_MARK_NS = 1  # a modification time no write gives
+
+
+def _mark(file_name):
+    """The times of an existing file, whose modification time is then set to
+    the mark: a file written by the call has the time of its writing (a rewrite
+    can leave size, inode and a coarse clock's time as they were), one not
+    written keeps the mark."""
     try:
+        if not os.path.isfile(file_name):
+            return None
         st = os.stat(file_name)
+        os.utime(file_name, ns=(st.st_atime_ns, _MARK_NS))
+        return st.st_atime_ns, st.st_mtime_ns
     except (OSError, TypeError, ValueError):
         return None
-    return (st.st_mtime_ns, st.st_size, st.st_ino) if os.path.isfile(file_name) else None
+
+
+def _written(file_name, old_times):
+    try:
+        if not os.path.isfile(file_name):
+            return False
+        if old_times is None or os.stat(file_name).st_mtime_ns != _MARK_NS:
+            return True
+        os.utime(file_name, ns=old_times)
+    except (OSError, TypeError, ValueError):
+        pass
+    return False
 
 
 def method_name(export):
@@ -84,12 +106,10 @@ class Canvas:
         Canvas._open = None
         # The library tells nothing: a file that is not there, or is the old
         # one untouched, was not written.
-        before = _stamp(file_name)
+        old_times = _mark(file_name) if file_name is not None else None
         self._lib.EndImage(file_name)
-        if file_name is not None:
-            after = _stamp(file_name)
-            if after is None or after == before:
-                raise OSError(f"the picture was not written to {os.fsdecode(file_name)}")
+        if file_name is not None and not _written(file_name, old_times):
+            raise OSError(f"the picture was not written to {os.fsdecode(file_name)}")
 
     def _end_as_bytes(self):
         with tempfile.TemporaryDirectory(prefix="vartelix-") as folder:

@@ -9,7 +9,8 @@ per C parameter in order:
     n  point count                    p  pointer to (x, y) pairs of int32
     o  pointer to an int32 out-param  b  pointer to the host string variable
 
-A result of None means the export returns nothing; 'i' a signed 32-bit value.
+A result of None means the export returns nothing; 'i' a signed 32-bit value
+(a colour, for a result the list calls color).
 SIGNATURES gives the same exports as Signature records, with the names and
 types of their parameters as the list writes them (a point list is one).
 """
@@ -24,7 +25,7 @@ Signature = namedtuple("Signature", "name result params family")
 _HOST_KINDS = {"int": "i", "coord": "i", "weight": "i", "color": "c", "mask": "u",
                "text": "s", "face": "s", "file_in": "s", "file_out": "s",
                "points": "np", "out": "o", "bstr": "b"}
-_LINE = re.compile(r"^(void|int) ([A-Za-z_]\w*)\(([^()]*)\)$")
+_LINE = re.compile(r"^(void|int|color) ([A-Za-z_]\w*)\(([^()]*)\)$")
 
 
 def list_path():
@@ -59,6 +60,17 @@ def read_list(path=None):
                 params.append(Param(type_, name))
             signatures.append(Signature(m.group(2), m.group(1), tuple(params), family))
     return signatures
+
+
+def read_types(path=None):
+    """{type: what it is} from the list's head, where each type is explained."""
+    types = {}
+    with open(path or list_path(), encoding="utf-8") as f:
+        for line in f:
+            m = re.match(r"^#   (\w+)\s+(.+)$", line.rstrip())
+            if m and m.group(1) in _HOST_KINDS:
+                types[m.group(1)] = m.group(2)
+    return types
 
 
 SIGNATURES = {s.name: s for s in read_list()}

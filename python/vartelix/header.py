@@ -53,3 +53,33 @@ def constants(text=None):
     for m in re.finditer(r"^#define VX_(PEN|HATCH|MIX|CLIP|FONTS)_(\w+) (\d+)", text, re.M):
         groups.setdefault(m.group(1), {})[m.group(2)] = int(m.group(3))
     return groups
+
+
+def constant_notes(text=None):
+    """{VX_NAME: its trailing comment, or ""} of the header's constants."""
+    text = _read() if text is None else text
+    return {m.group(1): (m.group(2) or "").strip()
+            for m in re.finditer(r"^#define (VX_(?:PEN|HATCH|MIX|CLIP|FONTS)_\w+) \d+[ \t]*"
+                                 r"(?:/\*(.*?)\*/)?", text, re.M)}
+
+
+def family_notes(text=None):
+    """{family: the header's comment over its exports}, from the comments
+    written /* ---- family: note ---- more */ (the note and more may be absent)."""
+    text = _read() if text is None else text
+    notes = {}
+    for m in re.finditer(r"/\* ----(.*?)----(.*?)\*/", text, re.S):
+        head = _clean_comment(m.group(1))
+        family, _, note = head.partition(":")
+        more = _clean_comment(m.group(2))
+        note = " ".join(p for p in (note.strip(), more) if p)
+        notes[family.strip()] = note[:1].upper() + note[1:]
+    return notes
+
+
+def declarations(text=None):
+    """{export name: its C declaration on one line}."""
+    text = _read() if text is None else text
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    return {m.group(2): " ".join(m.group(0).replace("VX_API ", "").replace("VX_CALL ", "").split())
+            for m in re.finditer(r"VX_API\s+([\w\s\*]+?)\s+VX_CALL\s+(\w+)\s*\([^)]*\);", text)}

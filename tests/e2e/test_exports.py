@@ -81,6 +81,18 @@ class DeclarationsTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual((res is not None, kinds), decls[name])
 
+    def test_the_header_marks_exactly_the_exports_not_built(self):
+        from vartelix import header
+        with open(os.path.join(support.SOURCE_DIR, "include", "vartelix.h")) as f:
+            comments = header.comments(f.read())
+        exported = {s.name for s in elf.ElfFile(support.library_path()).dynamic_symbols()
+                    if s.is_exported}
+        for name in support.read_exports_list():
+            with self.subTest(name=name):
+                self.assertEqual("Not built yet" in comments.get(name, ""), name not in exported,
+                                 "the header's comment says Not built yet exactly when the "
+                                 "library lacks the export")
+
     def test_command_line_host_has_the_same_table(self):
         host = support.host_path()
         if not os.path.exists(host):

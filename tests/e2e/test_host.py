@@ -3,6 +3,7 @@
 reports, and that no input makes it crash."""
 
 import os
+import re
 import random
 import shutil
 import struct
@@ -55,7 +56,8 @@ class HostTest(unittest.TestCase):
         self.assertEqual(code, 0, err)
         lines = out.splitlines()
         self.assertRegex(lines[0], r"^BeginImage 20 10 0xFFFFFF -> [1-9]\d*$")
-        self.assertEqual(lines[1:], ["GetPixelEx 6 5 -> 255", "GetPixelEx 5 5 -> 16777215",
+        self.assertEqual(lines[1:], ["GetPixelEx 6 5 -> 255 (0x000000FF)",
+                                     "GetPixelEx 5 5 -> 16777215 (0x00FFFFFF)",
                                      "GetPixelEx 20 0 -> -1", "GetPixelEx 0 0 -> -1"])
         path = os.path.join(self.dir, 'out A"\\.bmp')
         self.assertEqual(os.path.getsize(path), 54 + 20 * 10 * 4)
@@ -85,7 +87,8 @@ class HostTest(unittest.TestCase):
         lines = out.splitlines()
         self.assertEqual(lines[0], "ImageGetClipBox -> 0 (untouched)")
         self.assertEqual(lines[2], "ImageGetClipBox -> 1 (0, 0, 40, 30)")
-        self.assertEqual(lines[3:], ["GetPixelEx 10 2 -> 255", "GetPixelEx 37 6 -> 16711680"])
+        self.assertEqual(lines[3:], ["GetPixelEx 10 2 -> 255 (0x000000FF)",
+                                     "GetPixelEx 37 6 -> 16711680 (0x00FF0000)"])
         self.assertEqual(os.listdir(self.dir), ["script.txt"],
                          "EndImage without a name writes nothing")
 
@@ -136,6 +139,7 @@ class HostTest(unittest.TestCase):
             ("GetPixelEx 12abc 0", "bad number: 12abc"),
             ("GetPixelEx 0x 0", "bad number: 0x"),
             ('EndImage "open', "string without its closing quote"),
+            ('ImageTextOut "open # no comment in a string', "string without its closing quote"),
             ('EndImage "bad \\q"', "unknown escape \\q"),
             ('EndImage "bad \\x4"', "\\x in a string needs two hexadecimal digits"),
             ("ImagePolylineEx [(1,2) (3 4]", "a point needs its closing ')'"),
@@ -154,7 +158,7 @@ class HostTest(unittest.TestCase):
                 number = 2 + cases.index((line, msg))
                 self.assertTrue(e.startswith(f"script.txt:{number}: "), e)
                 self.assertIn(msg, e)
-        self.assertTrue(out.endswith("GetPixelEx 0 0 -> 0\n"), "the run goes on after bad lines")
+        self.assertTrue(out.endswith("GetPixelEx 0 0 -> 0 (0x00000000)\n"), "the run goes on after bad lines")
 
     def test_missing_exports_warn_unless_strict(self):
         if not self.missing:
@@ -205,8 +209,8 @@ class HostTest(unittest.TestCase):
             f.write('BeginImage 4 4 0xFFFFFF\nImageDrawBitmap "red.bmp" 1 1\nGetPixelEx 1 1\n'
                     'ImageDrawBitmap "nowhere.bmp" 0 0\nGetPixelEx 0 0\n')
         here = self.run_cli_file(script, "-C", out, before='MakeColor "scripts/red.bmp" 255 0 0')
-        self.assertIn("GetPixelEx 1 1 -> 255", here)
-        self.assertIn("GetPixelEx 0 0 -> 16777215", here)
+        self.assertIn("GetPixelEx 1 1 -> 255 (0x000000FF)", here)
+        self.assertIn("GetPixelEx 0 0 -> 16777215 (0x00FFFFFF)", here)
 
     def run_cli_file(self, script, *options, before=None):
         if before:
@@ -231,7 +235,7 @@ class HostTest(unittest.TestCase):
                             "-e", "GetPixelEx 1", "-e", "EndImage"], capture_output=True,
                            text=True, timeout=60)
         self.assertEqual(p.returncode, 1)
-        self.assertTrue(p.stdout.endswith("GetPixelEx 1 1 -> 255\n"), p.stdout)
+        self.assertTrue(p.stdout.endswith("GetPixelEx 1 1 -> 255 (0x000000FF)\n"), p.stdout)
         self.assertTrue(p.stderr.startswith("-e 3:1: GetPixelEx takes 2 arguments"), p.stderr)
 
     def test_command_line_errors(self):
@@ -242,6 +246,89 @@ class HostTest(unittest.TestCase):
         p = subprocess.run([self.host, "--help"], capture_output=True, text=True)
         self.assertEqual(p.returncode, 0)
         self.assertIn("-C DIR", p.stdout)
+
+    def test_a_picture_not_written_is_an_error_with_its_line(self):
+        os.mkdir(os.path.join(self.dir, "folder"))
+        with open(os.path.join(self.dir, "old.bmp"), "wb") as f:
+            f.write(b"old")
+        os.utime(os.path.join(self.dir, "old.bmp"), ns=(10**18, 10**18))
+        code, _, err = self.run_script(
+            'BeginImage 2 2 0\nEndImage "/no/such/dir/x.bmp"\n'
+            'BeginImage 2 2 0\nEndImage "folder"\n'
+            'EndImage "old.bmp"\n'                      # no canvas: nothing written
+            'BeginImage 2 2 0\nEndImage "twice.bmp"\nBeginImage 2 2 0\nEndImage "twice.bmp"\n'
+            'EndImage\nEndImage null\n')                # no name: nothing to write
+        self.assertEqual(code, 1)
+        self.assertEqual(err.splitlines(), [
+            'script.txt:2: EndImage wrote no file "/no/such/dir/x.bmp": '
+            "its folder /no/such/dir does not exist",
+            'script.txt:4: EndImage wrote no file "folder": it is a folder',
+            'script.txt:5: EndImage wrote no file "old.bmp"'])
+        st = os.stat(os.path.join(self.dir, "old.bmp"))
+        self.assertEqual(st.st_mtime_ns, 10**18, "the file not written keeps its time")
+        self.assertEqual(os.path.getsize(os.path.join(self.dir, "twice.bmp")), 54 + 16)
+
+    def test_png_copies_of_the_pictures(self):
+        code, _, err = self.run_script(
+            "BeginImage 7 5 0x00FFFFFF\nPutPixelEx 0 0 0x000000FF\nPutPixelEx 6 4 0x00FF0000\n"
+            'ImageFillRect 2 1 4 3 0x0000FF00\nEndImage "p.bmp"\n'
+            'BeginImage 3 2 0x00123456\nEndImage "q.picture"\n', "--png")
+        self.assertEqual(code, 0, err)
+        for bmp, png in (("p.bmp", "p.png"), ("q.picture", "q.picture.png")):
+            with self.subTest(png=png):
+                self.assertEqual(support.read_png_rgb(os.path.join(self.dir, png)),
+                                 support.read_bmp_rgb(os.path.join(self.dir, bmp)))
+        _, _, rows = support.read_png_rgb(os.path.join(self.dir, "p.png"))
+        self.assertEqual((rows[0][0], rows[4][6], rows[2][3]),
+                         ((255, 0, 0), (0, 0, 255), (0, 255, 0)))
+
+    def test_small_fixes_of_the_command_line(self):
+        p = subprocess.run([self.host, "--version"], capture_output=True, text=True)
+        with open(os.path.join(support.SOURCE_DIR, "CMakeLists.txt")) as f:
+            version = re.search(r"project\(vartelix VERSION ([\d.]+)", f.read()).group(1)
+        self.assertEqual((p.returncode, p.stdout), (0, f"vartelix-run {version}\n"))
+        # A folder as the script is an error, not an empty script.
+        p = subprocess.run([self.host, self.dir], capture_output=True, text=True)
+        self.assertEqual(p.returncode, 2)
+        self.assertIn("is a folder", p.stderr)
+        # -C makes its folder; a byte-order mark starts the script.
+        script = os.path.join(self.dir, "bom.txt")
+        with open(script, "wb") as f:
+            f.write(b'\xef\xbb\xbfBeginImage 2 2 0\nEndImage "c.bmp"\n')
+        out = os.path.join(self.dir, "new", "deeper")
+        p = subprocess.run([self.host, "-C", out, script], capture_output=True, text=True)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(out, "c.bmp")))
+
+    def test_huge_arguments_are_not_echoed_whole(self):
+        self.needs("ImageGetTextSize")
+        code, out, err = self.run_script(
+            'ImageGetTextSize "' + "x" * 100000 + '" "Arial" 12 400 0 0 0\n'
+            'ImageGetTextSize "' + "\\x41" * 30 + '" "Arial" 12 400 0 0 0\n'
+            "No" + "Such" * 50000 + " 1\n")
+        self.assertEqual(code, 1)
+        first, second = out.splitlines()
+        self.assertLess(len(first), 200)
+        self.assertTrue(first.startswith('ImageGetTextSize "' + "x" * 48 + '..." (100000 bytes)'),
+                        first)
+        # Escapes are kept whole when a string is cut.
+        self.assertTrue(second.startswith('ImageGetTextSize "' + "\\x41" * 12 + '..." (120 bytes)'),
+                        second)
+        self.assertLess(len(err), 600)
+
+    def test_skipped_calls_are_all_counted(self):
+        if len(self.missing) < 2:
+            self.skipTest("fewer than two exports are missing from this build")
+        lines = []
+        for name, times in ((self.missing[0], 3), (self.missing[1], 1)):
+            _, kinds = EXPORTS[name]
+            args = " ".join({"s": '"x"', "n": "[(1,1)]"}.get(k, "1") for k in kinds
+                            if k not in "pob")
+            lines += [f"{name} {args}"] * times
+        code, _, err = self.run_script("\n".join(lines) + "\n")
+        self.assertEqual(code, 0, err)
+        self.assertIn(f"warning: 4 calls skipped, to exports this build lacks "
+                      f"({self.missing[0]} 3, {self.missing[1]} 1)", err)
 
     def test_no_input_crashes_it(self):
         # Random lines of the script language's characters after export names,

@@ -146,6 +146,10 @@ class CanvasTest(TempDirTest):
         with vx.Canvas(3, 2) as c:
             with self.assertRaises(OSError):
                 c.end(self.dir)
+        # The same file written again at once is written, whatever the clock says.
+        for _ in range(3):
+            with vx.Canvas(3, 2) as c:
+                c.end(path)
 
     def test_the_constants_are_the_headers(self):
         with open(os.path.join(support.SOURCE_DIR, "include", "vartelix.h")) as f:
