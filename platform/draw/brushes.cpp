@@ -62,6 +62,17 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
     return add(std::make_unique<Brush>(kBrushHatched, color, hatch));
 }
 
+HBRUSH CreateBrushIndirect(const LOGBRUSH *lb) {
+    VXP_TRACE("CreateBrushIndirect");
+    if (!lb || trace::should_fail("CreateBrushIndirect")) return 0;
+    switch (lb->lbStyle) {
+        case BS_SOLID: return add(std::make_unique<Brush>(kBrushSolid, lb->lbColor));
+        case BS_NULL: return add(std::make_unique<Brush>(kBrushNull, COLORREF(0)));
+        case BS_HATCHED: return CreateHatchBrush(int(lb->lbHatch), lb->lbColor);
+        default: return 0;
+    }
+}
+
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     VXP_TRACE("CreatePatternBrush", bitmap);
     if (trace::should_fail("CreatePatternBrush")) return 0;

@@ -181,8 +181,8 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
         POINT at = d->xf.to_device(POINT{x, y});
         x = at.x, y = at.y;
         double h = d->xf.scale_height(double(lf.lfHeight));
+        // A height that maps to nothing is 0, the default size.
         lf.lfHeight = LONG(std::clamp(std::round(h), -1e6, 1e6));
-        if (lf.lfHeight == 0 && selected_logfont(*d).lfHeight != 0) lf.lfHeight = -1;
     }
     SizedFont *f = realize(lf);
     if (!f) return FALSE;

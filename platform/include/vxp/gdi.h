@@ -142,3 +142,10 @@ constexpr int HS_CROSS = 4;
 constexpr int HS_DIAGCROSS = 5;
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
+struct LOGBRUSH {
+    UINT lbStyle;
+    COLORREF lbColor;
+    uint32_t lbHatch;
+};
+// Solid, null and hatched brushes; 0 for the other styles.
+HBRUSH CreateBrushIndirect(const LOGBRUSH *brush);

@@ -1,0 +1,257 @@
+// The drawing, text and bitmap records of enhanced metafile playback. Each
+// record's points are read inside the record (a count that reaches past it
+// makes the record malformed) and handed to the context's own calls.
+#include <algorithm>
+#include <vector>
+
+#include "draw/shape_paint.h"
+#include "metafile/emf_player.h"
+#include "metafile/emf_records.h"
+#include "vxp/gdi.h"
+#include "vxp/gdi_path.h"
+#include "vxp/gdi_shapes.h"
+#include "vxp/gdi_text.h"
+
+namespace vxp::metafile {
+namespace {
+
+// `count` points from `off`, 32-bit or 16-bit pairs.
+bool read_points(Bytes &r, size_t off, uint64_t count, bool small, std::vector<POINT> &out) {
+    const uint64_t step = small ? 4 : 8;
+    if (count > r.size() || !r.need(off, size_t(count * step))) return false;
+    out.resize(size_t(count));
+    for (size_t i = 0; i < out.size(); ++i) {
+        size_t p = off + i * size_t(step);
+        out[i] = small ? POINT{r.i16(p), r.i16(p + 2)} : POINT{r.i32(p), r.i32(p + 4)};
+    }
+    return true;
+}
+
+bool is_small(uint32_t type) { return type >= emr::POLYBEZIER16 && type <= emr::POLYDRAW16; }
+
+}  // namespace
+
+bool EmfPlayer::draw_record(uint32_t type, Bytes &r) {
+    static thread_local std::vector<POINT> pts;
+    switch (type) {
+        case emr::MOVETOEX: MoveToEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
+        case emr::LINETO: LineTo(dc_, r.i32(8), r.i32(12)); return true;
+        case emr::SETPIXELV: SetPixelV(dc_, r.i32(8), r.i32(12), r.u32(16) & 0xFFFFFF); return true;
+        case emr::POLYBEZIER: case emr::POLYGON: case emr::POLYLINE: case emr::POLYBEZIERTO:
+        case emr::POLYLINETO: case emr::POLYBEZIER16: case emr::POLYGON16: case emr::POLYLINE16:
+        case emr::POLYBEZIERTO16: case emr::POLYLINETO16: {
+            const uint32_t count = r.u32(24);
+            if (!read_points(r, 28, count, is_small(type), pts)) return false;
+            if (pts.empty()) return true;
+            const POINT *p = pts.data();
+            switch (type) {
+                case emr::POLYBEZIER: case emr::POLYBEZIER16: PolyBezier(dc_, p, count); break;
+                case emr::POLYGON: case emr::POLYGON16: Polygon(dc_, p, int(count)); break;
+                case emr::POLYLINE: case emr::POLYLINE16: Polyline(dc_, p, int(count)); break;
+                case emr::POLYBEZIERTO: case emr::POLYBEZIERTO16: PolyBezierTo(dc_, p, count); break;
+                default: PolylineTo(dc_, p, count); break;
+            }
+            return true;
+        }
+        case emr::POLYPOLYLINE: case emr::POLYPOLYGON: case emr::POLYPOLYLINE16: case emr::POLYPOLYGON16: {
+            const uint32_t figures = r.u32(24), total = r.u32(28);
+            if (r.bad() || figures > r.size() / 4 || !r.need(32, size_t(figures) * 4)) return false;
+            std::vector<DWORD> counts(figures);
+            uint64_t sum = 0;
+            for (uint32_t i = 0; i < figures; ++i) sum += counts[i] = r.u32(32 + size_t(i) * 4);
+            if (sum != total) return false;
+            if (!read_points(r, 32 + size_t(figures) * 4, total, is_small(type), pts)) return false;
+            if (figures == 0) return true;
+            if (type == emr::POLYPOLYLINE || type == emr::POLYPOLYLINE16) {
+                PolyPolyline(dc_, pts.data(), counts.data(), figures);
+            } else {
+                std::vector<INT> c(counts.begin(), counts.end());
+                PolyPolygon(dc_, pts.data(), c.data(), int(figures));
+            }
+            return true;
+        }
+        case emr::POLYDRAW: case emr::POLYDRAW16: {
+            const uint32_t count = r.u32(24);
+            const size_t types_at = 28 + size_t(count) * (type == emr::POLYDRAW16 ? 4 : 8);
+            if (!read_points(r, 28, count, type == emr::POLYDRAW16, pts) || !r.need(types_at, count)) return false;
+            PolyDraw(dc_, pts.data(), r.at(types_at), int(count));
+            return true;
+        }
+        case emr::RECTANGLE: Rectangle(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20)); return true;
+        case emr::ELLIPSE: Ellipse(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20)); return true;
+        case emr::ROUNDRECT:
+            RoundRect(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28));
+            return true;
+        case emr::ARC: case emr::CHORD: case emr::PIE: case emr::ARCTO: {
+            int v[8];
+            for (int i = 0; i < 8; ++i) v[i] = r.i32(8 + size_t(i) * 4);
+            if (r.bad()) return false;
+            auto call = type == emr::ARC ? Arc : type == emr::CHORD ? Chord : type == emr::PIE ? Pie : ArcTo;
+            call(dc_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
+            return true;
+        }
+        case emr::ANGLEARC:
+            AngleArc(dc_, r.i32(8), r.i32(12), r.u32(16), r.f32(20), r.f32(24));
+            return true;
+        case emr::BEGINPATH: BeginPath(dc_); return true;
+        case emr::ENDPATH: EndPath(dc_); return true;
+        case emr::CLOSEFIGURE: CloseFigure(dc_); return true;
+        case emr::ABORTPATH: AbortPath(dc_); return true;
+        case emr::FILLPATH: FillPath(dc_); return true;
+        case emr::STROKEPATH: StrokePath(dc_); return true;
+        case emr::STROKEANDFILLPATH: StrokeAndFillPath(dc_); return true;
+        case emr::FILLRGN: case emr::PAINTRGN: {
+            const bool own = type == emr::FILLRGN;
+            const uint32_t size = r.u32(24);
+            HGDIOBJ brush = own ? object_at(r.u32(28)) : GetCurrentObject(dc_, OBJ_BRUSH);
+            region::Region area;
+            if (r.bad() || !region_data(r, own ? 32 : 28, size, area)) return false;
+            if (brush) fill_device_rect(area, brush);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+void EmfPlayer::fill_device_rect(const region::Region &area, HBRUSH brush) {
+    HGDIOBJ old = SelectObject(dc_, brush);
+    if (!old) return;
+    path::Path shape;
+    shape.begin();
+    for (const RECT &rc : area.rects()) {
+        POINT a{rc.left, rc.top}, b{rc.right, rc.top}, c{rc.right, rc.bottom}, e{rc.left, rc.bottom};
+        shape.move_to(a);
+        shape.line_to(a, b);
+        shape.line_to(b, c);
+        shape.line_to(c, e);
+        shape.close_figure();
+    }
+    shape.end();
+    const int mode = d_.fill_mode;
+    d_.fill_mode = WINDING;
+    draw::fill_and_stroke(d_, shape, true, false);
+    d_.fill_mode = mode;
+    SelectObject(dc_, old);
+}
+
+void EmfPlayer::draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect,
+                          const std::vector<uint16_t> &text, const std::vector<int32_t> &dx) {
+    const bool clipped = rect && (options & kEtoClipped);
+    int saved = 0;
+    if (clipped) {
+        saved = SaveDC(dc_);
+        IntersectClipRect(dc_, rect->left, rect->top, rect->right, rect->bottom);
+        after_clip_change();
+    }
+    if (rect && (options & kEtoOpaque)) {
+        HBRUSH bk = CreateSolidBrush(GetBkColor(dc_));
+        HGDIOBJ old_pen = SelectObject(dc_, GetStockObject(NULL_PEN)), old_brush = SelectObject(dc_, bk);
+        // The null pen's rectangle leaves out its last column and row.
+        Rectangle(dc_, rect->left, rect->top, rect->right + 1, rect->bottom + 1);
+        SelectObject(dc_, old_pen);
+        SelectObject(dc_, old_brush);
+        DeleteObject(bk);
+    }
+    const int bk_mode = SetBkMode(dc_, TRANSPARENT);
+    if (dx.size() < text.size()) {
+        TextOutW(dc_, x, y, text.data(), int(text.size()));
+    } else {
+        // Each character at its own advance: the spacing array decides, not the font.
+        const UINT align = GetTextAlign(dc_);
+        int64_t total = 0;
+        for (size_t i = 0; i < text.size(); ++i) total += dx[i];
+        int64_t at = x;
+        if ((align & TA_CENTER) == TA_CENTER) at -= total / 2;
+        else if (align & TA_RIGHT) at -= total;
+        SetTextAlign(dc_, align & ~TA_CENTER);
+        for (size_t i = 0; i < text.size(); ++i) {
+            TextOutW(dc_, int(std::clamp<int64_t>(at, INT32_MIN, INT32_MAX)), y, &text[i], 1);
+            at += dx[i];
+        }
+        SetTextAlign(dc_, align);
+    }
+    SetBkMode(dc_, bk_mode);
+    if (clipped && saved) RestoreDC(dc_, saved);
+}
+
+bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
+    static thread_local std::vector<uint16_t> text;
+    static thread_local std::vector<int32_t> dx;
+    text.clear();
+    dx.clear();
+    switch (type) {
+        case emr::EXTTEXTOUTA:
+        case emr::EXTTEXTOUTW: {
+            const int32_t x = r.i32(36), y = r.i32(40);
+            const uint32_t count = r.u32(44), off = r.u32(48), options = r.u32(52), off_dx = r.u32(72);
+            const RECT rect{r.i32(56), r.i32(60), r.i32(64), r.i32(68)};
+            if (r.bad()) return false;
+            const bool wide = type == emr::EXTTEXTOUTW;
+            if (count > r.size() || !r.need(off, size_t(count) * (wide ? 2 : 1))) return false;
+            for (uint32_t i = 0; i < count; ++i) text.push_back(wide ? r.u16(off + i * 2) : r.u8(off + i));
+            if (off_dx != 0) {
+                if (!r.need(off_dx, size_t(count) * 4)) return false;
+                for (uint32_t i = 0; i < count; ++i) dx.push_back(r.i32(off_dx + i * 4));
+            }
+            if (count > 0) draw_text(x, y, options, &rect, text, dx);
+            return true;
+        }
+        case emr::SMALLTEXTOUT: {
+            const int32_t x = r.i32(8), y = r.i32(12);
+            const uint32_t count = r.u32(16), options = r.u32(20);
+            if (r.bad()) return false;
+            size_t off = 36;
+            RECT rect{};
+            const bool has_rect = !(options & kEtoNoRect);
+            if (has_rect) {
+                rect = RECT{r.i32(36), r.i32(40), r.i32(44), r.i32(48)};
+                off += 16;
+            }
+            const bool small = options & kEtoSmallChars;
+            if (count > r.size() || !r.need(off, size_t(count) * (small ? 1 : 2))) return false;
+            for (uint32_t i = 0; i < count; ++i) text.push_back(small ? r.u8(off + i) : r.u16(off + i * 2));
+            if (count > 0) draw_text(x, y, options, has_rect ? &rect : nullptr, text, dx);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
+    switch (type) {
+        case emr::BITBLT:
+        case emr::STRETCHBLT: {
+            const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
+            const uint32_t rop = r.u32(40), bmi_size = r.u32(88);
+            if (r.bad()) return false;
+            // Without a source bitmap the operation paints the brush (or black,
+            // or white) over the destination box.
+            if (bmi_size != 0) return true;
+            HGDIOBJ brush = rop == 0x00000042 ? GetStockObject(BLACK_BRUSH)
+                            : rop == 0x00FF0062 ? GetStockObject(WHITE_BRUSH)
+                            : rop == 0x00F00021 ? GetCurrentObject(dc_, OBJ_BRUSH)
+                                                : 0;
+            if (!brush) return true;
+            const POINT corners[4] = {{x, y}, {int(int64_t(x) + cx), y}, {int(int64_t(x) + cx), int(int64_t(y) + cy)}, {x, int(int64_t(y) + cy)}};
+            HGDIOBJ old_brush = SelectObject(dc_, brush);
+            path::Path shape;
+            shape.begin();
+            POINT p0 = d_.to_device(corners[0]);
+            shape.move_to(p0);
+            POINT at = p0;
+            for (int i = 1; i < 4; ++i) {
+                POINT p = d_.to_device(corners[i]);
+                shape.line_to(at, p);
+                at = p;
+            }
+            shape.close_figure();
+            shape.end();
+            draw::fill_and_stroke(d_, shape, true, false);
+            SelectObject(dc_, old_brush);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+}  // namespace vxp::metafile

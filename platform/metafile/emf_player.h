@@ -1,0 +1,60 @@
+// Playing an enhanced metafile's records on a device context.
+//
+// The picture's logical units go through the metafile's own mapping (its map
+// mode, window, viewport and world transform) to the reference device's
+// pixels, and from there through the context's base matrix onto the box:
+// the frame's corners, in 0.01 mm of the reference device, land on the
+// box's corners. The context is saved before and restored after, and every
+// object the records made is deleted, so nothing of the picture outlives
+// the call but its pixels.
+//
+// The metric mapping modes measure with the context's own device, not the
+// reference device the header names: a picture recorded in 0.01-inch units
+// on a 1200-dpi device plays at the display's 96 pixels an inch before the
+// frame is fitted to the box, as the reference pictures show.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gdi/objects.h"
+#include "metafile/bytes.h"
+
+namespace vxp::metafile {
+
+class EmfPlayer {
+public:
+    EmfPlayer(HDC dc, gdi::DeviceContext &d, const std::vector<uint8_t> &bytes);
+    ~EmfPlayer();
+    void play(const RECT &box);
+
+private:
+    // False ends playback: the record is malformed.
+    bool record(uint32_t type, Bytes &r);
+    bool object_record(uint32_t type, Bytes &r);
+    bool state_record(uint32_t type, Bytes &r);
+    bool clip_record(uint32_t type, Bytes &r);
+    bool draw_record(uint32_t type, Bytes &r);
+    bool text_record(uint32_t type, Bytes &r);
+    bool bitmap_record(uint32_t type, Bytes &r);
+
+    void put(uint32_t index, HGDIOBJ object);
+    HGDIOBJ object_at(uint32_t index) const;
+    void after_clip_change();
+    bool region_data(Bytes &r, size_t off, uint32_t size, region::Region &out);
+    void fill_device_rect(const region::Region &area, HBRUSH brush);
+    void draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect, const std::vector<uint16_t> &text,
+                   const std::vector<int32_t> &dx);
+    POINT base_point(LONG x, LONG y) const;
+
+    HDC dc_;
+    gdi::DeviceContext &d_;
+    const std::vector<uint8_t> &bytes_;
+    std::vector<HGDIOBJ> table_;
+    std::vector<HGDIOBJ> orphans_;  // deleted by a record while selected
+    int level_ = 0;                 // the save made for playing
+    std::unique_ptr<region::Region> base_clip_;
+};
+
+}  // namespace vxp::metafile

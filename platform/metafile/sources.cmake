@@ -1,0 +1,6 @@
+list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/emf_draw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/emf_player.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/metafile_objects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wmf_convert.cpp
+)

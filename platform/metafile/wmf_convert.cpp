@@ -1,0 +1,506 @@
+// A Windows metafile turned into an enhanced one: each 16-bit record becomes
+// the enhanced record that does the same, object slots become handle-table
+// indices (slot + 1), and the header's bounds are the reference pixels the
+// drawing records cover, worked out here with the same mapping the records
+// will play under. Without a METAFILEPICT the picture starts in
+// MM_ANISOTROPIC with the viewport on the whole reference device.
+//
+// Records are read inside the metafile's bytes only; the first record that
+// does not fit (or claims fewer than three words) ends the conversion, so a
+// cut metafile plays as far as it is whole.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "gdi/transform.h"
+#include "metafile/bytes.h"
+#include "metafile/emf_records.h"
+#include "metafile/metafile_objects.h"
+#include "vxp/gdi.h"
+#include "vxp/metafile.h"
+
+namespace vxp::metafile {
+namespace {
+
+constexpr LONG kDevW = 1024, kDevH = 768, kMmW = 271, kMmH = 203;
+
+class Writer {
+public:
+    std::vector<uint8_t> out;
+    void begin(uint32_t type) {
+        start_ = out.size();
+        u32(type);
+        u32(0);
+    }
+    void end() {
+        while ((out.size() - start_) % 4) out.push_back(0);
+        uint32_t size = uint32_t(out.size() - start_);
+        std::memcpy(out.data() + start_ + 4, &size, 4);
+        ++records;
+    }
+    void u32(uint32_t v) {
+        uint8_t b[4];
+        std::memcpy(b, &v, 4);
+        out.insert(out.end(), b, b + 4);
+    }
+    void i32(int32_t v) { u32(uint32_t(v)); }
+    void u16(uint16_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    }
+    void u8(uint8_t v) { out.push_back(v); }
+    void simple(uint32_t type, std::initializer_list<int32_t> values) {
+        begin(type);
+        for (int32_t v : values) i32(v);
+        end();
+    }
+    uint32_t records = 0;
+
+private:
+    size_t start_ = 0;
+};
+
+struct Bounds {
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    void add(double x0, double y0, double x1, double y1) {
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        if (!any) {
+            l = x0, t = y0, r = x1, b = y1, any = true;
+            return;
+        }
+        l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), b = std::max(b, y1);
+    }
+};
+
+class Converter {
+public:
+    Converter(const uint8_t *data, size_t size) : in_(data, size) {
+        xf_.device_px = SIZE{kDevW, kDevH};
+        xf_.device_mm = SIZE{kMmW, kMmH};
+        xf_.set_map_mode(MM_ANISOTROPIC);
+        xf_.viewport_ext = SIZE{kDevW, kDevH};
+        xf_.update();
+    }
+    std::vector<uint8_t> run();
+
+private:
+    bool record(uint16_t fn, Bytes &r, size_t words);
+    int new_slot();
+    void free_slot(uint32_t slot);
+    int32_t p(Bytes &r, size_t i) { return r.i16(6 + i * 2); }  // i-th parameter word
+    void cover(double x0, double y0, double x1, double y1, bool outlined);
+    void cover_points(const std::vector<POINT> &pts, bool outlined);
+    double half_pen() const;
+
+    Bytes in_;
+    Writer w_;
+    gdi::Transform xf_;
+    std::vector<gdi::Transform> saved_;
+    Bounds bounds_;
+    std::vector<bool> slots_;
+    std::vector<int> pen_width_;   // per slot; -1 for the null pen, -2 for no pen
+    int pen_ = 0;                  // the selected pen's logical width (stock black: 0)
+    bool null_pen_ = false;
+    double font_height_ = 16;
+    UINT max_slot_ = 0;
+};
+
+int Converter::new_slot() {
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (!slots_[i]) {
+            slots_[i] = true;
+            return int(i);
+        }
+    if (slots_.size() >= 65534) return -1;
+    slots_.push_back(true);
+    pen_width_.push_back(-2);
+    max_slot_ = std::max<UINT>(max_slot_, UINT(slots_.size()));
+    return int(slots_.size() - 1);
+}
+
+void Converter::free_slot(uint32_t slot) {
+    if (slot < slots_.size()) slots_[slot] = false;
+}
+
+double Converter::half_pen() const {
+    if (null_pen_) return 0;
+    double w = pen_ <= 1 ? 1 : xf_.scale_length(pen_);
+    return std::max(w, 1.0) / 2;
+}
+
+void Converter::cover(double x0, double y0, double x1, double y1, bool outlined) {
+    double ax, ay, bx, by;
+    xf_.to_device_f(x0, y0, ax, ay);
+    xf_.to_device_f(x1, y1, bx, by);
+    double h = outlined ? half_pen() : 0;
+    bounds_.add(std::min(ax, bx) - h, std::min(ay, by) - h, std::max(ax, bx) + h, std::max(ay, by) + h);
+}
+
+void Converter::cover_points(const std::vector<POINT> &pts, bool outlined) {
+    for (const POINT &q : pts) cover(q.x, q.y, q.x, q.y, outlined);
+}
+
+std::vector<uint8_t> Converter::run() {
+    // The header comes last, when the bounds are known: room for it first.
+    w_.out.resize(108);
+    w_.simple(emr::SETMAPMODE, {MM_ANISOTROPIC});
+    w_.simple(emr::SETVIEWPORTEXTEX, {kDevW, kDevH});
+    const size_t header_words = in_.u16(2);
+    size_t off = header_words * 2;
+    while (in_.has(off, 6)) {
+        const uint32_t words = in_.u32(off);
+        const uint16_t fn = in_.u16(off + 4);
+        if (words < 3 || uint64_t(words) * 2 > in_.size() - off) break;
+        if (fn == 0) break;
+        Bytes r(in_.at(off), size_t(words) * 2);
+        if (!record(fn, r, words) || r.bad()) break;
+        off += size_t(words) * 2;
+    }
+    w_.simple(emr::EOF_, {0, 16, 20});
+
+    // Bounds inclusive, in reference pixels; the frame the same box in 0.01 mm.
+    RECT b{0, 0, 0, 0};
+    if (bounds_.any) {
+        auto clampi = [](double v) { return LONG(std::clamp(v, -1e9, 1e9)); };
+        b = RECT{clampi(std::floor(bounds_.l + 0.5)), clampi(std::floor(bounds_.t + 0.5)),
+                 clampi(std::floor(bounds_.r + 0.5)) - 1, clampi(std::floor(bounds_.b + 0.5)) - 1};
+        if (b.right < b.left) b.right = b.left;
+        if (b.bottom < b.top) b.bottom = b.top;
+    }
+    auto mm = [](LONG v, LONG mm, LONG px) { return LONG(std::llround(double(v) * mm * 100 / px)); };
+    Writer h;
+    h.u32(emr::HEADER);
+    h.u32(108);
+    for (LONG v : {b.left, b.top, b.right, b.bottom}) h.i32(v);
+    for (LONG v : {mm(b.left, kMmW, kDevW), mm(b.top, kMmH, kDevH), mm(b.right, kMmW, kDevW), mm(b.bottom, kMmH, kDevH)})
+        h.i32(v);
+    h.u32(ENHMETA_SIGNATURE);
+    h.u32(0x10000);
+    h.u32(uint32_t(w_.out.size()));
+    h.u32(w_.records + 1);
+    h.u16(uint16_t(std::min<UINT>(max_slot_ + 1, 65535)));
+    h.u16(0);
+    h.u32(0);
+    h.u32(0);
+    h.u32(0);
+    for (LONG v : {kDevW, kDevH, kMmW, kMmH}) h.i32(v);
+    h.u32(0);
+    h.u32(0);
+    h.u32(0);
+    h.i32(kMmW * 1000);
+    h.i32(kMmH * 1000);
+    std::memcpy(w_.out.data(), h.out.data(), 108);
+    return std::move(w_.out);
+}
+
+bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
+    const size_t params = words - 3;
+    auto need = [&](size_t n) { return params >= n; };
+    auto state = [&](uint32_t type) {
+        if (!need(1)) return false;
+        w_.simple(type, {p(r, 0)});
+        return true;
+    };
+    auto yx = [&](uint32_t type) {
+        if (!need(2)) return false;
+        w_.simple(type, {p(r, 1), p(r, 0)});
+        return true;
+    };
+    switch (fn) {
+        case 0x0103:  // SETMAPMODE
+            if (!need(1)) return false;
+            xf_.set_map_mode(p(r, 0));
+            xf_.update();
+            return state(emr::SETMAPMODE);
+        case 0x020B:
+            if (!need(2)) return false;
+            xf_.window_org = POINT{p(r, 1), p(r, 0)};
+            xf_.update();
+            return yx(emr::SETWINDOWORGEX);
+        case 0x020D:
+            if (!need(2)) return false;
+            xf_.viewport_org = POINT{p(r, 1), p(r, 0)};
+            xf_.update();
+            return yx(emr::SETVIEWPORTORGEX);
+        case 0x020C:
+        case 0x020E: {
+            if (!need(2)) return false;
+            const int x = p(r, 1), y = p(r, 0);
+            if (x != 0 && y != 0 && (xf_.map_mode == MM_ISOTROPIC || xf_.map_mode == MM_ANISOTROPIC)) {
+                (fn == 0x020C ? xf_.window_ext : xf_.viewport_ext) = SIZE{x, y};
+                xf_.fix_isotropic();
+                xf_.update();
+            }
+            return yx(fn == 0x020C ? emr::SETWINDOWEXTEX : emr::SETVIEWPORTEXTEX);
+        }
+        case 0x020F:
+        case 0x0211: {  // OFFSETWINDOWORG, OFFSETVIEWPORTORG: become absolute origins
+            if (!need(2)) return false;
+            POINT &o = fn == 0x020F ? xf_.window_org : xf_.viewport_org;
+            o = POINT{LONG(int64_t(o.x) + p(r, 1)), LONG(int64_t(o.y) + p(r, 0))};
+            xf_.update();
+            w_.simple(fn == 0x020F ? emr::SETWINDOWORGEX : emr::SETVIEWPORTORGEX, {o.x, o.y});
+            return true;
+        }
+        case 0x0410:
+        case 0x0412: {  // SCALEWINDOWEXT, SCALEVIEWPORTEXT: y denominator first
+            if (!need(4)) return false;
+            const int yd = p(r, 0), yn = p(r, 1), xd = p(r, 2), xn = p(r, 3);
+            SIZE &e = fn == 0x0410 ? xf_.window_ext : xf_.viewport_ext;
+            if (xd != 0 && yd != 0) {
+                int64_t cx = int64_t(e.cx) * xn / xd, cy = int64_t(e.cy) * yn / yd;
+                if (cx != 0 && cy != 0 && cx == LONG(cx) && cy == LONG(cy)) e = SIZE{LONG(cx), LONG(cy)};
+                xf_.fix_isotropic();
+                xf_.update();
+            }
+            w_.simple(fn == 0x0410 ? emr::SCALEWINDOWEXTEX : emr::SCALEVIEWPORTEXTEX, {xn, xd, yn, yd});
+            return true;
+        }
+        case 0x0201:
+        case 0x0209: {  // SETBKCOLOR, SETTEXTCOLOR
+            if (!need(2)) return false;
+            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6) & 0xFFFFFF)});
+            return true;
+        }
+        case 0x0102: return state(emr::SETBKMODE);
+        case 0x0104: return state(emr::SETROP2);
+        case 0x0106: return state(emr::SETPOLYFILLMODE);
+        case 0x0107: return state(emr::SETSTRETCHBLTMODE);
+        case 0x012E: return state(emr::SETTEXTALIGN);
+        case 0x001E:
+            saved_.push_back(xf_);
+            w_.simple(emr::SAVEDC, {});
+            return true;
+        case 0x0127: {
+            if (!need(1)) return false;
+            int n = p(r, 0);
+            int target = n < 0 ? int(saved_.size()) + n : n - 1;
+            if (target >= 0 && target < int(saved_.size())) {
+                xf_ = saved_[size_t(target)];
+                saved_.resize(size_t(target));
+            }
+            w_.simple(emr::RESTOREDC, {n});
+            return true;
+        }
+        case 0x0214: return yx(emr::MOVETOEX);
+        case 0x0213: {
+            if (!need(2)) return false;
+            cover(p(r, 1), p(r, 0), p(r, 1), p(r, 0), true);
+            return yx(emr::LINETO);
+        }
+        case 0x0325:
+        case 0x0324: {  // POLYLINE, POLYGON
+            if (!need(1)) return false;
+            const int n = p(r, 0);
+            if (n < 0 || !need(1 + size_t(n) * 2)) return false;
+            std::vector<POINT> pts(size_t(n), POINT{0, 0});
+            for (int i = 0; i < n; ++i) pts[size_t(i)] = POINT{p(r, 1 + size_t(i) * 2), p(r, 2 + size_t(i) * 2)};
+            cover_points(pts, true);
+            w_.begin(fn == 0x0325 ? emr::POLYLINE : emr::POLYGON);
+            for (int i = 0; i < 4; ++i) w_.i32(0);
+            w_.u32(uint32_t(n));
+            for (const POINT &q : pts) w_.i32(q.x), w_.i32(q.y);
+            w_.end();
+            return true;
+        }
+        case 0x0538: {  // POLYPOLYGON
+            if (!need(1)) return false;
+            const int polys = p(r, 0);
+            if (polys < 0 || !need(1 + size_t(polys))) return false;
+            std::vector<uint32_t> counts;
+            size_t total = 0;
+            for (int i = 0; i < polys; ++i) {
+                counts.push_back(uint16_t(p(r, 1 + size_t(i))));
+                total += counts.back();
+            }
+            const size_t base = 1 + size_t(polys);
+            if (!need(base + total * 2)) return false;
+            std::vector<POINT> pts(total, POINT{0, 0});
+            for (size_t i = 0; i < total; ++i) pts[i] = POINT{p(r, base + i * 2), p(r, base + i * 2 + 1)};
+            cover_points(pts, true);
+            w_.begin(emr::POLYPOLYGON);
+            for (int i = 0; i < 4; ++i) w_.i32(0);
+            w_.u32(uint32_t(polys));
+            w_.u32(uint32_t(total));
+            for (uint32_t c : counts) w_.u32(c);
+            for (const POINT &q : pts) w_.i32(q.x), w_.i32(q.y);
+            w_.end();
+            return true;
+        }
+        case 0x041B:
+        case 0x0418: {  // RECTANGLE, ELLIPSE: bottom, right, top, left
+            if (!need(4)) return false;
+            const int b = p(r, 0), rr = p(r, 1), t = p(r, 2), l = p(r, 3);
+            cover(l, t, rr, b, true);
+            w_.simple(fn == 0x041B ? emr::RECTANGLE : emr::ELLIPSE, {l, t, rr, b});
+            return true;
+        }
+        case 0x061C: {  // ROUNDRECT: height, width, bottom, right, top, left
+            if (!need(6)) return false;
+            const int h = p(r, 0), wd = p(r, 1), b = p(r, 2), rr = p(r, 3), t = p(r, 4), l = p(r, 5);
+            cover(l, t, rr, b, true);
+            w_.simple(emr::ROUNDRECT, {l, t, rr, b, wd, h});
+            return true;
+        }
+        case 0x0817:
+        case 0x0830:
+        case 0x081A: {  // ARC, CHORD, PIE: end y, end x, start y, start x, bottom, right, top, left
+            if (!need(8)) return false;
+            const int ye = p(r, 0), xe = p(r, 1), ys = p(r, 2), xs = p(r, 3), b = p(r, 4), rr = p(r, 5),
+                      t = p(r, 6), l = p(r, 7);
+            cover(l, t, rr, b, true);
+            w_.simple(fn == 0x0817 ? emr::ARC : fn == 0x0830 ? emr::CHORD : emr::PIE, {l, t, rr, b, xs, ys, xe, ye});
+            return true;
+        }
+        case 0x041F: {  // SETPIXEL: colour (two words), y, x
+            if (!need(4)) return false;
+            cover(p(r, 3), p(r, 2), p(r, 3), p(r, 2), false);
+            w_.simple(emr::SETPIXELV, {p(r, 3), p(r, 2), int32_t(r.u32(6) & 0xFFFFFF)});
+            return true;
+        }
+        case 0x0416:
+        case 0x0415: {  // INTERSECTCLIPRECT, EXCLUDECLIPRECT: bottom, right, top, left
+            if (!need(4)) return false;
+            w_.simple(fn == 0x0416 ? emr::INTERSECTCLIPRECT : emr::EXCLUDECLIPRECT, {p(r, 3), p(r, 2), p(r, 1), p(r, 0)});
+            return true;
+        }
+        case 0x0220: return yx(emr::OFFSETCLIPRGN);
+        case 0x0521:
+        case 0x0A32: {  // TEXTOUT, EXTTEXTOUT
+            int x, y, count;
+            uint32_t options = 0;
+            size_t text_at;
+            RECT rect{};
+            if (fn == 0x0521) {
+                if (!need(1)) return false;
+                count = p(r, 0);
+                if (count < 0 || !need(1 + size_t((count + 1) / 2) + 2)) return false;
+                text_at = 6 + 2;
+                y = p(r, 1 + size_t((count + 1) / 2));
+                x = p(r, 2 + size_t((count + 1) / 2));
+            } else {
+                if (!need(4)) return false;
+                y = p(r, 0), x = p(r, 1), count = p(r, 2), options = uint16_t(p(r, 3));
+                size_t at = 4;
+                if (options & (kEtoOpaque | kEtoClipped)) {
+                    if (!need(8)) return false;
+                    rect = RECT{p(r, 4), p(r, 5), p(r, 6), p(r, 7)};
+                    at = 8;
+                }
+                if (count < 0 || !need(at + size_t((count + 1) / 2))) return false;
+                text_at = 6 + at * 2;
+            }
+            const size_t dx_at = text_at + size_t((count + 1) / 2) * 2;
+            const bool has_dx = fn == 0x0A32 && r.has(dx_at, size_t(count) * 2) && count > 0;
+            // The text's reach, roughly: its cell height and an average advance.
+            double fh = std::fabs(font_height_);
+            cover(x, y, x + count * fh * 0.6, y + fh, false);
+            w_.begin(emr::EXTTEXTOUTW);
+            for (int i = 0; i < 4; ++i) w_.i32(0);
+            w_.u32(GM_COMPATIBLE);
+            w_.u32(0);
+            w_.u32(0);
+            w_.i32(x);
+            w_.i32(y);
+            w_.u32(uint32_t(count));
+            const uint32_t string_off = 76, dx_off = string_off + uint32_t((count * 2 + 3) / 4 * 4);
+            w_.u32(string_off);
+            w_.u32(options);
+            for (LONG v : {rect.left, rect.top, rect.right, rect.bottom}) w_.i32(v);
+            w_.u32(has_dx ? dx_off : 0);
+            // Bytes read as Windows-1252 would be; the low half is the same.
+            for (int i = 0; i < count; ++i) w_.u16(r.u8(text_at + size_t(i)));
+            while (w_.out.size() % 4) w_.u8(0);
+            if (has_dx)
+                for (int i = 0; i < count; ++i) w_.i32(r.i16(dx_at + size_t(i) * 2));
+            w_.end();
+            return true;
+        }
+        case 0x02FA: {  // CREATEPENINDIRECT: style, width x, width y, colour
+            if (!need(5)) return false;
+            int slot = new_slot();
+            if (slot < 0) return true;
+            const int style = uint16_t(p(r, 0)), width = p(r, 1);
+            pen_width_[size_t(slot)] = (style & PS_STYLE_MASK) == PS_NULL ? -1 : std::max(width, 0);
+            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12) & 0xFFFFFF)});
+            return true;
+        }
+        case 0x02FC: {  // CREATEBRUSHINDIRECT: style, colour, hatch
+            if (!need(4)) return false;
+            int slot = new_slot();
+            if (slot < 0) return true;
+            w_.simple(emr::CREATEBRUSHINDIRECT,
+                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8) & 0xFFFFFF), uint16_t(p(r, 3))});
+            return true;
+        }
+        case 0x02FB: {  // CREATEFONTINDIRECT
+            if (!need(9)) return false;
+            int slot = new_slot();
+            if (slot < 0) return true;
+            w_.begin(emr::EXTCREATEFONTINDIRECTW);
+            w_.u32(uint32_t(slot + 1));
+            for (int i = 0; i < 5; ++i) w_.i32(p(r, size_t(i)));
+            for (int i = 0; i < 8; ++i) w_.u8(r.u8(16 + size_t(i)));
+            size_t face = 24, i = 0;
+            for (; i < 31 && r.has(face + i, 1) && r.u8(face + i) != 0; ++i) w_.u16(r.u8(face + i));
+            for (; i < 32; ++i) w_.u16(0);
+            w_.end();
+            return true;
+        }
+        case 0x00F7:
+        case 0x0142:
+        case 0x01F9:
+        case 0x06FF: {  // palettes, pattern brushes and regions take a slot
+            int slot = new_slot();
+            if (slot < 0) return true;
+            if (fn == 0x00F7) {
+                w_.simple(emr::CREATEPALETTE, {slot + 1});
+            } else {
+                w_.simple(emr::CREATEBRUSHINDIRECT, {slot + 1, BS_NULL, 0, 0});
+            }
+            return true;
+        }
+        case 0x012D: {  // SELECTOBJECT
+            if (!need(1)) return false;
+            const uint32_t slot = uint16_t(p(r, 0));
+            if (slot < pen_width_.size() && pen_width_[slot] != -2) {
+                null_pen_ = pen_width_[slot] == -1;
+                pen_ = std::max(pen_width_[slot], 0);
+            }
+            w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
+            return true;
+        }
+        case 0x01F0: {  // DELETEOBJECT
+            if (!need(1)) return false;
+            const uint32_t slot = uint16_t(p(r, 0));
+            free_slot(slot);
+            if (slot < pen_width_.size()) pen_width_[slot] = -2;
+            w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
+            return true;
+        }
+        case 0x061D: {  // PATBLT: rop (two words), height, width, y, x
+            if (!need(6)) return false;
+            const int h = p(r, 2), wd = p(r, 3), y = p(r, 4), x = p(r, 5);
+            cover(x, y, x + wd, y + h, false);
+            w_.begin(emr::BITBLT);
+            for (int i = 0; i < 4; ++i) w_.i32(0);
+            for (int v : {x, y, wd, h}) w_.i32(v);
+            w_.u32(r.u32(6));
+            for (int i = 0; i < 16; ++i) w_.i32(i == 2 || i == 5 ? 0x3F800000 : 0);  // source, xform
+            w_.end();
+            return true;
+        }
+        default: return true;  // escapes, mapper flags, palettes selected, bitmaps
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> wmf_to_emf(const uint8_t *data, size_t size) {
+    return Converter(data, size).run();
+}
+
+}  // namespace vxp::metafile

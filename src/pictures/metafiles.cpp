@@ -1,0 +1,145 @@
+// Enhanced and Windows metafiles drawn into a box of the canvas.
+//
+// The picture plays on a copy of the whole canvas made in a fresh device
+// context, which is then copied back: nothing the metafile sets (pen, brush,
+// mix mode, clip, mapping) reaches the canvas's own context, and the
+// canvas's current tools play no part in the picture.
+//
+// A Windows metafile with the placeable header is read by hand: its 22-byte
+// header, the METAHEADER behind it, and the 2 x mtSize bytes that size
+// announces, made a metafile in memory. Without the key the file goes to the
+// platform by name. Either way it is turned into an enhanced metafile, whose
+// bounds the keep-aspect box uses.
+#include "pictures/metafiles.h"
+
+#include "canvas/canvas.h"
+#include "vartelix.h"
+
+using vartelix::g_canvas;
+
+namespace vartelix::pictures {
+
+bool fitted_box(const RECT &box, const RECT &bounds, bool keep_aspect, RECT &out) {
+    out = box;
+    if (!keep_aspect) return true;
+    const int32_t w = box.right - box.left, h = box.bottom - box.top;
+    const int32_t bw = bounds.right - bounds.left, bh = bounds.bottom - bounds.top;
+    // Products in 32 bits and truncating divisions, as the box has always been
+    // worked out; only the divisions by zero are refused.
+    if (bh == 0) return false;
+    int32_t fw = int32_t(uint32_t(bw) * uint32_t(h)) / bh, fh = h;
+    if (fw > w) {
+        if (bw == 0) return false;
+        fw = w;
+        fh = int32_t(uint32_t(bh) * uint32_t(w)) / bw;
+    }
+    const int32_t dx = (box.right - fw - box.left) / 2, dy = (box.bottom - fh - box.top) / 2;
+    out = RECT{box.left + dx, box.top + dy, box.left + dx + fw, box.top + dy + fh};
+    return true;
+}
+
+namespace {
+
+void draw_fitted(HENHMETAFILE metafile, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                 int32_t keep_aspect) {
+    RECT bounds{0, 0, 0, 0};
+    if (keep_aspect != 0) {
+        const UINT size = GetEnhMetaFileHeader(metafile, 0, nullptr);
+        if (size == 0) return;
+        void *block = GlobalAlloc(GMEM_ZEROINIT, size);
+        if (!block) return;
+        GetEnhMetaFileHeader(metafile, size, static_cast<ENHMETAHEADER *>(block));
+        bounds = static_cast<ENHMETAHEADER *>(block)->rclBounds;
+        GlobalFree(block);
+    }
+    RECT target;
+    if (!fitted_box(RECT{left, top, right, bottom}, bounds, keep_aspect != 0, target)) return;
+
+    HDC temp = CreateCompatibleDC(g_canvas.dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(g_canvas.dc, g_canvas.width, g_canvas.height);
+    HGDIOBJ previous = SelectObject(temp, bitmap);
+    BitBlt(temp, 0, 0, g_canvas.width, g_canvas.height, g_canvas.dc, 0, 0, SRCCOPY);
+    PlayEnhMetaFile(temp, metafile, &target);
+    BitBlt(g_canvas.dc, 0, 0, g_canvas.width, g_canvas.height, temp, 0, 0, SRCCOPY);
+    SelectObject(temp, previous);
+    DeleteObject(bitmap);
+    DeleteDC(temp);
+}
+
+uint32_t little_endian(const uint8_t *b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24); }
+
+// The metafile of a placeable file, or 0; `read` tells whether the file gave
+// what its header announced.
+HMETAFILE read_placeable(HANDLE file, bool &read) {
+    read = false;
+    uint8_t header[22], meta[18];
+    DWORD got = 0;
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+    if (!ReadFile(file, header, sizeof header, &got, nullptr) || got != sizeof header) return 0;
+    if (!ReadFile(file, meta, sizeof meta, &got, nullptr) || got != sizeof meta) return 0;
+    const uint32_t size = 2u * little_endian(meta + 6);
+    // The size is checked against what the file holds before anything is
+    // allocated for it: an absurd size costs nothing.
+    const DWORD file_size = GetFileSize(file, nullptr);
+    if (file_size == INVALID_FILE_SIZE || file_size < 22 || size > file_size - 22) return 0;
+    void *block = GlobalAlloc(GMEM_ZEROINIT, size);
+    if (!block) return 0;
+    HMETAFILE metafile = 0;
+    SetFilePointer(file, 22, nullptr, FILE_BEGIN);
+    if (ReadFile(file, block, size, &got, nullptr) && got == size) {
+        metafile = SetMetaFileBitsEx(size, static_cast<const BYTE *>(block));
+        read = true;
+    }
+    GlobalFree(block);
+    return metafile;
+}
+
+}  // namespace
+}  // namespace vartelix::pictures
+
+using namespace vartelix::pictures;
+
+extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left, int32_t top, int32_t right,
+                                            int32_t bottom, int32_t keep_aspect) {
+    if (!g_canvas.active) return;
+    HENHMETAFILE metafile = GetEnhMetaFileA(file_name);
+    if (!metafile) return;
+    draw_fitted(metafile, left, top, right, bottom, keep_aspect);
+    DeleteEnhMetaFile(metafile);
+}
+
+extern "C" VX_API void VX_CALL ImageDrawWMF(const char *file_name, int32_t left, int32_t top, int32_t right,
+                                            int32_t bottom, int32_t keep_aspect) {
+    if (!g_canvas.active) return;
+    HANDLE file = CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, 0);
+    if (file == INVALID_HANDLE_VALUE) return;
+    uint8_t key[4] = {0, 0, 0, 0};
+    DWORD got = 0;
+    ReadFile(file, key, 4, &got, nullptr);
+    HMETAFILE metafile = 0;
+    if (little_endian(key) != 0x9AC6CDD7u) {
+        CloseHandle(file);
+        metafile = GetMetaFileA(file_name);
+    } else {
+        bool read = false;
+        metafile = read_placeable(file, read);
+        CloseHandle(file);
+        if (!read) return;
+    }
+    if (!metafile) return;
+    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
+    if (size != 0) {
+        if (void *block = GlobalAlloc(GMEM_ZEROINIT, size)) {
+            if (GetMetaFileBitsEx(metafile, size, block)) {
+                HENHMETAFILE enhanced = SetWinMetaFileBits(size, static_cast<const BYTE *>(block), 0, nullptr);
+                if (enhanced) {
+                    draw_fitted(enhanced, left, top, right, bottom, keep_aspect);
+                    DeleteEnhMetaFile(enhanced);
+                }
+            }
+            GlobalFree(block);
+        }
+    }
+    DeleteMetaFile(metafile);
+}

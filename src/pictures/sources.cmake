@@ -1,0 +1,3 @@
+list(APPEND VARTELIX_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/metafiles.cpp
+)
