@@ -1,6 +1,7 @@
 #include "trace/trace.h"
 
 #include <map>
+#include <new>
 
 namespace vxp::trace {
 
@@ -22,7 +23,7 @@ std::vector<std::string> &log() {
 }
 }  // namespace
 
-void record(const char *name, std::initializer_list<long long> args) {
+void record(const char *name, std::initializer_list<long long> args) try {
     std::string entry = name;
     entry += '(';
     bool first = true;
@@ -33,6 +34,8 @@ void record(const char *name, std::initializer_list<long long> args) {
     }
     entry += ')';
     log().push_back(std::move(entry));
+} catch (const std::bad_alloc &) {
+    // A record that cannot be kept is left out; the call goes on.
 }
 
 bool should_fail_slow(const char *name) {
