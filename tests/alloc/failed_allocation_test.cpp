@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "region/region.h"
 #include "test_support.h"
 #include "trace/trace.h"
 #include "vartelix.h"
@@ -101,6 +102,59 @@ TEST(FailedAllocation, EveryAllocationOfASceneFailingInTurnLeavesNothingBehind) 
     // And afterwards everything works as before.
     EXPECT_EQ(scene(bmp, swatch).probe, 0x123456);
     EXPECT_EQ(vxtest::read_file(bmp), clean_file);
+}
+
+}  // namespace
+
+namespace {
+
+vxp::region::Region stripes(int n, int shift) {
+    vxp::region::RegionBuilder b;
+    for (int y = 0; y < n; ++y) b.span(y, (y * 7 + shift) % 23, (y * 7 + shift) % 23 + 5 + y % 4);
+    return b.finish();
+}
+
+// A region operation that runs out of memory gives the broken region, never
+// a part of the answer; one that does not gives the whole answer.
+TEST(FailedAllocation, RegionOperationsGiveTheWholeAnswerOrABrokenRegion) {
+    using vxp::region::Op;
+    const vxp::region::Region a = stripes(40, 0), b = stripes(40, 9);
+    for (Op op : {Op::And, Op::Or, Op::Xor, Op::Diff}) {
+        const vxp::region::Region want = region_op(a, b, op);
+        for (int n = 1; n < 64; ++n) {
+            vxp::testing::fail_call("operator new", n);
+            const vxp::region::Region got = region_op(a, b, op);
+            const vxp::region::Region built = stripes(40, 9);
+            vxp::testing::reset();
+            ASSERT_TRUE(got.is_valid() && built.is_valid()) << int(op) << " allocation " << n;
+            ASSERT_TRUE(got.is_broken() || got == want) << int(op) << " allocation " << n;
+            ASSERT_TRUE(built.is_broken() || built == b) << int(op) << " allocation " << n;
+        }
+    }
+}
+
+// The calls refuse a broken result and keep what they held.
+TEST(FailedAllocation, CombineRgnOutOfMemoryLeavesItsDestination) {
+    vxp::testing::reset();
+    HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 20, 20), d = CreateRectRgn(1, 1, 2, 2);
+    int refused = 0;
+    for (int n = 1; n < 16; ++n) {
+        vxp::testing::fail_call("operator new", n);
+        const int kind = CombineRgn(d, a, b, RGN_XOR);
+        vxp::testing::reset();
+        if (kind == ERROR) {
+            ++refused;
+            EXPECT_TRUE(PtInRegion(d, 1, 1)) << "allocation " << n;
+            EXPECT_FALSE(PtInRegion(d, 0, 0)) << "allocation " << n;
+        } else {
+            EXPECT_EQ(kind, COMPLEXREGION) << "allocation " << n;
+            EXPECT_TRUE(PtInRegion(d, 0, 0) && !PtInRegion(d, 7, 7)) << "allocation " << n;
+            CombineRgn(d, a, a, RGN_COPY);
+            SetRectRgn(d, 1, 1, 2, 2);
+        }
+    }
+    EXPECT_GT(refused, 0) << "the combination allocates, so some must have run out";
+    for (HRGN r : {a, b, d}) DeleteObject(r);
 }
 
 }  // namespace
