@@ -1,5 +1,7 @@
 #include "trace/trace.h"
 
+#if VXP_TEST_CONTROLS
+
 #include <map>
 #include <new>
 
@@ -76,3 +78,5 @@ std::vector<std::string> stop_recording() {
 }
 
 }  // namespace vxp::trace
+
+#endif  // VXP_TEST_CONTROLS

@@ -94,7 +94,9 @@ TEST(FailedAllocation, EveryAllocationOfASceneFailingInTurnLeavesNothingBehind) 
         vxp::testing::reset();
         ASSERT_EQ(vxp::testing::live_gdi_objects(), baseline) << "allocation " << n;
         ASSERT_EQ(GetPixelEx(0, 0), -1) << "allocation " << n << ": the canvas outlived EndImage";
-        if (run.dc != 0) ASSERT_EQ(run.probe, 0x123456) << "allocation " << n;
+        if (run.dc != 0) {
+            ASSERT_EQ(run.probe, 0x123456) << "allocation " << n;
+        }
         if (!failed) break;
     }
     EXPECT_GT(n, 10) << "the scene allocates, so some runs must have failed";
