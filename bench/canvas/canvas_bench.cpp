@@ -125,6 +125,28 @@ void BM_PlainWriteSameBytes(benchmark::State &s) { plain_write(s, 0); }
 void BM_PlainWriteIn65535BytePieces(benchmark::State &s) { plain_write(s, 65535); }
 
 #define SIZES ->Args({1920, 1080})->Args({7680, 4320})->Unit(benchmark::kMillisecond)
+// Pixels through the exports: each one an export, its error boundary and one
+// platform call, so what a call carries around its work shows here, the
+// platform's test controls included where the build has them (the context
+// line test_controls says which).
+void BM_PixelCalls(benchmark::State &s) {
+    BeginImage(256, 256, 0);
+    for (auto _ : s) {
+        for (int i = 0; i < 4096; ++i) {
+            PutPixelEx(i & 255, (i >> 4) & 255, vx_color(i));
+            benchmark::DoNotOptimize(GetPixelEx(255 - (i & 255), (i >> 4) & 255));
+        }
+    }
+    s.SetItemsProcessed(int64_t(s.iterations()) * 8192);
+    EndImage(nullptr);
+}
+BENCHMARK(BM_PixelCalls);
+
+const bool kContext = [] {
+    benchmark::AddCustomContext("test_controls", VXP_TEST_CONTROLS ? "built in" : "compiled out");
+    return true;
+}();
+
 BENCHMARK(BM_RefillCanvas) SIZES;
 BENCHMARK(BM_MemsetSameBytes) SIZES;
 BENCHMARK(BM_BeginImageNewCanvas) SIZES;

@@ -32,6 +32,7 @@ RECT surface_box(const DeviceContext &d) {
 }
 
 int kind_of(const Region &r) {
+    if (r.is_broken()) return ERROR;
     if (r.empty()) return NULLREGION;
     return r.rects().size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
@@ -48,20 +49,30 @@ Region normalized_rect(int left, int top, int right, int bottom) {
 
 bool valid_mode(int mode) { return mode >= RGN_AND && mode <= RGN_COPY; }
 
-// Combines the context's clip region with `r` and answers the kind of what is
-// left to draw on.
-int combine_clip(DeviceContext &d, Region r, int mode) {
-    if (mode == RGN_COPY) {
-        d.clip = std::make_unique<Region>(std::move(r));
-    } else {
-        Region current = d.clip ? *d.clip : Region(surface_box(d));
-        d.clip = std::make_unique<Region>(region::region_op(current, r, Op(mode)));
-    }
+// Makes the context's clip region its combination with `r`; false, with the
+// clip region as it was, when the combination ran out of memory.
+bool set_clip(DeviceContext &d, Region r, int mode) {
+    Region combined = mode == RGN_COPY ? std::move(r)
+                      : d.clip        ? region::region_op(*d.clip, r, Op(mode))
+                                      : region::region_op(Region(surface_box(d)), r, Op(mode));
+    if (combined.is_broken()) return false;
+    d.clip = std::make_unique<Region>(std::move(combined));
+    return true;
+}
+
+// The kind of what the clip region leaves to draw on.
+int clip_kind(const DeviceContext &d) {
     // A region wholly on the bitmap is what can be drawn on as it stands.
     const RECT box = surface_box(d), b = d.clip->bounds();
     if (d.clip->empty() || (b.left >= box.left && b.top >= box.top && b.right <= box.right && b.bottom <= box.bottom))
         return kind_of(*d.clip);
     return kind_of(visible_clip(d));
+}
+
+// Combines the context's clip region with `r` and answers the kind of what is
+// left to draw on, or ERROR.
+int combine_clip(DeviceContext &d, Region r, int mode) {
+    return set_clip(d, std::move(r), mode) ? clip_kind(d) : ERROR;
 }
 
 RegionObject *region_of(HRGN h) { return get<RegionObject>(h); }
@@ -86,14 +97,17 @@ int select_clip(DeviceContext *d, HRGN region, int mode) {
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     VXP_TRACE("CreateRectRgn", left, top, right, bottom);
     if (trace::should_fail("CreateRectRgn")) return 0;
-    return new_region(normalized_rect(left, top, right, bottom));
+    Region r = normalized_rect(left, top, right, bottom);
+    return r.is_broken() ? 0 : new_region(std::move(r));
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     VXP_TRACE("SetRectRgn", region, left, top, right, bottom);
     RegionObject *r = region_of(region);
     if (!r) return FALSE;
-    r->region = normalized_rect(left, top, right, bottom);
+    Region box = normalized_rect(left, top, right, bottom);
+    if (box.is_broken()) return FALSE;
+    r->region = std::move(box);
     return TRUE;
 }
 
@@ -101,13 +115,11 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     VXP_TRACE("CombineRgn", dst, src1, src2, mode);
     RegionObject *d = region_of(dst), *a = region_of(src1);
     if (!d || !a || !valid_mode(mode) || trace::should_fail("CombineRgn")) return ERROR;
-    if (mode == RGN_COPY) {
-        d->region = a->region;
-    } else {
-        RegionObject *b = region_of(src2);
-        if (!b) return ERROR;
-        d->region = region::region_op(a->region, b->region, Op(mode));
-    }
+    RegionObject *b = mode == RGN_COPY ? a : region_of(src2);
+    if (!b) return ERROR;
+    Region combined = mode == RGN_COPY ? a->region : region::region_op(a->region, b->region, Op(mode));
+    if (combined.is_broken()) return ERROR;  // the destination keeps what it held
+    d->region = std::move(combined);
     return kind_of(d->region);
 }
 
@@ -122,7 +134,7 @@ int SelectClipPath(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished() || !valid_mode(mode) || trace::should_fail("SelectClipPath"))
         return FALSE;
-    combine_clip(*d, calls::path_region(*d), mode);
+    if (!set_clip(*d, calls::path_region(*d), mode)) return FALSE;  // the path stays for another try
     d->path.clear();
     return TRUE;
 }

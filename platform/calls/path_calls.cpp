@@ -172,6 +172,7 @@ HRGN PathToRegion(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished() || trace::should_fail("PathToRegion")) return 0;
     region::Region r = calls::path_region(*d);
+    if (r.is_broken()) return 0;  // the path stays for another try
     d->path.clear();
     return add(std::make_unique<calls::RegionObject>(std::move(r)));
 }

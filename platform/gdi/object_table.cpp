@@ -39,6 +39,9 @@ uint32_t add(std::unique_ptr<Object> object) {
         t.free_slots.pop_back();
     } else {
         if (t.slots.size() >= kMaxSlots) return 0;
+        // Room for every slot in the free list now, so that removing an
+        // object never allocates and so never fails.
+        t.free_slots.reserve(t.slots.size() + 1);
         index = uint32_t(t.slots.size());
         t.slots.emplace_back();
     }

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <map>
+#include <new>
 #include <vector>
 
 #include "trace/trace.h"
@@ -49,6 +50,18 @@ bool flush(OpenFile &f) {
     bool ok = write_all(f.fd, f.pending.data(), f.pending.size());
     f.pending.clear();
     return ok;
+}
+
+// Room for the whole write-behind buffer, so adding to it never allocates;
+// false when there is no memory for it, and the writes go straight through.
+bool reserve_write_behind(OpenFile &f) {
+    if (f.pending.capacity() >= kWriteBehind) return true;
+    try {
+        f.pending.reserve(kWriteBehind);
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
 }
 
 struct FileTable {
@@ -128,7 +141,12 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
     HANDLE h = t.next;
     t.next += 4;
     if (t.next == INVALID_HANDLE_VALUE || t.next < 0x100) t.next = 0x100;
-    t.files[h] = OpenFile{fd, access, share_mode, st.st_dev, st.st_ino, {}};
+    try {
+        t.files[h] = OpenFile{fd, access, share_mode, st.st_dev, st.st_ino, {}};
+    } catch (const std::bad_alloc &) {
+        close(fd);
+        return INVALID_HANDLE_VALUE;
+    }
     return h;
 }
 
@@ -161,10 +179,9 @@ BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, 
         return FALSE;
     auto *p = static_cast<const char *>(buffer);
     if (f->pending.size() + to_write > kWriteBehind && !flush(*f)) return FALSE;
-    if (to_write >= kWriteBehind) {
-        if (!write_all(f->fd, p, to_write)) return FALSE;
+    if (to_write >= kWriteBehind || !reserve_write_behind(*f)) {
+        if (!flush(*f) || !write_all(f->fd, p, to_write)) return FALSE;
     } else {
-        if (f->pending.capacity() < kWriteBehind) f->pending.reserve(kWriteBehind);
         f->pending.insert(f->pending.end(), p, p + to_write);
     }
     if (written) *written = to_write;

@@ -11,9 +11,12 @@ std::unique_ptr<Surface> Surface::make(int width, int height, const PixelFormat 
     if (!format || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     if (int64_t(width) * height > kMaxPixels) return nullptr;
     // calloc: large blocks come as fresh zero pages, so a new bitmap costs no fill.
-    auto *p = static_cast<uint32_t *>(std::calloc(size_t(width) * size_t(height), sizeof(uint32_t)));
-    if (!p) return nullptr;
-    return std::unique_ptr<Surface>(new Surface(width, height, format, p));
+    std::unique_ptr<uint32_t[], FreeDeleter> pixels(
+        static_cast<uint32_t *>(std::calloc(size_t(width) * size_t(height), sizeof(uint32_t))));
+    if (!pixels) return nullptr;
+    std::unique_ptr<Surface> s(new Surface(width, height, format, pixels.get()));
+    pixels.release();  // the surface holds them now
+    return s;
 }
 
 std::unique_ptr<Surface> Surface::clone() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <new>
 
 namespace vxp::region {
 namespace {
@@ -114,7 +115,47 @@ private:
 }  // namespace
 
 Region::Region(const RECT &r) {
-    if (r.left < r.right && r.top < r.bottom) rects_.push_back(r);
+    if (r.left >= r.right || r.top >= r.bottom) return;
+    try {
+        rects_.push_back(r);
+    } catch (const std::bad_alloc &) {
+        broken_ = true;
+    }
+}
+
+Region Region::broken() {
+    Region r;
+    r.broken_ = true;
+    return r;
+}
+
+bool Region::is_valid() const {
+    if (broken_) return rects_.empty();
+    size_t band = 0;  // where the band of rectangle i starts
+    size_t above = SIZE_MAX;  // where the band before it starts
+    for (size_t i = 0; i < rects_.size(); ++i) {
+        const RECT &a = rects_[i];
+        if (a.left >= a.right || a.top >= a.bottom) return false;
+        if (i == 0) continue;
+        const RECT &p = rects_[i - 1];
+        if (a.top == p.top) {
+            if (a.bottom != p.bottom || a.left <= p.right) return false;  // split, touching or overlapping
+            continue;
+        }
+        if (a.top < p.bottom) return false;  // bands overlap
+        above = band;
+        band = i;
+        // Two bands meeting with the same intervals would have been one band.
+        const size_t end = band_end(rects_, band);
+        if (above != SIZE_MAX && rects_[above].bottom == a.top && end - band == band - above) {
+            bool same = true;
+            for (size_t k = 0; k < end - band && same; ++k)
+                same = rects_[above + k].left == rects_[band + k].left &&
+                       rects_[above + k].right == rects_[band + k].right;
+            if (same) return false;
+        }
+    }
+    return true;
 }
 
 RECT Region::bounds() const {
@@ -134,7 +175,11 @@ void Region::build_row_index() const {
     if (rects_.size() < 16 || rects_.size() > UINT32_MAX) return;
     const int64_t top = rects_.front().top, bottom = rects_.back().bottom;
     if (bottom - top > kMaxIndexedRows) return;
-    row_index_.resize(size_t(bottom - top));
+    try {
+        row_index_.resize(size_t(bottom - top));
+    } catch (const std::bad_alloc &) {
+        return;  // the search serves without the index
+    }
     size_t i = 0;
     for (int64_t y = top; y < bottom; ++y) {
         while (rects_[i].bottom <= y) ++i;  // the last band ends at `bottom`: i stays in range
@@ -181,7 +226,7 @@ void Region::offset(int dx, int dy) {
 }
 
 bool Region::operator==(const Region &o) const {
-    if (rects_.size() != o.rects_.size()) return false;
+    if (broken_ != o.broken_ || rects_.size() != o.rects_.size()) return false;
     for (size_t i = 0; i < rects_.size(); ++i) {
         const RECT &a = rects_[i], &b = o.rects_[i];
         if (a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom)
@@ -190,7 +235,8 @@ bool Region::operator==(const Region &o) const {
     return true;
 }
 
-Region region_op(const Region &a, const Region &b, Op op) {
+Region region_op(const Region &a, const Region &b, Op op) try {
+    if (a.broken_ || b.broken_) return Region::broken();
     Region result;
     const std::vector<RECT> &ra = a.rects_, &rb = b.rects_;
     // Where only one operand has bands and the operator keeps that operand
@@ -241,10 +287,12 @@ Region region_op(const Region &a, const Region &b, Op op) {
         if (on_b && rb[ib].bottom == y) ib = eb;
     }
     return result;
+} catch (const std::bad_alloc &) {
+    return Region::broken();
 }
 
 void RegionBuilder::span(int y, int x0, int x1) {
-    if (x0 >= x1 || y == INT32_MAX) return;  // a row there would end past the range
+    if (x0 >= x1 || y == INT32_MAX || out_of_memory_) return;  // a row there would end past the range
     if (!spans_.empty() && ordered_) {
         Span &last = spans_.back();
         if (y == last.y && x0 >= last.x0 && x0 <= last.x1) {
@@ -253,10 +301,20 @@ void RegionBuilder::span(int y, int x0, int x1) {
         }
         if (y < last.y || (y == last.y && x0 < last.x0)) ordered_ = false;
     }
-    spans_.push_back({y, x0, x1});
+    try {
+        spans_.push_back({y, x0, x1});
+    } catch (const std::bad_alloc &) {
+        out_of_memory_ = true;
+    }
 }
 
-Region RegionBuilder::finish() {
+Region RegionBuilder::finish() try {
+    if (out_of_memory_) {
+        spans_.clear();
+        ordered_ = true;
+        out_of_memory_ = false;
+        return Region::broken();
+    }
     if (!ordered_) {
         std::sort(spans_.begin(), spans_.end(), [](const Span &a, const Span &b) {
             return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
@@ -284,6 +342,10 @@ Region RegionBuilder::finish() {
     spans_.clear();
     ordered_ = true;
     return result;
+} catch (const std::bad_alloc &) {
+    spans_.clear();
+    ordered_ = true;
+    return Region::broken();
 }
 
 }  // namespace vxp::region

@@ -13,6 +13,10 @@
 // truth table. Building a region from spans (RegionBuilder) is the other way
 // in; both keep the invariants above, which the clip sink and the pixel test
 // rely on.
+//
+// A region whose making ran out of memory is broken: it holds no rectangle
+// and says so, so the calls refuse it instead of taking it for an empty
+// result; an operation with a broken operand gives a broken region.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +37,12 @@ public:
     // Empty for an empty or reversed rectangle.
     explicit Region(const RECT &r);
 
+    static Region broken();
+    bool is_broken() const { return broken_; }
+    // The invariants above hold (a broken region holds nothing): for tests
+    // and debugging, never needed on the way to the pixels.
+    bool is_valid() const;
+
     bool empty() const { return rects_.empty(); }
     const std::vector<RECT> &rects() const { return rects_; }
     // The smallest box around the region; all zero when it is empty.
@@ -41,6 +51,7 @@ public:
     // Index of the first rectangle whose band ends below row y (the band
     // holding y, or the first band under it); rects().size() when none.
     size_t band_at_or_below(int y) const;
+    // Moves every rectangle; parts pushed past the 32-bit range are lost.
     void offset(int dx, int dy);
 
     bool operator==(const Region &o) const;
@@ -58,6 +69,7 @@ private:
     // binary search serves as well.
     mutable std::vector<uint32_t> row_index_;
     mutable bool indexed_ = false;
+    bool broken_ = false;
 };
 
 Region region_op(const Region &a, const Region &b, Op op);
@@ -76,6 +88,7 @@ private:
     };
     std::vector<Span> spans_;
     bool ordered_ = true;
+    bool out_of_memory_ = false;  // a span could not be kept: finish() gives a broken region
 };
 
 }  // namespace vxp::region

@@ -1,6 +1,9 @@
 #include "trace/trace.h"
 
+#if VXP_TEST_CONTROLS
+
 #include <map>
+#include <new>
 
 namespace vxp::trace {
 
@@ -22,7 +25,7 @@ std::vector<std::string> &log() {
 }
 }  // namespace
 
-void record(const char *name, std::initializer_list<long long> args) {
+void record(const char *name, std::initializer_list<long long> args) try {
     std::string entry = name;
     entry += '(';
     bool first = true;
@@ -33,6 +36,8 @@ void record(const char *name, std::initializer_list<long long> args) {
     }
     entry += ')';
     log().push_back(std::move(entry));
+} catch (const std::bad_alloc &) {
+    // A record that cannot be kept is left out; the call goes on.
 }
 
 bool should_fail_slow(const char *name) {
@@ -73,3 +78,5 @@ std::vector<std::string> stop_recording() {
 }
 
 }  // namespace vxp::trace
+
+#endif  // VXP_TEST_CONTROLS

@@ -3,16 +3,23 @@
 // Every public call starts with VXP_TRACE(name, args...). When recording is
 // on, that adds "name(a,b,...)" to the record; when a test has asked for the
 // call to fail, vxp::trace::should_fail(name) answers true for that call and
-// the call takes its documented failure path. Both cost one test of a flag
-// while no test has turned them on. The controls that turn them on are the
-// test-only calls of vxp/testing.h (testing/controls.cpp).
+// the call takes its documented failure path. The controls that turn them on
+// are the test-only calls of vxp/testing.h (testing/controls.cpp).
+//
+// Only builds with VXP_TEST_CONTROLS (the test builds) have them: elsewhere
+// VXP_TRACE is nothing and should_fail() a constant false, so a shipped
+// library carries neither the record nor a test of a flag in any call.
 #pragma once
 
+#if VXP_TEST_CONTROLS
 #include <initializer_list>
 #include <string>
 #include <vector>
+#endif
 
 namespace vxp::trace {
+
+#if VXP_TEST_CONTROLS
 
 extern bool g_recording;
 extern bool g_failures_armed;
@@ -29,9 +36,38 @@ void disarm_failures();
 void start_recording();
 std::vector<std::string> stop_recording();
 
+// Keeps the calls made while it lives out of the record.
+class Unrecorded {
+public:
+    Unrecorded() { g_recording = false; }
+    ~Unrecorded() { g_recording = was_; }
+    Unrecorded(const Unrecorded &) = delete;
+    Unrecorded &operator=(const Unrecorded &) = delete;
+
+private:
+    bool was_ = g_recording;
+};
+
+#else
+
+constexpr bool should_fail(const char *) { return false; }
+
+class Unrecorded {
+public:
+    Unrecorded() {}  // user-provided, so a guard that does nothing is no unused variable
+};
+
+#endif
+
 }  // namespace vxp::trace
 
+#if VXP_TEST_CONTROLS
 #define VXP_TRACE(name, ...)                                                        \
     do {                                                                            \
         if (::vxp::trace::g_recording) ::vxp::trace::record(name, {__VA_ARGS__});   \
     } while (0)
+#else
+#define VXP_TRACE(name, ...) \
+    do {                     \
+    } while (0)
+#endif

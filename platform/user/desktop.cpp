@@ -18,14 +18,6 @@ std::vector<HDC> &window_dcs() {
     return dcs;
 }
 
-// The display context is made and deleted through the GDI calls; those are
-// the window manager's own business, so they stay out of a call record.
-struct Unrecorded {
-    bool was = vxp::trace::g_recording;
-    Unrecorded() { vxp::trace::g_recording = false; }
-    ~Unrecorded() { vxp::trace::g_recording = was; }
-};
-
 }  // namespace
 
 HWND GetDesktopWindow() {
@@ -37,9 +29,13 @@ HDC GetDC(HWND window) {
     VXP_TRACE("GetDC", window);
     if (vxp::trace::should_fail("GetDC")) return 0;
     if (window != 0 && window != kDesktop) return 0;
+    // Room first: a context made must be one this list can hold.
+    window_dcs().reserve(window_dcs().size() + 1);
     HDC dc;
     {
-        Unrecorded quiet;
+        // The display context is made through the GDI calls, the window
+        // manager's own business, so it stays out of a call record.
+        vxp::trace::Unrecorded quiet;
         dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     }
     if (dc) window_dcs().push_back(dc);
@@ -53,7 +49,7 @@ int ReleaseDC(HWND window, HDC dc) {
     auto it = std::find(dcs.begin(), dcs.end(), dc);
     if (it == dcs.end()) return 0;
     dcs.erase(it);
-    Unrecorded quiet;
+    vxp::trace::Unrecorded quiet;
     DeleteDC(dc);
     return 1;
 }

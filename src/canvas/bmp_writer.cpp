@@ -9,13 +9,14 @@
 
 #include <initializer_list>
 
+#include "canvas/bmp_header.h"
 #include "canvas/canvas.h"
+#include "canvas/export_boundary.h"
 
 namespace vartelix {
 namespace {
 
 constexpr DWORD kPieceSize = 0xFFFF;
-constexpr DWORD kFileHeaderSize = 14;
 
 int file_depth(int planes_times_bits) {
     for (int depth : {1, 4, 8, 16, 24})
@@ -50,17 +51,16 @@ void write_bitmap_file(HDC dc, void *pixels, HANDLE file, BITMAPINFO *info, HBIT
     BITMAPINFOHEADER &h = info->bmiHeader;
     if (GetDIBits(dc, bitmap, 0, UINT(h.biHeight), pixels, info, DIB_RGB_COLORS) == 0) return;
 
-    DWORD headers = kFileHeaderSize + h.biSize + 4 * h.biClrUsed;
-    // The file header in its little-endian layout, written byte by byte.
-    BYTE header[kFileHeaderSize] = {'B', 'M'};
-    auto put32 = [&](int at, DWORD v) {
-        for (int i = 0; i < 4; ++i) header[at + i] = BYTE(v >> (8 * i));
-    };
-    put32(2, headers + h.biSizeImage);
-    put32(10, headers);
+    const DWORD headers = DWORD(kBmpFileHeaderSize) + h.biSize + 4 * h.biClrUsed;
+    BITMAPFILEHEADER file_header{};
+    file_header.bfType = kBmpSignature;
+    file_header.bfSize = headers + h.biSizeImage;
+    file_header.bfOffBits = headers;
+    BYTE header[kBmpFileHeaderSize];
+    pack_bmp_file_header(file_header, header);
 
     DWORD written = 0;
-    if (!WriteFile(file, header, kFileHeaderSize, &written, nullptr)) return;
+    if (!WriteFile(file, header, DWORD(kBmpFileHeaderSize), &written, nullptr)) return;
     if (!WriteFile(file, info, h.biSize + 4 * h.biClrUsed, &written, nullptr)) return;
     const BYTE *at = static_cast<const BYTE *>(pixels);
     DWORD remaining = h.biSizeImage;
@@ -77,19 +77,15 @@ void write_bitmap_file(HDC dc, void *pixels, HANDLE file, BITMAPINFO *info, HBIT
 void save_canvas_bitmap(const char *file_name) {
     BITMAPINFO *info = build_bitmap_info(g_canvas.bitmap);
     if (!info) return;
+    AtExit free_info([&] { LocalFree(info); });
     HANDLE file = CreateFileA(file_name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, 0);
-    if (file == INVALID_HANDLE_VALUE) {
-        LocalFree(info);
-        return;
-    }
+    if (file == INVALID_HANDLE_VALUE) return;
+    AtExit close_file([&] { CloseHandle(file); });
     void *pixels = GlobalAlloc(GMEM_FIXED, info->bmiHeader.biSizeImage);
-    if (pixels) {
-        write_bitmap_file(g_canvas.dc, pixels, file, info, g_canvas.bitmap);
-        GlobalFree(pixels);
-    }
-    CloseHandle(file);
-    LocalFree(info);
+    if (!pixels) return;
+    AtExit free_pixels([&] { GlobalFree(pixels); });
+    write_bitmap_file(g_canvas.dc, pixels, file, info, g_canvas.bitmap);
 }
 
 }  // namespace vartelix

@@ -1,5 +1,6 @@
 // BeginImage and EndImage: making, refilling and releasing the canvas.
 #include "canvas/canvas.h"
+#include "canvas/export_boundary.h"
 #include "canvas/tool_selection.h"
 #include "vartelix.h"
 
@@ -14,10 +15,17 @@ void make_canvas(int32_t width, int32_t height) {
     c.width = width;
     c.height = height;
     HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    AtExit delete_display([&] { DeleteDC(display); });
+    HBITMAP bitmap = 0;
     c.dc = CreateCompatibleDC(display);
+    UndoOnFailure undo([&] {
+        DeleteObject(bitmap);
+        DeleteDC(c.dc);
+        c.dc = 0;
+    });
     SetMapMode(c.dc, MM_TEXT);
     // Compatible with the display, not with the new memory DC's monochrome bitmap.
-    c.bitmap = CreateCompatibleBitmap(display, width, height);
+    bitmap = c.bitmap = CreateCompatibleBitmap(display, width, height);
     c.previous_bitmap = SelectObject(c.dc, c.bitmap);
     if (c.previous_bitmap != 0) {
         c.active = 1;
@@ -26,7 +34,6 @@ void make_canvas(int32_t width, int32_t height) {
         DeleteDC(c.dc);
         c.dc = 0;
     }
-    DeleteDC(display);
 }
 
 // The fill ImageFillRect(0, 0, width, height, colour) makes.
@@ -52,32 +59,39 @@ void release_current_tools(HDC dc) {
 using vartelix::g_canvas;
 
 extern "C" VX_API int32_t VX_CALL BeginImage(int32_t width, int32_t height, vx_color background) {
-    if (width == 0 || height == 0) return 0;
-    if (!g_canvas.active) vartelix::make_canvas(width, height);
-    if (!g_canvas.active) return 0;
-    vartelix::fill_background(width, height, background);
-    return int32_t(g_canvas.dc);
+    return vartelix::guarded<int32_t>(0, [&]() -> int32_t {
+        if (width == 0 || height == 0) return 0;
+        if (!g_canvas.active) vartelix::make_canvas(width, height);
+        if (!g_canvas.active) return 0;
+        // A fill that fails leaves the canvas as it is, like a brush that
+        // could not be made.
+        vartelix::guarded([&] { vartelix::fill_background(width, height, background); });
+        return int32_t(g_canvas.dc);
+    });
 }
 
 extern "C" VX_API void VX_CALL EndImage(const char *file_name) {
-    vartelix::Canvas &c = g_canvas;
-    if (!c.active) return;
-    vartelix::save_canvas_bitmap(file_name);
-    SelectObject(c.dc, c.previous_bitmap);
-    DeleteObject(c.bitmap);
-    vartelix::release_current_tools(c.dc);
-    DeleteDC(c.dc);
-    c.active = 0;
-    if (c.saved_points) {
-        LocalFree(c.saved_points);
-        c.saved_points = nullptr;
-    }
-    if (c.saved_types) {
-        LocalFree(c.saved_types);
-        c.saved_types = nullptr;
-    }
-    if (c.image_list) {
-        ImageList_Destroy(c.image_list);
-        c.image_list = 0;
-    }
+    vartelix::guarded([&] {
+        vartelix::Canvas &c = g_canvas;
+        if (!c.active) return;
+        // Whether the file was written or not, the canvas is released.
+        vartelix::guarded([&] { vartelix::save_canvas_bitmap(file_name); });
+        SelectObject(c.dc, c.previous_bitmap);
+        DeleteObject(c.bitmap);
+        vartelix::release_current_tools(c.dc);
+        DeleteDC(c.dc);
+        c.active = 0;
+        if (c.saved_points) {
+            LocalFree(c.saved_points);
+            c.saved_points = nullptr;
+        }
+        if (c.saved_types) {
+            LocalFree(c.saved_types);
+            c.saved_types = nullptr;
+        }
+        if (c.image_list) {
+            ImageList_Destroy(c.image_list);
+            c.image_list = 0;
+        }
+    });
 }

@@ -7,29 +7,36 @@
 #include <algorithm>
 #include <array>
 
+#include "canvas/bmp_header.h"
+#include "canvas/export_boundary.h"
 #include "vartelix.h"
 #include "vxp/platform.h"
 
 namespace {
 
-// Headers of a 24-bit picture of the given size, 2834 pixels per metre.
+constexpr size_t kHeaders = vartelix::kBmpFileHeaderSize + vartelix::kBmpInfoHeaderSize;
+
+// A file of N bytes: the headers of a 24-bit picture of the given size at
+// 2834 pixels per metre, the rows left zero.
 template <size_t N>
 std::array<BYTE, N> header_template(int width, int height) {
     std::array<BYTE, N> t{};
-    auto put = [&](size_t at, uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) t[at + i] = BYTE(v >> (8 * i));
-    };
-    put(0, 0x4D42, 2);
-    put(2, uint32_t(N), 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, uint32_t(width), 4);
-    put(22, uint32_t(height), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, uint32_t(N - 54), 4);
-    put(38, 2834, 4);
-    put(42, 2834, 4);
+    BITMAPFILEHEADER file{};
+    file.bfType = vartelix::kBmpSignature;
+    file.bfSize = DWORD(N);
+    file.bfOffBits = DWORD(kHeaders);
+    BITMAPINFOHEADER info{};
+    info.biSize = DWORD(vartelix::kBmpInfoHeaderSize);
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = DWORD(N - kHeaders);
+    info.biXPelsPerMeter = 2834;
+    info.biYPelsPerMeter = 2834;
+    vartelix::pack_bmp_file_header(file, t.data());
+    vartelix::pack_bmp_info_header(info, t.data() + vartelix::kBmpFileHeaderSize);
     return t;
 }
 
@@ -41,7 +48,7 @@ void write_swatch(const char *file_name, int width, int height, const int32_t *r
     std::array<BYTE, N> file = header_template<N>(width, height);
     size_t row_size = ((size_t(width) * 24 + 31) / 32) * 4;
     for (int y = 0; y < height; ++y) {
-        BYTE *row = file.data() + 54 + size_t(height - 1 - y) * row_size;  // bottom row first
+        BYTE *row = file.data() + kHeaders + size_t(height - 1 - y) * row_size;  // bottom row first
         for (int x = 0; x < width; ++x) {
             const int32_t *p = rgb + 3 * (y * width + x);
             row[3 * x] = clamp_byte(p[2]);
@@ -52,28 +59,34 @@ void write_swatch(const char *file_name, int width, int height, const int32_t *r
     HANDLE h = CreateFileA(file_name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, 0);
     if (h == INVALID_HANDLE_VALUE) return;
+    vartelix::AtExit close_file([&] { CloseHandle(h); });
     DWORD written = 0;
     WriteFile(h, file.data(), DWORD(N), &written, nullptr);
-    CloseHandle(h);
 }
 
 }  // namespace
 
 extern "C" VX_API void VX_CALL MakeColor(const char *file_name, int32_t r, int32_t g, int32_t b) {
-    const int32_t rgb[] = {r, g, b};
-    write_swatch<58>(file_name, 1, 1, rgb);
+    vartelix::guarded([&] {
+        const int32_t rgb[] = {r, g, b};
+        write_swatch<58>(file_name, 1, 1, rgb);
+    });
 }
 
 extern "C" VX_API void VX_CALL MakeColor2(const char *file_name, int32_t r1, int32_t g1,
                                           int32_t b1, int32_t r2, int32_t g2, int32_t b2) {
-    const int32_t rgb[] = {r1, g1, b1, r2, g2, b2};
-    write_swatch<62>(file_name, 1, 2, rgb);
+    vartelix::guarded([&] {
+        const int32_t rgb[] = {r1, g1, b1, r2, g2, b2};
+        write_swatch<62>(file_name, 1, 2, rgb);
+    });
 }
 
 extern "C" VX_API void VX_CALL MakeColor4(const char *file_name, int32_t r1, int32_t g1,
                                           int32_t b1, int32_t r2, int32_t g2, int32_t b2,
                                           int32_t r3, int32_t g3, int32_t b3, int32_t r4,
                                           int32_t g4, int32_t b4) {
-    const int32_t rgb[] = {r1, g1, b1, r2, g2, b2, r3, g3, b3, r4, g4, b4};
-    write_swatch<70>(file_name, 2, 2, rgb);
+    vartelix::guarded([&] {
+        const int32_t rgb[] = {r1, g1, b1, r2, g2, b2, r3, g3, b3, r4, g4, b4};
+        write_swatch<70>(file_name, 2, 2, rgb);
+    });
 }

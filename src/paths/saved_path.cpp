@@ -8,6 +8,7 @@
 // types only as far as the count reaches: a curve cut short by the end of
 // the copy draws nothing.
 #include "canvas/canvas.h"
+#include "canvas/export_boundary.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -47,26 +48,34 @@ void replay_saved_path() {
 }  // namespace vartelix
 
 extern "C" VX_API int32_t VX_CALL ImageSavePath(void) {
-    vartelix::Canvas &c = g_canvas;
-    if (!c.active) return 0;
-    int count = GetPath(c.dc, nullptr, nullptr, 0);
-    if (count <= 0) return 0;
-    if (c.saved_points) LocalFree(c.saved_points);
-    if (c.saved_types) LocalFree(c.saved_types);
-    c.saved_points = static_cast<POINT *>(LocalAlloc(LMEM_ZEROINIT, size_t(count) * sizeof(POINT)));
-    c.saved_types = static_cast<BYTE *>(LocalAlloc(LMEM_ZEROINIT, size_t(count)));
-    // A block that could not be had is null, and the platform writes through
-    // neither then; the load refuses for the missing block.
-    GetPath(c.dc, c.saved_points, c.saved_types, count);
-    c.saved_count = count;
-    return 1;
+    return vartelix::guarded<int32_t>(0, [&]() -> int32_t {
+        vartelix::Canvas &c = g_canvas;
+        if (!c.active) return 0;
+        int count = GetPath(c.dc, nullptr, nullptr, 0);
+        if (count <= 0) return 0;
+        if (c.saved_points) LocalFree(c.saved_points);
+        if (c.saved_types) LocalFree(c.saved_types);
+        c.saved_points = nullptr;
+        c.saved_types = nullptr;
+        c.saved_points = static_cast<POINT *>(LocalAlloc(LMEM_ZEROINIT, size_t(count) * sizeof(POINT)));
+        c.saved_types = static_cast<BYTE *>(LocalAlloc(LMEM_ZEROINIT, size_t(count)));
+        // A block that could not be had is null, and the platform writes through
+        // neither then; the load refuses for the missing block.
+        GetPath(c.dc, c.saved_points, c.saved_types, count);
+        c.saved_count = count;
+        return 1;
+    });
 }
 
 extern "C" VX_API int32_t VX_CALL ImageLoadPath(void) {
-    vartelix::Canvas &c = g_canvas;
-    if (!c.active || !c.saved_points || !c.saved_types) return 0;
-    BeginPath(c.dc);
-    vartelix::replay_saved_path();
-    EndPath(c.dc);
-    return 1;
+    return vartelix::guarded<int32_t>(0, [&]() -> int32_t {
+        vartelix::Canvas &c = g_canvas;
+        if (!c.active || !c.saved_points || !c.saved_types) return 0;
+        BeginPath(c.dc);
+        // A replay that fails half way leaves no half path behind.
+        vartelix::UndoOnFailure abort([&] { AbortPath(c.dc); });
+        vartelix::replay_saved_path();
+        EndPath(c.dc);
+        return 1;
+    });
 }

@@ -8,6 +8,7 @@
 // them in.
 #include "text/font_list.h"
 
+#include "canvas/export_boundary.h"
 #include "vartelix.h"
 
 namespace vartelix {
@@ -59,25 +60,33 @@ int font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *, DWORD font
 using vartelix::g_fonts;
 
 extern "C" VX_API int32_t VX_CALL EnumSystemFonts(uint32_t filter_mask) {
-    HDC desktop_dc = GetDC(GetDesktopWindow());
-    g_fonts.count = 0;
-    EnumFontFamiliesA(desktop_dc, nullptr, vartelix::font_enum_proc,
-                      reinterpret_cast<LPARAM>(&filter_mask));
-    ReleaseDC(GetDesktopWindow(), desktop_dc);
-    if (g_fonts.count < 2) return g_fonts.count;
-    vartelix::sort_names();
-    return g_fonts.count;
+    return vartelix::guarded<int32_t>(0, [&]() -> int32_t {
+        HDC desktop_dc = GetDC(GetDesktopWindow());
+        g_fonts.count = 0;
+        {
+            vartelix::AtExit release([&] { ReleaseDC(GetDesktopWindow(), desktop_dc); });
+            // A listing cut short lists nothing, as the result of 0 says.
+            vartelix::UndoOnFailure forget([] { g_fonts.count = 0; });
+            EnumFontFamiliesA(desktop_dc, nullptr, vartelix::font_enum_proc,
+                              reinterpret_cast<LPARAM>(&filter_mask));
+        }
+        if (g_fonts.count < 2) return g_fonts.count;
+        vartelix::sort_names();
+        return g_fonts.count;
+    });
 }
 
 extern "C" VX_API void VX_CALL GetFontName(int32_t index, vx_bstr *name) {
-    if (!name) return;  // nowhere to store it: making the string would only leak it
-    const char *source = (index >= 0 && index < g_fonts.count) ? g_fonts.names[index] : "";
-    int length = lstrlenA(source);
-    BSTR fresh = nullptr;
-    if (length > 0) {
-        fresh = SysAllocStringByteLen(source, UINT(length));
-        if (!fresh) return;
-    }
-    if (*name) SysFreeString(reinterpret_cast<BSTR>(*name));
-    *name = reinterpret_cast<vx_bstr>(fresh);
+    vartelix::guarded([&] {
+        if (!name) return;  // nowhere to store it: making the string would only leak it
+        const char *source = (index >= 0 && index < g_fonts.count) ? g_fonts.names[index] : "";
+        int length = lstrlenA(source);
+        BSTR fresh = nullptr;
+        if (length > 0) {
+            fresh = SysAllocStringByteLen(source, UINT(length));
+            if (!fresh) return;
+        }
+        if (*name) SysFreeString(reinterpret_cast<BSTR>(*name));
+        *name = reinterpret_cast<vx_bstr>(fresh);
+    });
 }

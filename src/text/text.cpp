@@ -5,6 +5,7 @@
 // The size is handed negated: a positive size asks for that many pixels of
 // character height (the em), a negative one for a cell of that height.
 #include "canvas/canvas.h"
+#include "canvas/export_boundary.h"
 #include "canvas/tool_selection.h"
 #include "vartelix.h"
 
@@ -26,40 +27,44 @@ HFONT make_font(const char *face, int32_t size, int32_t weight, int32_t italic,
 extern "C" VX_API void VX_CALL ImageTextOut(const char *text, int32_t x, int32_t y, const char *face,
                                             int32_t size, int32_t weight, int32_t italic,
                                             int32_t underline, int32_t strike_out, vx_color color) {
-    if (!g_canvas.active) return;
-    int length = lstrlenA(text);
-    if (length <= 0) return;
-    SetBkMode(g_canvas.dc, TRANSPARENT);
-    SetTextColor(g_canvas.dc, color);
-    HFONT font = make_font(face, size, weight, italic, underline, strike_out);
-    if (!font) return;
-    vartelix::ToolSelection tools(g_canvas.dc);
-    tools.select_own(font);
-    TextOutA(g_canvas.dc, x, y, text, length);
+    vartelix::guarded([&] {
+        if (!g_canvas.active) return;
+        int length = lstrlenA(text);
+        if (length <= 0) return;
+        SetBkMode(g_canvas.dc, TRANSPARENT);
+        SetTextColor(g_canvas.dc, color);
+        HFONT font = make_font(face, size, weight, italic, underline, strike_out);
+        if (!font) return;
+        vartelix::ToolSelection tools(g_canvas.dc);
+        tools.select_own(font);
+        TextOutA(g_canvas.dc, x, y, text, length);
+    });
 }
 
 extern "C" VX_API void VX_CALL ImageGetTextSize(const char *text, int32_t *width, int32_t *height,
                                                 const char *face, int32_t size, int32_t weight,
                                                 int32_t italic, int32_t underline,
                                                 int32_t strike_out) {
-    if (!g_canvas.active) return;
-    int length = lstrlenA(text);
-    // A host may pass null for a side it does not want.
-    auto answer = [&](int32_t w, int32_t h) {
-        if (width) *width = w;
-        if (height) *height = h;
-    };
-    if (length <= 0) {
-        answer(0, 0);
-        return;
-    }
-    HFONT font = make_font(face, size, weight, italic, underline, strike_out);
-    if (!font) return;
-    vartelix::ToolSelection tools(g_canvas.dc);
-    tools.select_own(font);
-    // The result is not tested: when the text cannot be measured the size
-    // stays zero, so the host reads 0 by 0 rather than stale stack bytes.
-    SIZE extent{0, 0};
-    GetTextExtentPoint32A(g_canvas.dc, text, length, &extent);
-    answer(extent.cx, extent.cy);
+    vartelix::guarded([&] {
+        if (!g_canvas.active) return;
+        int length = lstrlenA(text);
+        // A host may pass null for a side it does not want.
+        auto answer = [&](int32_t w, int32_t h) {
+            if (width) *width = w;
+            if (height) *height = h;
+        };
+        if (length <= 0) {
+            answer(0, 0);
+            return;
+        }
+        HFONT font = make_font(face, size, weight, italic, underline, strike_out);
+        if (!font) return;
+        vartelix::ToolSelection tools(g_canvas.dc);
+        tools.select_own(font);
+        // The result is not tested: when the text cannot be measured the size
+        // stays zero, so the host reads 0 by 0 rather than stale stack bytes.
+        SIZE extent{0, 0};
+        GetTextExtentPoint32A(g_canvas.dc, text, length, &extent);
+        answer(extent.cx, extent.cy);
+    });
 }

@@ -3,24 +3,22 @@
 
 namespace {
 
-std::vector<uint8_t> header(uint32_t size, int w, int h) {
-    std::vector<uint8_t> b(54, 0);
-    auto put = [&](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b[at + i] = uint8_t(v >> (8 * i));
-    };
-    put(0, 0x4D42, 2);
-    put(2, size, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, uint32_t(w), 4);
-    put(22, uint32_t(h), 4);
-    put(26, 1, 2);
-    put(28, 24, 2);
-    put(34, size - 54, 4);
-    put(38, 2834, 4);
-    put(42, 2834, 4);
-    return b;
-}
+// The headers as a BMP reader expects them, byte by byte: "BM", file size,
+// reserved, pixel offset 54; info header size 40, width, height, one plane,
+// 24 bits, no compression, image size, 2834 pixels per metre both ways, no
+// colour table.
+const std::vector<uint8_t> kHeader1x1 = {
+    0x42, 0x4D, 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,
+    0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x18, 0, 0, 0, 0, 0,
+    4, 0, 0, 0, 0x12, 0x0B, 0, 0, 0x12, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const std::vector<uint8_t> kHeader1x2 = {
+    0x42, 0x4D, 0x3E, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,
+    0x28, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x18, 0, 0, 0, 0, 0,
+    8, 0, 0, 0, 0x12, 0x0B, 0, 0, 0x12, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const std::vector<uint8_t> kHeader2x2 = {
+    0x42, 0x4D, 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0,
+    0x28, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0x18, 0, 0, 0, 0, 0,
+    16, 0, 0, 0, 0x12, 0x0B, 0, 0, 0x12, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 std::vector<uint8_t> concat(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -29,16 +27,16 @@ std::vector<uint8_t> concat(std::vector<uint8_t> a, const std::vector<uint8_t> &
 
 TEST_F(CanvasTest, SwatchesHoldTheColoursGivenInReadingOrder) {
     MakeColor(file("1.bmp").c_str(), 0x12, 0x34, 0x56);
-    EXPECT_EQ(vxtest::read_file(file("1.bmp")), concat(header(58, 1, 1), {0x56, 0x34, 0x12, 0}));
+    EXPECT_EQ(vxtest::read_file(file("1.bmp")), concat(kHeader1x1, {0x56, 0x34, 0x12, 0}));
 
     // The templates' own colours give the templates (padding zero).
     MakeColor2(file("2.bmp").c_str(), 255, 31, 31, 255, 255, 31);
     EXPECT_EQ(vxtest::read_file(file("2.bmp")),
-              concat(header(62, 1, 2), {0x1F, 0xFF, 0xFF, 0, 0x1F, 0x1F, 0xFF, 0}));
+              concat(kHeader1x2, {0x1F, 0xFF, 0xFF, 0, 0x1F, 0x1F, 0xFF, 0}));
 
     MakeColor4(file("4.bmp").c_str(), 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12);
     EXPECT_EQ(vxtest::read_file(file("4.bmp")),
-              concat(header(70, 2, 2), {9, 8, 7, 12, 11, 10, 0, 0,  // bottom row: pixels 3 and 4
+              concat(kHeader2x2, {9, 8, 7, 12, 11, 10, 0, 0,  // bottom row: pixels 3 and 4
                                         3, 2, 1, 6, 5, 4, 0, 0}));  // top row: pixels 1 and 2
 }
 

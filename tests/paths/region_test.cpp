@@ -28,15 +28,19 @@ struct Model {
     void set(int x, int y, bool v) { in[size_t(y - kLo) * (kHi - kLo) + size_t(x - kLo)] = v; }
 };
 
-bool truth(Op op, bool a, bool b) {
-    switch (op) {
-        case Op::And: return a && b;
-        case Op::Or: return a || b;
-        case Op::Xor: return a != b;
-        case Op::Diff: return a && !b;
-        case Op::Copy: return a;
-    }
-    return false;
+// What each combination leaves of a pixel inside a, b, both or neither,
+// written out as the table rather than computed.
+bool model_op(Op op, bool a, bool b) {
+    static constexpr bool kTable[][4] = {
+        //  neither  b only  a only  both
+        {false, false, false, false},  // (no operation 0)
+        {false, false, false, true},   // And
+        {false, true, true, true},     // Or
+        {false, true, true, false},    // Xor
+        {false, false, true, false},   // Diff
+        {false, false, true, true},    // Copy: the first operand
+    };
+    return kTable[int(op)][(a ? 2 : 0) + (b ? 1 : 0)];
 }
 
 std::string show(const std::vector<RECT> &rects) {
@@ -45,37 +49,11 @@ std::string show(const std::vector<RECT> &rects) {
     return s.str();
 }
 
-// The invariants the clip sink and the pixel test rely on.
+// The invariants the clip sink and the pixel test rely on, with the
+// rectangles on failure.
 ::testing::AssertionResult well_formed(const Region &r) {
-    const std::vector<RECT> &v = r.rects();
-    for (size_t i = 0; i < v.size(); ++i) {
-        const RECT &a = v[i];
-        if (a.left >= a.right || a.top >= a.bottom)
-            return ::testing::AssertionFailure() << "empty rectangle " << i << " in " << show(v);
-        if (i == 0) continue;
-        const RECT &p = v[i - 1];
-        if (a.top == p.top) {
-            if (a.bottom != p.bottom || a.left <= p.right)
-                return ::testing::AssertionFailure() << "band broken at " << i << " in " << show(v);
-        } else if (a.top < p.bottom) {
-            return ::testing::AssertionFailure() << "bands overlap at " << i << " in " << show(v);
-        }
-    }
-    // Adjacent bands with the same intervals would have been one band.
-    size_t prev = 0;
-    for (size_t i = 0; i < v.size();) {
-        size_t end = i;
-        while (end < v.size() && v[end].top == v[i].top) ++end;
-        if (i > 0 && v[prev].bottom == v[i].top && end - i == i - prev) {
-            bool same = true;
-            for (size_t k = 0; k < end - i; ++k)
-                same = same && v[prev + k].left == v[i + k].left && v[prev + k].right == v[i + k].right;
-            if (same) return ::testing::AssertionFailure() << "bands not merged at " << i << " in " << show(v);
-        }
-        prev = i;
-        i = end;
-    }
-    return ::testing::AssertionSuccess();
+    if (r.is_valid()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "not a banded region: " << show(r.rects());
 }
 
 struct RandomRegion {
@@ -97,7 +75,7 @@ RandomRegion random_region(std::mt19937 &rng) {
         Op op = flip(rng) == 0 ? (k % 2 ? Op::Diff : Op::Xor) : Op::Or;
         out.region = region_op(out.region, Region(rc), op);
         for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x) out.model.set(x, y, truth(op, out.model.at(x, y), true));
+            for (int x = rc.left; x < rc.right; ++x) out.model.set(x, y, model_op(op, out.model.at(x, y), true));
     }
     return out;
 }
@@ -118,7 +96,7 @@ TEST(RegionOp, MatchesThePixelModelOnRandomRegions) {
             ASSERT_TRUE(well_formed(r)) << "seed " << seed << " op " << int(op);
             for (int y = kLo; y < kHi; ++y)
                 for (int x = kLo; x < kHi; ++x)
-                    ASSERT_EQ(r.contains(x, y), truth(op, a.model.at(x, y), b.model.at(x, y)))
+                    ASSERT_EQ(r.contains(x, y), model_op(op, a.model.at(x, y), b.model.at(x, y)))
                         << "seed " << seed << " op " << int(op) << " at " << x << "," << y
                         << "\n  a = " << show(a.region.rects()) << "\n  b = " << show(b.region.rects());
         }
@@ -166,6 +144,11 @@ TEST(Region, RowIndexAgreesWithTheSearch) {
                                  }) - v.begin());
             ASSERT_EQ(r.band_at_or_below(y), want) << "seed " << seed << " row " << y;
         }
+        Region moved = r;
+        moved.offset(5, -7);
+        for (int y = -10; y < 320; y += 3)
+            for (int x = -5; x < 240; x += 2)
+                ASSERT_EQ(moved.contains(x + 5, y - 7), r.contains(x, y)) << "seed " << seed;
     }
 }
 
@@ -180,6 +163,30 @@ TEST(Region, BoundsAndEmptyShapes) {
     EXPECT_EQ(b.bottom, 6);
     RECT e = Region().bounds();
     EXPECT_EQ(e.left | e.top | e.right | e.bottom, 0);
+}
+
+TEST(Region, OffsetNearTheEndsOfTheRangeDoesNotWrap) {
+    Region r(RECT{INT32_MAX - 10, 0, INT32_MAX, 5});
+    r.offset(20, 0);
+    EXPECT_TRUE(r.empty());
+    Region s(RECT{-5, -5, 5, 5});
+    s.offset(3, -2);
+    EXPECT_TRUE(s.contains(-2, -7));
+    EXPECT_FALSE(s.contains(-3, -7));
+}
+
+// A broken region (one whose making ran out of memory) holds nothing, is no
+// empty region, and spreads through every operation.
+TEST(Region, BrokenRegionsStayBroken) {
+    const Region broken = Region::broken(), box(RECT{0, 0, 4, 4});
+    EXPECT_TRUE(broken.is_valid());
+    EXPECT_TRUE(broken.empty());
+    EXPECT_FALSE(broken == Region()) << "broken is not the empty result";
+    for (Op op : {Op::And, Op::Or, Op::Xor, Op::Diff, Op::Copy}) {
+        EXPECT_TRUE(region_op(broken, box, op).is_broken()) << int(op);
+        EXPECT_TRUE(region_op(box, broken, op).is_broken()) << int(op);
+    }
+    EXPECT_FALSE(region_op(box, box, Op::Diff).is_broken()) << "an empty result is not broken";
 }
 
 // The clip sink passes on exactly the pixels of each span inside the region.
