@@ -342,11 +342,11 @@ VX_API int32_t VX_CALL ImageLoadImageList(const char *file_name, int32_t image_w
  * -1 when it was drawn, 0 otherwise. Not built yet. */
 VX_API int32_t VX_CALL ImageDrawImageList(int32_t index, int32_t x, int32_t y);
 /* ImageDrawEMF: plays the enhanced metafile file_name into the box; with
- * keep_aspect non-zero, scaled to fit without changing its shape. Not built yet. */
+ * keep_aspect non-zero, scaled to fit without changing its shape. */
 VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                  int32_t bottom, int32_t keep_aspect);
 /* ImageDrawWMF: plays the Windows metafile file_name (with or without the
- * placeable header) into the box, like ImageDrawEMF. Not built yet. */
+ * placeable header) into the box, like ImageDrawEMF. */
 VX_API void VX_CALL ImageDrawWMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                  int32_t bottom, int32_t keep_aspect);
 

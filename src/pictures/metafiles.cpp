@@ -13,6 +13,7 @@
 #include "pictures/metafiles.h"
 
 #include "canvas/canvas.h"
+#include "canvas/export_boundary.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -101,45 +102,46 @@ using namespace vartelix::pictures;
 
 extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
-    if (!g_canvas.active) return;
-    HENHMETAFILE metafile = GetEnhMetaFileA(file_name);
-    if (!metafile) return;
-    draw_fitted(metafile, left, top, right, bottom, keep_aspect);
-    DeleteEnhMetaFile(metafile);
+    vartelix::guarded([&] {
+        if (!g_canvas.active) return;
+        HENHMETAFILE metafile = GetEnhMetaFileA(file_name);
+        if (!metafile) return;
+        vartelix::AtExit release([&] { DeleteEnhMetaFile(metafile); });
+        draw_fitted(metafile, left, top, right, bottom, keep_aspect);
+    });
 }
 
 extern "C" VX_API void VX_CALL ImageDrawWMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
-    if (!g_canvas.active) return;
-    HANDLE file = CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, 0);
-    if (file == INVALID_HANDLE_VALUE) return;
-    uint8_t key[4] = {0, 0, 0, 0};
-    DWORD got = 0;
-    ReadFile(file, key, 4, &got, nullptr);
-    HMETAFILE metafile = 0;
-    if (little_endian(key) != 0x9AC6CDD7u) {
-        CloseHandle(file);
-        metafile = GetMetaFileA(file_name);
-    } else {
-        bool read = false;
-        metafile = read_placeable(file, read);
-        CloseHandle(file);
-        if (!read) return;
-    }
-    if (!metafile) return;
-    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
-    if (size != 0) {
-        if (void *block = GlobalAlloc(GMEM_ZEROINIT, size)) {
-            if (GetMetaFileBitsEx(metafile, size, block)) {
-                HENHMETAFILE enhanced = SetWinMetaFileBits(size, static_cast<const BYTE *>(block), 0, nullptr);
-                if (enhanced) {
-                    draw_fitted(enhanced, left, top, right, bottom, keep_aspect);
-                    DeleteEnhMetaFile(enhanced);
-                }
+    vartelix::guarded([&] {
+        if (!g_canvas.active) return;
+        HANDLE file = CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, 0);
+        if (file == INVALID_HANDLE_VALUE) return;
+        uint8_t key[4] = {0, 0, 0, 0};
+        DWORD got = 0;
+        HMETAFILE metafile = 0;
+        {
+            vartelix::AtExit close([&] { CloseHandle(file); });
+            ReadFile(file, key, 4, &got, nullptr);
+            if (little_endian(key) == 0x9AC6CDD7u) {
+                bool read = false;
+                metafile = read_placeable(file, read);
+                if (!read) return;
             }
-            GlobalFree(block);
         }
-    }
-    DeleteMetaFile(metafile);
+        if (!metafile && little_endian(key) != 0x9AC6CDD7u) metafile = GetMetaFileA(file_name);
+        if (!metafile) return;
+        vartelix::AtExit release([&] { DeleteMetaFile(metafile); });
+        const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
+        if (size == 0) return;
+        void *block = GlobalAlloc(GMEM_ZEROINIT, size);
+        if (!block) return;
+        vartelix::AtExit free_block([&] { GlobalFree(block); });
+        if (!GetMetaFileBitsEx(metafile, size, block)) return;
+        HENHMETAFILE enhanced = SetWinMetaFileBits(size, static_cast<const BYTE *>(block), 0, nullptr);
+        if (!enhanced) return;
+        vartelix::AtExit release_enhanced([&] { DeleteEnhMetaFile(enhanced); });
+        draw_fitted(enhanced, left, top, right, bottom, keep_aspect);
+    });
 }
