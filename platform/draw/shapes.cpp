@@ -401,6 +401,9 @@ BOOL draw_mapped_shape(HDC dc, ShapeCall c, int left, int top, int right, int bo
     }
     POINT a = d->xf.to_device(POINT{left, top}), b = d->xf.to_device(POINT{right, bottom});
     c.box = normalise(a.x, a.y, b.x, b.y);
+    // In the advanced graphics mode a rectangle takes in its right and bottom
+    // edge, as measured on pictures played from metafiles; ellipses do not.
+    if (d->xf.graphics_mode == GM_ADVANCED && c.shape != Shape::Ellipse) ++c.box.r, ++c.box.b;
     c.corner_w = int64_t(std::llround(std::fabs(double(c.corner_w) * d->xf.full.m11)));
     c.corner_h = int64_t(std::llround(std::fabs(double(c.corner_h) * d->xf.full.m22)));
     if (c.shape == Shape::RoundRect && (c.corner_w == 0 || c.corner_h == 0)) c.shape = Shape::Rect;

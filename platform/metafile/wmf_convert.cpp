@@ -91,9 +91,8 @@ private:
     int new_slot();
     void free_slot(uint32_t slot);
     int32_t p(Bytes &r, size_t i) { return r.i16(6 + i * 2); }  // i-th parameter word
-    void cover(double x0, double y0, double x1, double y1, bool outlined);
-    void cover_points(const std::vector<POINT> &pts, bool outlined);
-    double half_pen() const;
+    void cover(double x0, double y0, double x1, double y1, bool box);
+    void cover_points(const std::vector<POINT> &pts);
 
     Bytes in_;
     Writer w_;
@@ -101,9 +100,6 @@ private:
     std::vector<gdi::Transform> saved_;
     Bounds bounds_;
     std::vector<bool> slots_;
-    std::vector<int> pen_width_;   // per slot; -1 for the null pen, -2 for no pen
-    int pen_ = 0;                  // the selected pen's logical width (stock black: 0)
-    bool null_pen_ = false;
     double font_height_ = 16;
     UINT max_slot_ = 0;
 };
@@ -116,7 +112,6 @@ int Converter::new_slot() {
         }
     if (slots_.size() >= 65534) return -1;
     slots_.push_back(true);
-    pen_width_.push_back(-2);
     max_slot_ = std::max<UINT>(max_slot_, UINT(slots_.size()));
     return int(slots_.size() - 1);
 }
@@ -125,22 +120,24 @@ void Converter::free_slot(uint32_t slot) {
     if (slot < slots_.size()) slots_[slot] = false;
 }
 
-double Converter::half_pen() const {
-    if (null_pen_) return 0;
-    double w = pen_ <= 1 ? 1 : xf_.scale_length(pen_);
-    return std::max(w, 1.0) / 2;
-}
-
-void Converter::cover(double x0, double y0, double x1, double y1, bool outlined) {
+// The pixels a record touches, as the platform counts them: a point its own
+// pixel, a box the pixels inside it (right and bottom excluded). Pens add
+// nothing, wide or not.
+void Converter::cover(double x0, double y0, double x1, double y1, bool box) {
     double ax, ay, bx, by;
     xf_.to_device_f(x0, y0, ax, ay);
     xf_.to_device_f(x1, y1, bx, by);
-    double h = outlined ? half_pen() : 0;
-    bounds_.add(std::min(ax, bx) - h, std::min(ay, by) - h, std::max(ax, bx) + h, std::max(ay, by) + h);
+    double l = std::floor(std::min(ax, bx) + 0.5), r = std::floor(std::max(ax, bx) + 0.5);
+    double t = std::floor(std::min(ay, by) + 0.5), b = std::floor(std::max(ay, by) + 0.5);
+    if (box) {
+        r = std::max(l, r - 1);
+        b = std::max(t, b - 1);
+    }
+    bounds_.add(l, t, r, b);
 }
 
-void Converter::cover_points(const std::vector<POINT> &pts, bool outlined) {
-    for (const POINT &q : pts) cover(q.x, q.y, q.x, q.y, outlined);
+void Converter::cover_points(const std::vector<POINT> &pts) {
+    for (const POINT &q : pts) cover(q.x, q.y, q.x, q.y, false);
 }
 
 std::vector<uint8_t> Converter::run() {
@@ -165,10 +162,7 @@ std::vector<uint8_t> Converter::run() {
     RECT b{0, 0, 0, 0};
     if (bounds_.any) {
         auto clampi = [](double v) { return LONG(std::clamp(v, -1e9, 1e9)); };
-        b = RECT{clampi(std::floor(bounds_.l + 0.5)), clampi(std::floor(bounds_.t + 0.5)),
-                 clampi(std::floor(bounds_.r + 0.5)) - 1, clampi(std::floor(bounds_.b + 0.5)) - 1};
-        if (b.right < b.left) b.right = b.left;
-        if (b.bottom < b.top) b.bottom = b.top;
+        b = RECT{clampi(bounds_.l), clampi(bounds_.t), clampi(bounds_.r), clampi(bounds_.b)};
     }
     auto mm = [](LONG v, LONG mm, LONG px) { return LONG(std::llround(double(v) * mm * 100 / px)); };
     Writer h;
@@ -288,7 +282,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0214: return yx(emr::MOVETOEX);
         case 0x0213: {
             if (!need(2)) return false;
-            cover(p(r, 1), p(r, 0), p(r, 1), p(r, 0), true);
+            cover(p(r, 1), p(r, 0), p(r, 1), p(r, 0), false);
             return yx(emr::LINETO);
         }
         case 0x0325:
@@ -298,7 +292,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (n < 0 || !need(1 + size_t(n) * 2)) return false;
             std::vector<POINT> pts(size_t(n), POINT{0, 0});
             for (int i = 0; i < n; ++i) pts[size_t(i)] = POINT{p(r, 1 + size_t(i) * 2), p(r, 2 + size_t(i) * 2)};
-            cover_points(pts, true);
+            cover_points(pts);
             w_.begin(fn == 0x0325 ? emr::POLYLINE : emr::POLYGON);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(uint32_t(n));
@@ -320,7 +314,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(base + total * 2)) return false;
             std::vector<POINT> pts(total, POINT{0, 0});
             for (size_t i = 0; i < total; ++i) pts[i] = POINT{p(r, base + i * 2), p(r, base + i * 2 + 1)};
-            cover_points(pts, true);
+            cover_points(pts);
             w_.begin(emr::POLYPOLYGON);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(uint32_t(polys));
@@ -397,7 +391,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             const bool has_dx = fn == 0x0A32 && r.has(dx_at, size_t(count) * 2) && count > 0;
             // The text's reach, roughly: its cell height and an average advance.
             double fh = std::fabs(font_height_);
-            cover(x, y, x + count * fh * 0.6, y + fh, false);
+            cover(x, y, x + count * fh * 0.6, y + fh, true);
             w_.begin(emr::EXTTEXTOUTW);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(GM_COMPATIBLE);
@@ -424,7 +418,6 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             const int style = uint16_t(p(r, 0)), width = p(r, 1);
-            pen_width_[size_t(slot)] = (style & PS_STYLE_MASK) == PS_NULL ? -1 : std::max(width, 0);
             w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12) & 0xFFFFFF)});
             return true;
         }
@@ -466,10 +459,6 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x012D: {  // SELECTOBJECT
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
-            if (slot < pen_width_.size() && pen_width_[slot] != -2) {
-                null_pen_ = pen_width_[slot] == -1;
-                pen_ = std::max(pen_width_[slot], 0);
-            }
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
         }
@@ -477,14 +466,13 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
-            if (slot < pen_width_.size()) pen_width_[slot] = -2;
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;
         }
         case 0x061D: {  // PATBLT: rop (two words), height, width, y, x
             if (!need(6)) return false;
             const int h = p(r, 2), wd = p(r, 3), y = p(r, 4), x = p(r, 5);
-            cover(x, y, x + wd, y + h, false);
+            cover(x, y, x + wd, y + h, true);
             w_.begin(emr::BITBLT);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             for (int v : {x, y, wd, h}) w_.i32(v);
