@@ -47,6 +47,7 @@ public:
             mode_ = Mode::Nearest;
         }
     }
+    bool same() const { return mode_ == Mode::Same; }
     uint32_t operator()(uint32_t v) const {
         switch (mode_) {
             case Mode::Same: return v;
@@ -111,16 +112,24 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
     const int dx = int(int64_t(x1) - x), dy = int(int64_t(y1) - y);
 
     const Converter convert(*s, from->format(), *d, to.format());
-    std::vector<uint32_t> buffer(size_t(xe - x0));
+    std::vector<uint32_t> buffer(convert.same() && from != &to ? 0 : size_t(xe - x0));
     RowCopy copy(to, x0);
     copy.set_row(buffer.data());
     // Each source row goes through the buffer before any of its destination
     // row is written, and rows are taken in the order that reads every
     // source row before it is overwritten when both are the same bitmap.
+    // Between two bitmaps of one format the rows go straight from the
+    // source: no buffer, no per-pixel pass (a whole-canvas copy is then a
+    // copy of rows).
+    const bool direct = convert.same() && from != &to;
     target.paint(copy, [&](auto &sink) {
         auto one_row = [&](int row) {
             const uint32_t *in = from->row(row + dy) + (x0 + dx);
-            std::transform(in, in + (xe - x0), buffer.begin(), convert);
+            if (direct) {
+                copy.set_row(in);
+            } else {
+                std::transform(in, in + (xe - x0), buffer.begin(), convert);
+            }
             sink.span(row, x0, xe);
         };
         if (dy < 0) {
