@@ -20,22 +20,35 @@ using vartelix::g_canvas;
 
 namespace vartelix::pictures {
 
+namespace {
+
+// 32-bit arithmetic that wraps as the machine's does, so that boxes and
+// bounds at the ends of the range give a box, never undefined behaviour.
+int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// Truncating division; the one quotient that does not fit wraps.
+int32_t quot(int32_t a, int32_t b) { return b == -1 ? int32_t(0u - uint32_t(a)) : a / b; }
+
+}  // namespace
+
 bool fitted_box(const RECT &box, const RECT &bounds, bool keep_aspect, RECT &out) {
     out = box;
     if (!keep_aspect) return true;
-    const int32_t w = box.right - box.left, h = box.bottom - box.top;
-    const int32_t bw = bounds.right - bounds.left, bh = bounds.bottom - bounds.top;
-    // Products in 32 bits and truncating divisions, as the box has always been
+    const int32_t w = sub(box.right, box.left), h = sub(box.bottom, box.top);
+    const int32_t bw = sub(bounds.right, bounds.left), bh = sub(bounds.bottom, bounds.top);
+    // Products first and truncating divisions, as the box has always been
     // worked out; only the divisions by zero are refused.
     if (bh == 0) return false;
-    int32_t fw = int32_t(uint32_t(bw) * uint32_t(h)) / bh, fh = h;
+    int32_t fw = quot(mul(bw, h), bh), fh = h;
     if (fw > w) {
         if (bw == 0) return false;
         fw = w;
-        fh = int32_t(uint32_t(bh) * uint32_t(w)) / bw;
+        fh = quot(mul(bh, w), bw);
     }
-    const int32_t dx = (box.right - fw - box.left) / 2, dy = (box.bottom - fh - box.top) / 2;
-    out = RECT{box.left + dx, box.top + dy, box.left + dx + fw, box.top + dy + fh};
+    const int32_t dx = quot(sub(sub(box.right, fw), box.left), 2), dy = quot(sub(sub(box.bottom, fh), box.top), 2);
+    const int32_t l = add(box.left, dx), t = add(box.top, dy);
+    out = RECT{l, t, add(l, fw), add(t, fh)};
     return true;
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> metafiles() {
     std::vector<std::string> out;
-    for (const char *sub : {"corpora", "reference/files"}) {
+    for (const char *sub : {"corpora", "reference/files", "fuzz"}) {
         fs::path root = fs::path(vxtest::shared_dir()) / sub;
         if (!fs::exists(root)) continue;
         for (const auto &e : fs::recursive_directory_iterator(root)) {

@@ -29,6 +29,10 @@ TEST(MetafileBox, KeepAspectCentresTheLargestBoxThatFits) {
         {{0, 0, 200, 100}, {5, 40, 90, 40}, true, false, {}},
         // No width where the width decides: a box given right to left.
         {{10, 0, 0, 100}, {0, 0, 0, 50}, true, false, {}},
+        // Sizes past the 32-bit range wrap (a fuzzer's header: bounds from
+        // INT32_MIN to 199), and a height of -1 divides without a trap.
+        {{0, 0, 200, 100}, {INT32_MIN, 0, 199, 100}, true, true, {0, 0, 199, 100}},
+        {{0, 0, 200, 100}, {0, 1, INT32_MIN, 0}, true, true, {100, 0, 100, 100}},
     };
     for (const BoxCase &c : cases) {
         RECT out{};
