@@ -2,6 +2,7 @@
 // record's points are read inside the record (a count that reaches past it
 // makes the record malformed) and handed to the context's own calls.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "draw/shape_paint.h"
@@ -151,6 +152,16 @@ void EmfPlayer::draw_text(int32_t x, int32_t y, uint32_t options, const RECT *re
         SelectObject(dc_, old_pen);
         SelectObject(dc_, old_brush);
         DeleteObject(bk);
+    }
+    // Glyphs many times the size of the whole surface show as a blot of one
+    // glyph's inside, and rendering them costs seconds: such text is left out.
+    if (gdi::Font *font = gdi::get<gdi::Font>(d_.font); font && d_.surface()) {
+        const double cell = std::fabs(d_.xf.scale_height(double(font->lf.lfHeight)));
+        const double side = std::max(d_.surface()->width(), d_.surface()->height());
+        if (cell > std::max(1024.0, 4 * side)) {
+            if (clipped && saved) RestoreDC(dc_, saved);
+            return;
+        }
     }
     const int bk_mode = SetBkMode(dc_, TRANSPARENT);
     if (dx.size() < text.size()) {

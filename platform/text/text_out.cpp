@@ -219,7 +219,14 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
 
     MaskBlender blender(s, d->text_color);
     t.paint(blender, [&](auto &sink) {
+        // A glyph's ink stays within a cell height of its pen position, so a
+        // glyph that far off the surface is not rendered at all: a huge font
+        // mostly off the canvas costs nothing.
+        const long long reach = std::max<long long>(f->height(), 1) * 2;
+        if ((long long)y + reach < 0 || (long long)y - reach > s.height()) return;
         for (const Placed &pl : line) {
+            const long long px = (long long)x + pl.x;
+            if (px + reach < 0 || px - reach > s.width()) continue;
             const Glyph *g = f->glyph(pl.glyph);
             if (!g) continue;
             long long gx = (long long)x + pl.x + g->left, gy = base - g->top;
