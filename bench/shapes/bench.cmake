@@ -6,6 +6,8 @@ pkg_check_modules(CAIRO IMPORTED_TARGET cairo)
 if(CAIRO_FOUND)
   add_executable(shapes_bench ${CMAKE_CURRENT_LIST_DIR}/shapes_bench.cpp)
   target_link_libraries(shapes_bench PRIVATE vartelix_core benchmark::benchmark PkgConfig::CAIRO)
+  # The polygons' floor takes its runs from the platform's scan converter.
+  target_include_directories(shapes_bench PRIVATE ${PROJECT_SOURCE_DIR}/platform)
 else()
   message(STATUS "cairo not found: shapes_bench is not built")
 endif()

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "raster/polygon_fill.h"
 #include "vartelix.h"
 
 namespace {
@@ -169,6 +170,59 @@ void cairo_wide_lines(benchmark::State &st) {
     }
 }
 
+// Stores the runs with memset (one byte of the colour) into a buffer of the
+// canvas's size: the floor of a shape whose runs are known.
+struct Run {
+    int y, x0, x1;
+    uint32_t color;
+};
+void store_runs(benchmark::State &st, const std::vector<Run> &runs) {
+    std::unique_ptr<uint32_t[]> p(new uint32_t[size_t(W) * H]());
+    for (auto _ : st) {
+        for (const Run &r : runs)
+            std::memset(p.get() + size_t(r.y) * W + r.x0, int(r.color & 0xFF), size_t(r.x1 - r.x0) * 4);
+        benchmark::DoNotOptimize(p.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The wide lines' floor: each line's runs taken as the rows of a capsule of
+// radius 4 around it (close to the pen's pixels, not the same), stored.
+void floor_wide_lines(benchmark::State &st) {
+    std::vector<Run> runs;
+    const double r = 4;
+    for (const Shape &s : segments(2000, 3)) {
+        double dx = s.x1 - s.x0, dy = s.y1 - s.y0, len = std::hypot(dx, dy);
+        int top = int(std::ceil(std::min(s.y0, s.y1) - r)), bottom = int(std::floor(std::max(s.y0, s.y1) + r));
+        for (int y = std::max(top, 0); y <= std::min(bottom, H - 1); ++y) {
+            double lo = INFINITY, hi = -INFINITY;
+            for (auto [cx, cy] : {std::pair{double(s.x0), double(s.y0)}, std::pair{double(s.x1), double(s.y1)}}) {
+                double h2 = r * r - (y - cy) * (y - cy);
+                if (h2 >= 0) lo = std::min(lo, cx - std::sqrt(h2)), hi = std::max(hi, cx + std::sqrt(h2));
+            }
+            if (len > 0 && dy != 0) {
+                // The band's x range on this row: |cross| <= r * len and the
+                // projection within the segment, each a range of x.
+                double a = -r * len, b = r * len, t = (y - s.y0) * dx;
+                // cross = (x - x0) * dy - (y - y0) * dx
+                double c0 = (a + t) / dy + s.x0, c1 = (b + t) / dy + s.x0;
+                double blo = std::min(c0, c1), bhi = std::max(c0, c1);
+                if (dx != 0) {
+                    double p0 = (0 - (y - s.y0) * dy) / dx + s.x0, p1 = (len * len - (y - s.y0) * dy) / dx + s.x0;
+                    blo = std::max(blo, std::min(p0, p1));
+                    bhi = std::min(bhi, std::max(p0, p1));
+                } else if ((y - s.y0) * dy < 0 || (y - s.y0) * dy > len * len) {
+                    blo = INFINITY;
+                }
+                if (blo <= bhi) lo = std::min(lo, blo), hi = std::max(hi, bhi);
+            }
+            int x0 = std::max(int(std::ceil(lo)), 0), x1 = std::min(int(std::floor(hi)) + 1, W);
+            if (x0 < x1) runs.push_back({y, x0, x1, s.color});
+        }
+    }
+    store_runs(st, runs);
+}
+
 void cairo_ellipse_path(cairo_t *cr, const Shape &s) {
     double cx = (s.x0 + s.x1 + 1) / 2.0, cy = (s.y0 + s.y1 + 1) / 2.0;
     double rx = (s.x1 - s.x0 + 1) / 2.0, ry = (s.y1 - s.y0 + 1) / 2.0;
@@ -254,6 +308,23 @@ void cairo_fill_polygons(benchmark::State &st) {
     }
 }
 
+// The polygons' floor: their exact runs, from the platform's scan converter
+// before the clock starts, stored.
+void floor_fill_polygons(benchmark::State &st) {
+    struct Recorder final : vxp::raster::SpanSink {
+        std::vector<Run> runs;
+        uint32_t color = 0;
+        void span(int y, int x0, int x1) override { runs.push_back({y, x0, x1, color}); }
+    } rec;
+    auto v = polygons(6);
+    for (size_t i = 0; i < v.size(); ++i) {
+        rec.color = uint32_t(i * 2654435761u) & 0xFFFFFF;
+        int n = 12;
+        vxp::raster::fill_polygon_int(&v[i][0].x, &n, 1, 1, W, H, rec);
+    }
+    store_runs(st, rec.runs);
+}
+
 // 2,000 one-pixel cubic Bezier curves.
 std::vector<std::vector<vx_point>> curves(unsigned seed) {
     std::mt19937 rng(seed);
@@ -318,12 +389,14 @@ BENCHMARK(vartelix_thin_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_thin_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_wide_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_wide_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_wide_lines)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_fill_ellipses)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_fill_ellipses)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_outline_ellipses)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_outline_ellipses)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_fill_polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_fill_polygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(floor_fill_polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_beziers)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_beziers)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_large_fill)->Unit(benchmark::kMicrosecond);
