@@ -194,6 +194,17 @@ def find_library():
     return ctypes.util.find_library("vartelix")
 
 
+def _not_found():
+    sanitized = glob.glob(os.path.join(_SOURCE_ROOT, "build*", "src", LIBRARY_NAME))
+    if sanitized:
+        return (f"only builds with sanitizers were found ({', '.join(sorted(sanitized))}), "
+                "which load only into a process started with the ASan runtime preloaded: "
+                "build a plain one with ./setup.sh, or set VARTELIX_LIBRARY to one of them "
+                "and LD_PRELOAD to the runtime")
+    return (f"cannot find {LIBRARY_NAME}: build it (./setup.sh), install it, "
+            "or set VARTELIX_LIBRARY to its path")
+
+
 def _open(path):
     return ctypes.CDLL(path)
 
@@ -204,8 +215,7 @@ class Library:
     def __init__(self, path=None):
         path = path or find_library()
         if not path:
-            raise OSError(f"cannot find {LIBRARY_NAME}: build it (./setup.sh), install it, "
-                          "or set VARTELIX_LIBRARY to its path")
+            raise OSError(_not_found())
         # A bare soname is left to the loader's search.
         self.path = os.path.abspath(path) if os.sep in str(path) else str(path)
         self.dll = _open(self.path)
