@@ -17,8 +17,9 @@
 // which some exports do not exist yet still runs every other line.
 //
 // Bad input never stops the run: a line that cannot be called is reported
-// as FILE:LINE: message on stderr and skipped. The exit status is 1 when a
-// line was bad, 2 when the command line was.
+// as FILE:LINE: message on stderr and skipped, and so is an EndImage that
+// wrote no file. The exit status is 1 when a line was bad, 2 when the
+// command line was.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@
 #include "export_table.h"
 #include "picture_files.h"
 #include "script_lexer.h"
+#include "usage.h"
 #include "vartelix.h"
 
 namespace vartelix_run {
@@ -260,57 +262,6 @@ private:
     }
 };
 
-const char kUsage[] =
-    "usage: vartelix-run [options] [SCRIPT | -e LINE]...\n"
-    "\n"
-    "Runs scripts of calls to the library's exports, one call per line:\n"
-    "\n"
-    "    BeginImage 200 100 0xFFFFFF\n"
-    "    ImageLine 10 20 30 40 1 0xFF          # comments start with #\n"
-    "    ImagePolylineEx [(10,10) (50,40) (90,10)]\n"
-    "    ImageTextOut \"Hi\\x21\" 5 5 \"Arial\" 16 400 0 0 0 0\n"
-    "    EndImage \"out.bmp\"\n"
-    "\n"
-    "Integers are decimal or hexadecimal (0x...), optionally negative, and fit in\n"
-    "32 bits. Strings are in double quotes with the escapes \\\" \\\\ \\xNN \\n \\t; their\n"
-    "bytes are passed as they are. A point list [(x,y) ...] stands for the two\n"
-    "arguments count and pointer. null passes a null string or point list.\n"
-    "ImageGetClipBox and ImageGetTextSize are written without their out-parameters,\n"
-    "GetFontName without its string variable; EndImage without a name releases the\n"
-    "canvas without writing it.\n"
-    "\n"
-    "Calls that return something print the line and the result (colours also in\n"
-    "hexadecimal, 0x00BBGGRR; a string argument of more than 64 bytes is shortened):\n"
-    "    GetPixelEx 5 5 -> 16777215 (0x00FFFFFF)\n"
-    "    ImageGetClipBox -> 1 (5, 5, 19, 19)            (untouched: not written)\n"
-    "    ImageGetTextSize \"Hi\" \"Arial\" 16 400 0 0 0 -> 13 x 17\n"
-    "    GetFontName 3 -> \"DejaVu Sans\"                 (null: the null string)\n"
-    "\n"
-    "A line that cannot be called (unknown export, wrong number or kind of\n"
-    "arguments, bad literal) is reported on stderr as FILE:LINE: message and\n"
-    "skipped. A call to an export that this build of the library does not have\n"
-    "yet is skipped and does not change the exit status: the first such call of\n"
-    "each export is reported as FILE:LINE: warning: ..., and the number of calls\n"
-    "skipped at the end. With --strict such a call is an error. EndImage with a\n"
-    "file name that it did not write is an error too.\n"
-    "\n"
-    "options:\n"
-    "  -C DIR          change to DIR (made if missing) after reading the scripts' names, so every\n"
-    "                  relative file name in the scripts is relative to DIR; a file\n"
-    "                  that a picture export reads and that is not found there is\n"
-    "                  looked for beside the script\n"
-    "  -e LINE         run LINE as a script of one line (reported as -e N:1)\n"
-    "  --strict        a call to a missing export is an error\n"
-    "  --quiet-missing no warning for calls to missing exports\n"
-    "  --png           write each picture EndImage writes also as PNG: NAME.bmp\n"
-    "                  gives NAME.png, any other NAME gets .png added\n"
-    "  --list-exports  print each export and its parameter kinds, then exit\n"
-    "  --version       print the version, then exit\n"
-    "  --help          this text\n"
-    "SCRIPT may be - for standard input.\n"
-    "\n"
-    "exit status: 0 when every line ran, 1 when a line was bad, 2 for a bad\n"
-    "command line or a script that cannot be read.\n";
 
 }  // namespace
 }  // namespace vartelix_run

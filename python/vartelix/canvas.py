@@ -15,10 +15,13 @@ import inspect
 import os
 import re
 import tempfile
+import textwrap
 
 from . import picture
 from .exports import SIGNATURES
 from .library import INT32, UINT32, _int32, point_array
+
+_INTEGER_TYPES = frozenset(["int", "coord", "weight", "color", "mask"])
 
 # Parameters that have a value most calls want.
 _DEFAULTS = {"weight": 400, "italic": False, "underline": False, "strike_out": False}
@@ -149,9 +152,16 @@ def _make_method(export):
     pysig = inspect.Signature(params)
     outs = [p.name for p in sig.params if p.type == "out"]
 
+    plain = all(p.type in _INTEGER_TYPES for p in sig.params)
+    count = len(sig.params)
+
     def method(self, *args, **kwargs):
-        if self.ended:
+        if Canvas._open is not self:
             raise RuntimeError(f"{export} on a canvas that has ended")
+        if plain and not kwargs and len(args) == count:
+            # The library's function checks the values itself and takes the
+            # common case (integers in range) at the cost of one test each.
+            return getattr(self._lib, export)(*args)
         bound = pysig.bind(self, *args, **kwargs)
         bound.apply_defaults()
         values = bound.arguments
@@ -184,7 +194,7 @@ def _make_method(export):
         doc += f" Returns ({', '.join(outs)})."
     method.__name__ = method.__qualname__ = method_name(export)
     method.__signature__ = pysig
-    method.__doc__ = f"{export}: {doc}"
+    method.__doc__ = textwrap.fill(f"{export}: {doc}", 76)
     return method
 
 

@@ -11,6 +11,7 @@ import ctypes.util
 import glob
 import inspect
 import os
+import textwrap
 
 from . import header, sanitizer
 from .exports import EXPORTS, SIGNATURES
@@ -135,32 +136,48 @@ def _c_signature(name):
 def _describe(call, name, sig):
     call.__name__ = call.__qualname__ = name
     call.__signature__ = sig
-    call.__doc__ = header.comments().get(name, "")
+    call.__doc__ = textwrap.fill(header.comments().get(name, ""), 76)
     return call
 
 
 def _wrap(name, fn):
-    """fn, the ctypes function, as a Python function of the export's C parameters."""
-    params, sig = _c_signature(name)
+    """fn, the ctypes function, as a Python function of the export's C parameters.
 
-    def call(*args, **kwargs):
-        bound = sig.bind(*args, **kwargs).arguments
+    Scripts call exports such as GetPixelEx in tight loops, so the common
+    case (positional integers in range) costs one test per argument."""
+    params, sig = _c_signature(name)
+    kinds = [k for _, k in params]
+    count = len(params)
+    plain = all(k in "icu" for k in kinds)  # nothing but integers
+    lows = [INT32[0] if k == "i" else UINT32[0] for k in kinds]
+    highs = [INT32[1] if k == "i" else UINT32[1] for k in kinds]
+
+    def checked(args):
         values = []
-        for i, (pname, kind) in enumerate(params):
-            v = bound[pname]
+        for i, ((pname, kind), v) in enumerate(zip(params, args)):
             if kind in "in":
                 v = _int32(v, f"{name}: {pname}")
             elif kind in "cu":
                 v = _int32(v, f"{name}: {pname}", UINT32) & 0xFFFFFFFF
             elif kind == "p":
                 held = _points_held(v)
-                count = values[i - 1]
-                if v is None and count > 0:
-                    raise ValueError(f"{name}: {count} points counted, none given")
-                if held is not None and count > held:
-                    raise ValueError(f"{name}: {count} points counted, {held} given")
+                n = values[i - 1]
+                if v is None and n > 0:
+                    raise ValueError(f"{name}: {n} points counted, none given")
+                if held is not None and n > held:
+                    raise ValueError(f"{name}: {n} points counted, {held} given")
             values.append(v)
         return fn(*values)
+
+    def call(*args, **kwargs):
+        if plain and not kwargs and len(args) == count:
+            for v, low, high in zip(args, lows, highs):
+                if type(v) is not int or not low <= v <= high:
+                    return checked(args)
+            return fn(*args)
+        if kwargs or len(args) != count:
+            args = tuple(sig.bind(*args, **kwargs).arguments.values())
+        return checked(args)
 
     return _describe(call, name, sig)
 
@@ -194,6 +211,17 @@ def find_library():
     return ctypes.util.find_library("vartelix")
 
 
+def _not_found():
+    sanitized = glob.glob(os.path.join(_SOURCE_ROOT, "build*", "src", LIBRARY_NAME))
+    if sanitized:
+        return (f"only builds with sanitizers were found ({', '.join(sorted(sanitized))}), "
+                "which load only into a process started with the ASan runtime preloaded: "
+                "build a plain one with ./setup.sh, or set VARTELIX_LIBRARY to one of them "
+                "and LD_PRELOAD to the runtime")
+    return (f"cannot find {LIBRARY_NAME}: build it (./setup.sh), install it, "
+            "or set VARTELIX_LIBRARY to its path")
+
+
 def _open(path):
     return ctypes.CDLL(path)
 
@@ -204,8 +232,7 @@ class Library:
     def __init__(self, path=None):
         path = path or find_library()
         if not path:
-            raise OSError(f"cannot find {LIBRARY_NAME}: build it (./setup.sh), install it, "
-                          "or set VARTELIX_LIBRARY to its path")
+            raise OSError(_not_found())
         # A bare soname is left to the loader's search.
         self.path = os.path.abspath(path) if os.sep in str(path) else str(path)
         self.dll = _open(self.path)
