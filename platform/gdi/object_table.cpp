@@ -1,5 +1,6 @@
 #include "gdi/object_table.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vxp::gdi {
@@ -41,7 +42,8 @@ uint32_t add(std::unique_ptr<Object> object) {
         if (t.slots.size() >= kMaxSlots) return 0;
         // Room for every slot in the free list now, so that removing an
         // object never allocates and so never fails.
-        t.free_slots.reserve(t.slots.size() + 1);
+        if (t.free_slots.capacity() <= t.slots.size())
+            t.free_slots.reserve(std::max(t.slots.size() + 1, 2 * t.free_slots.capacity()));
         index = uint32_t(t.slots.size());
         t.slots.emplace_back();
     }

@@ -30,7 +30,8 @@ HDC GetDC(HWND window) {
     if (vxp::trace::should_fail("GetDC")) return 0;
     if (window != 0 && window != kDesktop) return 0;
     // Room first: a context made must be one this list can hold.
-    window_dcs().reserve(window_dcs().size() + 1);
+    std::vector<HDC> &dcs = window_dcs();
+    if (dcs.capacity() == dcs.size()) dcs.reserve(std::max<size_t>(4, 2 * dcs.size()));
     HDC dc;
     {
         // The display context is made through the GDI calls, the window
@@ -38,7 +39,7 @@ HDC GetDC(HWND window) {
         vxp::trace::Unrecorded quiet;
         dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     }
-    if (dc) window_dcs().push_back(dc);
+    if (dc) dcs.push_back(dc);
     return dc;
 }
 
