@@ -1,8 +1,9 @@
 // libFuzzer entry for the metafile readers and player: each input is one
 // file, drawn by ImageDrawEMF (or ImageDrawWMF when built with
 // VARTELIX_FUZZ_WMF) stretched, kept in proportion and into a reversed box.
-// A GDI object left behind by a drawing aborts, so leaks of the platform's
-// own objects count as findings too.
+// Built with the platform's test controls (-DVARTELIX_TEST_CONTROLS=ON), a
+// GDI object left behind by a drawing aborts, so leaks of the platform's own
+// objects count as findings too.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <string>
 
 #include "vartelix.h"
+#if VXP_TEST_CONTROLS
 #include "vxp/testing.h"
+#endif
 
 namespace {
 
@@ -46,11 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size && std::fwrite(data, 1, size, f) != size) std::abort();
     std::fclose(f);
     BeginImage(48, 36, 0xFFFFFF);
+#if VXP_TEST_CONTROLS
     const int objects = vxp::testing::live_gdi_objects();
+#endif
     draw(path.c_str(), 2, 3, 45, 30, 0);
     draw(path.c_str(), 2, 3, 45, 30, 1);
     draw(path.c_str(), 40, 30, -5, 1, 1);
+#if VXP_TEST_CONTROLS
     if (vxp::testing::live_gdi_objects() != objects) std::abort();
+#endif
     EndImage(nullptr);
     return 0;
 }
