@@ -53,11 +53,20 @@ __attribute__((target("avx2"))) void fill_value_avx2(uint32_t *p, uint32_t *end,
 }
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 
-// One row of n >= 8 pixels: unaligned stores at both ends, aligned ones
-// between.
+// One row of n >= 8 pixels: up to 32 in two or four overlapping unaligned
+// stores, as memset does; longer rows unaligned stores at both ends, aligned
+// ones between.
 __attribute__((target("avx2"), always_inline)) inline void store_row_avx2(uint32_t *row, size_t n, __m256i q) {
     uint32_t *last = row + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(row), q);
+    if (n <= 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(last), q);
+        if (n > 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + 8), q);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(last - 8), q);
+        }
+        return;
+    }
     uint32_t *a = reinterpret_cast<uint32_t *>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t(31));
     for (; a + 16 <= last; a += 16) {
         _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
