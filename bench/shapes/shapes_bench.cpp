@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "raster/polygon_fill.h"
@@ -325,6 +326,73 @@ void floor_fill_polygons(benchmark::State &st) {
     store_runs(st, rec.runs);
 }
 
+// Two ways of drawing the same set in one benchmark, round by round, so
+// that a busy machine slows both alike: the counters give each one's mean
+// per round and their ratio.
+template <class A, class B>
+void paired(benchmark::State &st, A &&a, B &&b, const char *name_a, const char *name_b) {
+    using clock = std::chrono::steady_clock;
+    double ta = 0, tb = 0;
+    for (auto _ : st) {
+        auto t0 = clock::now();
+        b();
+        auto t1 = clock::now();
+        a();
+        auto t2 = clock::now();
+        tb += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        ta += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(st.iterations());
+    st.counters[std::string(name_a) + "_ms"] = ta / n;
+    st.counters[std::string(name_b) + "_ms"] = tb / n;
+    st.counters["ratio"] = ta / tb;
+}
+
+// Wide lines and polygons against Cairo, paired (goals: ratio at most 0.5
+// and 0.4).
+void paired_wide_lines(benchmark::State &st) {
+    auto v = segments(2000, 3);
+    Canvas c;
+    Cairo k;
+    cairo_set_line_width(k.cr, 8);
+    cairo_set_line_cap(k.cr, CAIRO_LINE_CAP_ROUND);
+    paired(
+        st, [&] { for (const Shape &s : v) ImageLine(s.x0, s.y0, s.x1, s.y1, 8, s.color); },
+        [&] {
+            for (const Shape &s : v) {
+                k.color(s.color);
+                cairo_move_to(k.cr, s.x0, s.y0);
+                cairo_line_to(k.cr, s.x1, s.y1);
+                cairo_stroke(k.cr);
+            }
+            cairo_surface_flush(k.s);
+        },
+        "vartelix", "cairo");
+}
+void paired_fill_polygons(benchmark::State &st) {
+    auto v = polygons(6);
+    Canvas c;
+    Cairo k;
+    cairo_set_fill_rule(k.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    paired(
+        st,
+        [&] {
+            for (size_t i = 0; i < v.size(); ++i)
+                ImageFillPolyline(12, v[i].data(), uint32_t(i * 2654435761u) & 0xFFFFFF);
+        },
+        [&] {
+            for (size_t i = 0; i < v.size(); ++i) {
+                k.color(uint32_t(i * 2654435761u) & 0xFFFFFF);
+                cairo_move_to(k.cr, v[i][0].x, v[i][0].y);
+                for (int j = 1; j < 12; ++j) cairo_line_to(k.cr, v[i][j].x, v[i][j].y);
+                cairo_close_path(k.cr);
+                cairo_fill(k.cr);
+            }
+            cairo_surface_flush(k.s);
+        },
+        "vartelix", "cairo");
+}
+
 // 2,000 one-pixel cubic Bezier curves.
 std::vector<std::vector<vx_point>> curves(unsigned seed) {
     std::mt19937 rng(seed);
@@ -397,6 +465,8 @@ BENCHMARK(cairo_outline_ellipses)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_fill_polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_fill_polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(floor_fill_polygons)->Unit(benchmark::kMillisecond);
+BENCHMARK(paired_wide_lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(paired_fill_polygons)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_beziers)->Unit(benchmark::kMillisecond);
 BENCHMARK(cairo_beziers)->Unit(benchmark::kMillisecond);
 BENCHMARK(vartelix_large_fill)->Unit(benchmark::kMicrosecond);

@@ -53,11 +53,20 @@ __attribute__((target("avx2"))) void fill_value_avx2(uint32_t *p, uint32_t *end,
 }
 const bool kAvx2 = __builtin_cpu_supports("avx2");
 
-// One row of n >= 8 pixels: unaligned stores at both ends, aligned ones
-// between.
+// One row of n >= 8 pixels: up to 32 in two or four overlapping unaligned
+// stores, as memset does; longer rows unaligned stores at both ends, aligned
+// ones between.
 __attribute__((target("avx2"), always_inline)) inline void store_row_avx2(uint32_t *row, size_t n, __m256i q) {
     uint32_t *last = row + n - 8;
     _mm256_storeu_si256(reinterpret_cast<__m256i *>(row), q);
+    if (n <= 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(last), q);
+        if (n > 16) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(row + 8), q);
+            _mm256_storeu_si256(reinterpret_cast<__m256i *>(last - 8), q);
+        }
+        return;
+    }
     uint32_t *a = reinterpret_cast<uint32_t *>((reinterpret_cast<uintptr_t>(row) + 32) & ~uintptr_t(31));
     for (; a + 16 <= last; a += 16) {
         _mm256_store_si256(reinterpret_cast<__m256i *>(a), q);
@@ -92,14 +101,17 @@ __attribute__((target("avx2"))) void fill_rows_avx2(uint32_t *row, size_t stride
     }
 }
 
-// Runs already cut to the surface.
-__attribute__((target("avx2"))) void fill_spans_avx2(uint32_t *base, size_t stride, const Span *s, size_t n,
-                                                     uint32_t v) {
+// Runs cut to the surface of `width` x `height` as they are stored.
+__attribute__((target("avx2"))) void fill_spans_avx2(uint32_t *base, int width, int height, const Span *s,
+                                                     size_t n, uint32_t v) {
     const __m256i q = _mm256_set1_epi32(int(v));
     const __m128i h = _mm_set1_epi32(int(v));
     for (size_t i = 0; i < n; ++i) {
-        uint32_t *row = base + size_t(s[i].y) * stride + s[i].x0;
-        size_t len = size_t(s[i].x1 - s[i].x0);
+        if (s[i].y < 0 || s[i].y >= height) continue;
+        int x0 = std::max(s[i].x0, 0), x1 = std::min(s[i].x1, width);
+        if (x0 >= x1) continue;
+        uint32_t *row = base + size_t(s[i].y) * size_t(width) + x0;
+        size_t len = size_t(x1 - x0);
         if (len >= 8) store_row_avx2(row, len, q);
         else store_short_row(row, len, h, v);
     }
@@ -262,27 +274,17 @@ void Painter::spans(const Span *s, size_t n) {
 }
 
 void store_spans(Surface &dst, const Span *s, size_t n, uint32_t value) {
-    // Cut to the surface in place of a copy, a batch at a time.
-    Span cut[64];
     const int w = dst.width(), h = dst.height();
-    const size_t stride = size_t(w);
-    while (n > 0) {
-        size_t k = 0;
-        for (; n > 0 && k < 64; ++s, --n) {
-            if (s->y < 0 || s->y >= h) continue;
-            int x0 = std::max(s->x0, 0), x1 = std::min(s->x1, w);
-            if (x0 < x1) cut[k++] = Span{s->y, x0, x1};
-        }
+    if (w <= 0 || h <= 0) return;
 #if VXP_HAVE_AVX2_PATH
-        if (kAvx2) {
-            fill_spans_avx2(dst.row(0), stride, cut, k, value);
-            continue;
-        }
+    if (kAvx2) return fill_spans_avx2(dst.row(0), w, h, s, n, value);
 #endif
-        for (size_t i = 0; i < k; ++i) {
-            uint32_t *row = dst.row(cut[i].y);
-            fill_value(row + cut[i].x0, row + cut[i].x1, value);
-        }
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i].y < 0 || s[i].y >= h) continue;
+        int x0 = std::max(s[i].x0, 0), x1 = std::min(s[i].x1, w);
+        if (x0 >= x1) continue;
+        uint32_t *row = dst.row(s[i].y);
+        fill_value(row + x0, row + x1, value);
     }
 }
 

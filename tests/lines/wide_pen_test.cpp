@@ -1,6 +1,9 @@
 // Wide pens: round ends and joins, centred on the line, overlaps painted
 // once. The expected rows and ends are read off the platform's pictures.
 #include "line_fixture.h"
+#include <array>
+#include <random>
+
 #include "stroke/stroker.h"
 
 namespace linetest {
@@ -128,6 +131,33 @@ TEST(WideOutline, GivesAPieceForEachSegmentAndADotForEachPoint) {
     for (int i = 0; i < pieces[0].n; ++i) {
         EXPECT_LE(std::abs(pieces[0].v[i].x - 2.5), 3.0);
         EXPECT_LE(std::abs(pieces[0].v[i].y - 2.5), 3.0);
+    }
+}
+
+// A handful of pieces (a line, a short polyline) is walked row by row
+// without bucketing its runs; it must give exactly the runs of the bucketed
+// walk, which the same pieces take once pieces lying wholly off the surface
+// pad them past the handful.
+TEST(WideFill, FewPiecesGiveTheRunsOfTheBucketedWalk) {
+    struct Recorder final : vxp::raster::SpanSink {
+        std::vector<std::array<int, 3>> runs;
+        void span(int y, int x0, int x1) override { runs.push_back({y, x0, x1}); }
+    };
+    std::mt19937 rng(20261226);
+    const int w = 90, h = 70;
+    for (int iter = 0; iter < 600; ++iter) {
+        std::vector<POINT> pts(1 + rng() % 4);
+        for (POINT &p : pts) p = {LONG(rng() % 130) - 20, LONG(rng() % 110) - 20};
+        std::vector<vxp::stroke::ConvexPiece> pieces;
+        vxp::stroke::wide_pieces(pts.data(), pts.size(), iter % 3 == 0, 2 + int(rng() % 14), pieces);
+        ASSERT_LE(pieces.size(), 8u);
+        Recorder few, bucketed;
+        vxp::stroke::fill_pieces(pieces, w, h, few);
+        vxp::stroke::ConvexPiece off = pieces[0];
+        for (int i = 0; i < off.n; ++i) off.v[i].y -= 1000;
+        pieces.resize(9, off);
+        vxp::stroke::fill_pieces(pieces, w, h, bucketed);
+        ASSERT_EQ(few.runs, bucketed.runs) << "iteration " << iter;
     }
 }
 
