@@ -7,9 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
-#include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 

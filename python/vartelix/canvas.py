@@ -11,13 +11,14 @@ A method's name is its export's without the Image prefix, in snake case:
 ImageFillRect is fill_rect, ImageLineEx line_ex, GetPixelEx get_pixel_ex.
 """
 
+import ctypes
 import inspect
 import os
 import re
 import tempfile
 import textwrap
 
-from . import picture
+from . import header, picture
 from .exports import SIGNATURES
 from .library import INT32, UINT32, _int32, point_array
 
@@ -165,7 +166,6 @@ def _make_method(export):
         bound = pysig.bind(self, *args, **kwargs)
         bound.apply_defaults()
         values = bound.arguments
-        import ctypes
         cargs, cells = [], []
         for p in sig.params:
             if p.type == "out":
@@ -188,8 +188,7 @@ def _make_method(export):
             return tuple(c.value for c in cells)
         return result
 
-    from .header import comments
-    doc = comments().get(export, "")
+    doc = header.comments().get(export, "")
     if outs:
         doc += f" Returns ({', '.join(outs)})."
     method.__name__ = method.__qualname__ = method_name(export)

@@ -119,7 +119,6 @@ _RES_TYPES = {None: None, "i": ctypes.c_int32}
 
 def c_parameters(signature):
     """The export's C parameters as (name, kind letter): a point list is two."""
-    out = []
     kinds = EXPORTS[signature.name][1]
     names = []
     for p in signature.params:
