@@ -133,6 +133,83 @@ TEST_F(ShapePixels, WidthTwoOutlinesAsMeasured) {
     }
 }
 
+// Wide outlines of ellipses and rounded rectangles, odd and even pens, solid
+// and PS_INSIDEFRAME. A solid pen lays its dot on every pixel of the shape's
+// one-pixel outline and bands only between neighbouring outline pixels, so
+// the outline holds every dot and nothing beyond those bands; an even pen
+// reaches a pixel further up and left than down and right. PS_INSIDEFRAME
+// is the solid outline of the box shrunk to keep the pen inside: it reaches
+// every edge of the box and never beyond.
+TEST_F(ShapePixels, WideCurveOutlinesSolidAndInsideFrame) {
+    struct Case {
+        bool ellipse;
+        int box[4];  // handed to the platform, right and bottom excluded
+        int width;
+        bool inside_frame;
+    };
+    std::vector<Case> cases;
+    for (bool ellipse : {true, false})
+        for (int width : {2, 3, 4, 5})
+            for (bool inside : {false, true}) {
+                cases.push_back({ellipse, {12, 9, 57, 44}, width, inside});
+                cases.push_back({ellipse, {30, 20, 37, 26}, width, inside});
+            }
+    using Pixels = std::set<std::pair<int, int>>;
+    auto shape = [&](const Case &c, const int *b, int style, int width, int corner_shrink) {
+        ImageFillRect(0, 0, 79, 59, kWhite);
+        HPEN pen = CreatePen(style, width, 0);
+        HGDIOBJ old_pen = SelectObject(dc_, pen);
+        HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+        if (c.ellipse) Ellipse(dc_, b[0], b[1], b[2], b[3]);
+        else RoundRect(dc_, b[0], b[1], b[2], b[3], 20 - corner_shrink, 14 - corner_shrink);
+        SelectObject(dc_, old_pen);
+        SelectObject(dc_, old_brush);
+        DeleteObject(pen);
+        return painted();
+    };
+    // Lines of the wide pen from each point to each of `to(point)`.
+    auto strokes = [&](const Pixels &from, int width, auto to) {
+        ImageFillRect(0, 0, 79, 59, kWhite);
+        HPEN pen = CreatePen(PS_SOLID, width, 0);
+        HGDIOBJ old_pen = SelectObject(dc_, pen);
+        for (auto p : from)
+            for (auto q : to(p)) {
+                MoveToEx(dc_, p.first, p.second, nullptr);
+                LineTo(dc_, q.first, q.second);
+            }
+        SelectObject(dc_, old_pen);
+        DeleteObject(pen);
+        return painted();
+    };
+    for (const Case &c : cases) {
+        const int w = c.width, *b = c.box;
+        SCOPED_TRACE(std::string(c.ellipse ? "ellipse " : "rounded rectangle ") + std::to_string(b[2] - b[0]) +
+                     "x" + std::to_string(b[3] - b[1]) + " width " + std::to_string(w) +
+                     (c.inside_frame ? " inside frame" : " solid"));
+        const Pixels got = shape(c, b, c.inside_frame ? PS_INSIDEFRAME : PS_SOLID, w, 0);
+        if (c.inside_frame) {
+            EXPECT_EQ(span_x(got), std::make_pair(b[0], b[2] - 1));
+            EXPECT_EQ(span_y(got), std::make_pair(b[1], b[3] - 1));
+            const int shrunk[4] = {b[0] + w / 2, b[1] + w / 2, b[2] - (w - 1) / 2, b[3] - (w - 1) / 2};
+            EXPECT_EQ(got, shape(c, shrunk, PS_SOLID, w, w - 1));
+            continue;
+        }
+        EXPECT_EQ(span_x(got), std::make_pair(b[0] - w / 2, b[2] - 1 + (w - 1) / 2));
+        EXPECT_EQ(span_y(got), std::make_pair(b[1] - w / 2, b[3] - 1 + (w - 1) / 2));
+        const Pixels outline = shape(c, b, PS_SOLID, 1, 0);
+        const Pixels dots = strokes(outline, w, [](auto p) { return std::vector{p}; });
+        const Pixels bands = strokes(outline, w, [&](auto p) {
+            std::vector<std::pair<int, int>> next;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (outline.count({p.first + dx, p.second + dy})) next.push_back({p.first + dx, p.second + dy});
+            return next;
+        });
+        for (auto p : dots) EXPECT_TRUE(got.count(p)) << "the dot at (" << p.first << "," << p.second << ")";
+        for (auto p : got) EXPECT_TRUE(bands.count(p)) << "beyond the bands: (" << p.first << "," << p.second << ")";
+    }
+}
+
 // A wide outline cut by the canvas edge keeps the band it has on the canvas:
 // the rows beyond the edge still decide where its inner edge runs.
 TEST_F(ShapePixels, WideOutlineCutByTheEdgeKeepsItsBand) {
@@ -286,6 +363,14 @@ TEST_F(ShapePixels, ExtremeBoxesStayCheapAndSound) {
         ImageRectangle(b[0], b[1], b[2], b[3], 9, 0x654321);
         ImageRoundRectEx(b[0], b[1], b[2], b[3], b[4], b[5]);
         ImageEllipseEx(b[0], b[1], b[2], b[3]);
+        for (int width : {2, 9, M}) {
+            ImageEllipse(b[0], b[1], b[2], b[3], width, 0x654321);
+            ImageRoundRect(b[0], b[1], b[2], b[3], b[4], b[5], width, 0x654321);
+            ImageOutline(PS_INSIDEFRAME, width, 0x654321);
+            ImageEllipseEx(b[0], b[1], b[2], b[3]);
+            ImageRoundRectEx(b[0], b[1], b[2], b[3], b[4], b[5]);
+        }
+        ImageOutline(PS_SOLID, 1, 0);
     }
     ImageFillRect(0, 0, 80, 60, kWhite);
     // M - 1: the platform is handed M (M + 1 would wrap to an empty box).
