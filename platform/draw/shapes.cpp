@@ -234,41 +234,45 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
 // of 1 to 41 pixels, round corners large and small), it draws each of them
 // exactly, the outline's asymmetry top to bottom included (an even pen's dot
 // sits up and left of its point, as on lines). The pictures hold no odd pen
-// on a curve; odd pens are taken to follow the same rule, as lines do.
-// PS_INSIDEFRAME strokes the outline of the box shrunk so that the pen stays
-// inside it: by w / 2 on the left and top, by (w - 1) / 2 on the right and
-// bottom (an even pen reaches a pixel less that way), corners by as much as
-// the box.
+// on a curve; odd pens are taken to follow the same rule, as lines do. On
+// much wider pens the outline's steps show: each band is rounded to whole
+// pixels by its own direction, so the edges come out ragged, as on a
+// polyline through those points.
 //
 // Only the rows from which the pen can reach the surface take part. Beyond
 // twice the surface's height a pen is taken to reach no farther, which
 // bounds the work a huge pen costs.
-void wide_curve_outline(DeviceContext &d, const Pen &pen, const ShapeCall &c, bool inside_frame,
-                        int height) {
-    const int64_t w = pen.width;
-    ShapeCall inner = c;
-    if (inside_frame) {
-        Box &b = inner.box;
-        b = {b.l + w / 2, b.t + w / 2, b.r - (w - 1) / 2, b.b - (w - 1) / 2};
-        // A box narrower than the pen keeps its middle column or row.
-        if (b.r <= b.l) {
-            b.l = (b.l + b.r) / 2;
-            b.r = b.l + 1;
-        }
-        if (b.b <= b.t) {
-            b.t = (b.t + b.b) / 2;
-            b.b = b.t + 1;
-        }
-        inner.corner_w = std::max<int64_t>(std::abs(c.corner_w) - (w - 1), 0);
-        inner.corner_h = std::max<int64_t>(std::abs(c.corner_h) - (w - 1), 0);
-        if (c.shape == Shape::RoundRect && (inner.corner_w == 0 || inner.corner_h == 0)) inner.shape = Shape::Rect;
-    }
-    const int64_t reach = std::min<int64_t>(w / 2 + 2, 2 * int64_t(height) + 2);
+void wide_curve_outline(DeviceContext &d, const Pen &pen, const ShapeCall &c, int height) {
+    const int64_t reach = std::min<int64_t>(pen.width / 2 + 2, 2 * int64_t(height) + 2);
     static thread_local draw::RowRuns rows;
     static thread_local std::vector<POINT> figure;
-    build_rows(inner, inner.box, draw::RowWindow{-reach, height + reach}, rows);
+    build_rows(c, c.box, draw::RowWindow{-reach, height + reach}, rows);
     draw::outline_figure(rows, figure);
     draw::stroke_points(d, pen, figure.data(), figure.size(), true);
+}
+
+// With PS_INSIDEFRAME an ellipse or rounded rectangle is drawn whole, fill
+// and outline, in the box shrunk so that the pen stays inside it: by w / 2 on
+// the left and top and by (w - 1) / 2 on the right and bottom (an even pen
+// reaches a pixel less that way), its corners by as much as the box. The fill
+// then meets the pen as it does on the unshrunk shape, with no gap between.
+ShapeCall inside_frame_of(const ShapeCall &c, int64_t w) {
+    ShapeCall inner = c;
+    Box &b = inner.box;
+    b = {b.l + w / 2, b.t + w / 2, b.r - (w - 1) / 2, b.b - (w - 1) / 2};
+    // A box narrower than the pen keeps its middle column or row.
+    if (b.r <= b.l) {
+        b.l = (b.l + b.r) / 2;
+        b.r = b.l + 1;
+    }
+    if (b.b <= b.t) {
+        b.t = (b.t + b.b) / 2;
+        b.b = b.t + 1;
+    }
+    inner.corner_w = std::max<int64_t>(std::abs(c.corner_w) - (w - 1), 0);
+    inner.corner_h = std::max<int64_t>(std::abs(c.corner_h) - (w - 1), 0);
+    if (c.shape == Shape::RoundRect && (inner.corner_w == 0 || inner.corner_h == 0)) inner.shape = Shape::Rect;
+    return inner;
 }
 
 BOOL draw_shape(HDC dc, const ShapeCall &c) {
@@ -328,13 +332,16 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
 
     // Wide pens.
     const bool inside_frame = style == PS_INSIDEFRAME;
-    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
     if (c.shape == Shape::Rect) {
+        fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
         wide_rect_outline(*d, *s, *pen, box, inside_frame);
         return TRUE;
     }
+    const ShapeCall figure = inside_frame ? inside_frame_of(c, pen->width) : c;
+    if (inside_frame) build_rows(figure, figure.box, win, rows);
+    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
     // A curve around a single pixel is a figure of one point: the pen's dot.
-    wide_curve_outline(*d, *pen, c, inside_frame, s->height());
+    wide_curve_outline(*d, *pen, figure, s->height());
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // (measured on the reference platform), and their figures inside a path.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -139,7 +140,8 @@ TEST_F(ShapePixels, WidthTwoOutlinesAsMeasured) {
 // the outline holds every dot and nothing beyond those bands; an even pen
 // reaches a pixel further up and left than down and right. PS_INSIDEFRAME
 // is the solid outline of the box shrunk to keep the pen inside: it reaches
-// every edge of the box and never beyond.
+// every edge of the box and never beyond. With a brush, fill and outline
+// meet with no gap: the shape has no hole in any row.
 TEST_F(ShapePixels, WideCurveOutlinesSolidAndInsideFrame) {
     struct Case {
         bool ellipse;
@@ -155,11 +157,12 @@ TEST_F(ShapePixels, WideCurveOutlinesSolidAndInsideFrame) {
                 cases.push_back({ellipse, {30, 20, 37, 26}, width, inside});
             }
     using Pixels = std::set<std::pair<int, int>>;
-    auto shape = [&](const Case &c, const int *b, int style, int width, int corner_shrink) {
+    auto shape = [&](const Case &c, const int *b, int style, int width, int corner_shrink,
+                     int brush = NULL_BRUSH) {
         ImageFillRect(0, 0, 79, 59, kWhite);
         HPEN pen = CreatePen(style, width, 0);
         HGDIOBJ old_pen = SelectObject(dc_, pen);
-        HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+        HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(brush));
         if (c.ellipse) Ellipse(dc_, b[0], b[1], b[2], b[3]);
         else RoundRect(dc_, b[0], b[1], b[2], b[3], 20 - corner_shrink, 14 - corner_shrink);
         SelectObject(dc_, old_pen);
@@ -186,7 +189,19 @@ TEST_F(ShapePixels, WideCurveOutlinesSolidAndInsideFrame) {
         SCOPED_TRACE(std::string(c.ellipse ? "ellipse " : "rounded rectangle ") + std::to_string(b[2] - b[0]) +
                      "x" + std::to_string(b[3] - b[1]) + " width " + std::to_string(w) +
                      (c.inside_frame ? " inside frame" : " solid"));
-        const Pixels got = shape(c, b, c.inside_frame ? PS_INSIDEFRAME : PS_SOLID, w, 0);
+        const int style = c.inside_frame ? PS_INSIDEFRAME : PS_SOLID;
+        const Pixels got = shape(c, b, style, w, 0);
+        const Pixels filled = shape(c, b, style, w, 0, GRAY_BRUSH);
+        // Each row of the filled shape: no hole, and no wider than the outline's.
+        std::map<int, std::vector<int>> rows, outline_rows;
+        for (auto [x, y] : filled) rows[y].push_back(x);
+        for (auto [x, y] : got) outline_rows[y].push_back(x);
+        ASSERT_EQ(rows.size(), outline_rows.size());
+        for (const auto &[y, xs] : rows) {
+            EXPECT_EQ(xs.back() - xs.front() + 1, int(xs.size())) << "a hole in row " << y;
+            EXPECT_EQ(xs.front(), outline_rows[y].front()) << "row " << y;
+            EXPECT_EQ(xs.back(), outline_rows[y].back()) << "row " << y;
+        }
         if (c.inside_frame) {
             EXPECT_EQ(span_x(got), std::make_pair(b[0], b[2] - 1));
             EXPECT_EQ(span_y(got), std::make_pair(b[1], b[3] - 1));
