@@ -223,40 +223,6 @@ void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int6
 }
 
 
-void round_rect_rows_doubled(int64_t l2, int64_t t2, int64_t r2, int64_t b2, int64_t A, int64_t B,
-                             RowWindow win, RowRuns &out) {
-    out.x0.clear();
-    out.x1.clear();
-    out.top = win.y0;
-    if (l2 > r2 || t2 > b2) return;
-    A = std::clamp<int64_t>(A, 0, (r2 - l2) / 2);
-    B = std::clamp<int64_t>(B, 0, (b2 - t2) / 2);
-    const int64_t cxl = l2 + A, cxr = r2 - A, cyt = t2 + B, cyb = b2 - B;  // corner centres
-    const bool round = A > 0 && B > 0;
-    const EllipseTest in{A, B, A <= kFar && B <= kFar};
-    int64_t top = (t2 + 1) >> 1, bottom = (b2 >> 1) + 1;  // rows whose centre 2y is in [t2, b2]
-    clip_rows(top, bottom, win);
-    out.top = top;
-    HalfWidths half_width(in, cxl & 1);
-    for (int64_t y = top; y < bottom; ++y) {
-        const int64_t y2 = 2 * y;
-        int64_t Y = y2 < cyt ? cyt - y2 : y2 > cyb ? y2 - cyb : -1;
-        if (Y < 0 || !round) {
-            out.x0.push_back((l2 + 1) >> 1);  // pixels whose centre 2x is in [l2, r2]
-            out.x1.push_back(r2 >> 1);
-            continue;
-        }
-        const int64_t X = half_width(Y);
-        if (X < 0) {
-            out.x0.push_back(1);
-            out.x1.push_back(0);
-            continue;
-        }
-        out.x0.push_back((cxl - X) >> 1);
-        out.x1.push_back((cxr + X) >> 1);
-    }
-}
-
 namespace {
 int clamp_x(int64_t x) { return int(std::clamp<int64_t>(x, -2, kFar)); }
 int clamp_y(int64_t y) { return int(std::clamp<int64_t>(y, -2, 1 << 30)); }
@@ -291,6 +257,54 @@ void paint_outline(const RowRuns &runs, raster::SpanSink &sink) {
             sink.span(y, clamp_x(x0), clamp_x(left_end + 1));
             sink.span(y, clamp_x(right_start), clamp_x(x1 + 1));
         }
+    }
+}
+
+void outline_figure(const RowRuns &runs, std::vector<POINT> &out) {
+    out.clear();
+    int first = 0, last = runs.rows() - 1;
+    while (first <= last && runs.empty_row(first)) ++first;
+    while (last >= first && runs.empty_row(last)) --last;
+    if (first > last) return;
+    const auto &x0 = runs.x0, &x1 = runs.x1;
+    // The outline pixels of row i on its left or right side, as paint_outline
+    // finds them; a row with no neighbour above or below is outline whole.
+    auto side = [&](int i, bool right, int64_t &a, int64_t &b) {
+        const size_t k = size_t(i);
+        a = x0[k];
+        b = x1[k];
+        if (runs.empty_row(i - 1) || runs.empty_row(i + 1)) return;
+        const int64_t left_end = std::max(a, std::max(x0[k - 1], x0[k + 1]) - 1);
+        const int64_t right_start = std::min(b, std::min(x1[k - 1], x1[k + 1]) + 1);
+        if (left_end + 1 >= right_start) return;
+        if (right)
+            a = right_start;
+        else
+            b = left_end;
+    };
+    // A run is entered at the end nearer the point before it.
+    auto visit = [&](int64_t a, int64_t b, int64_t y) {
+        if (!out.empty()) {
+            const int64_t from = out.back().x;
+            if ((b > from ? b - from : from - b) < (a > from ? a - from : from - a)) std::swap(a, b);
+        }
+        for (int64_t x : {a, b}) {
+            const POINT p{LONG(std::clamp<int64_t>(x, -kFar, kFar)), LONG(y)};
+            if (out.empty() || out.back().x != p.x || out.back().y != p.y) out.push_back(p);
+        }
+    };
+    int64_t a, b;
+    visit(x0[size_t(first)], x1[size_t(first)], runs.top + first);
+    for (int i = first + 1; i < last; ++i) {
+        if (runs.empty_row(i)) continue;
+        side(i, true, a, b);
+        visit(a, b, runs.top + i);
+    }
+    if (last != first) visit(x1[size_t(last)], x0[size_t(last)], runs.top + last);
+    for (int i = last - 1; i > first; --i) {
+        if (runs.empty_row(i)) continue;
+        side(i, false, a, b);
+        visit(a, b, runs.top + i);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "raster/span_sink.h"
+#include "vxp/types.h"
 
 namespace vxp::draw {
 
@@ -54,14 +55,15 @@ void ellipse_rows_doubled(int64_t cx2, int64_t cy2, int64_t A, int64_t B, RowWin
 void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int64_t h,
                      RowWindow win, RowRuns &out);
 
-// A rounded rectangle in doubled coordinates: its outer pixel centres at
-// l2 / 2 ... r2 / 2 across and t2 / 2 ... b2 / 2 down, corner ellipses of
-// axes A and B (clamped to the box; 0 gives square corners).
-void round_rect_rows_doubled(int64_t l2, int64_t t2, int64_t r2, int64_t b2, int64_t A, int64_t B,
-                             RowWindow win, RowRuns &out);
-
 // The box [l, r) x [t, b) itself.
 void rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRuns &out);
+
+// The one-pixel outline (the pixels paint_outline paints) as a closed
+// figure: its pixels in order round the shape, clockwise from the top row's
+// left end, a run of outline pixels within a row given by its two ends.
+// Consecutive points are neighbours or ends of one row's run, so the figure
+// passes through every outline pixel and through no other.
+void outline_figure(const RowRuns &runs, std::vector<POINT> &out);
 
 // Paint the rows, or their one-pixel outline (see above), as spans.
 void paint_rows(const RowRuns &runs, raster::SpanSink &sink);

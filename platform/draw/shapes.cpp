@@ -6,8 +6,9 @@
 //   - one-pixel pen: the outline is the boundary of the shape's pixels
 //     (shape_spans.h) and the brush fills inside it; styled pens walk the
 //     outline as a closed figure.
-//   - wide pen: a band around the shape's edge (see wide_rect_outline and
-//     wide_curve_outline); PS_INSIDEFRAME keeps it inside the box.
+//   - wide pen: a rectangle's outline is a band around its edge; an ellipse's
+//     or rounded rectangle's is its one-pixel outline stroked as a wide
+//     polyline (wide_curve_outline). PS_INSIDEFRAME keeps the pen inside the box.
 // In an open path the shapes are recorded as closed figures on the box's
 // last column and row, so filling the path covers the shape's interior.
 #include <algorithm>
@@ -216,70 +217,52 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
     });
 }
 
-// The wide outline of an ellipse or rounded rectangle: the pixels of the
-// shape grown by the pen that a square of the pen's size around them does
-// not fit inside. The grown shape is the curve through the box's outer pixel
-// centres, in doubled coordinates (so edges and centres may sit on half
-// pixels), w wider on every side; for even pens, where the pen's own centre
-// falls on a pixel corner, it sits half a pixel further left and its bottom
-// half a pixel higher, but not its top. The inner edge is the grown shape
-// eroded by a (2w + 1)-pixel square. This is close to, not exactly, the
-// platform's outline on large shapes. PS_INSIDEFRAME moves the curve inside the box by half the pen.
+// The wide outline of an ellipse or rounded rectangle: the shape's one-pixel
+// outline taken as a closed figure through its pixels and stroked as a wide
+// polyline is, a dot on every point and a band along every step. Measured
+// against every wide curve outline of the reference pictures (width 2, boxes
+// of 1 to 41 pixels, round corners large and small), it draws each of them
+// exactly, the outline's asymmetry top to bottom included (an even pen's dot
+// sits up and left of its point, as on lines). The pictures hold no odd pen
+// on a curve; odd pens are taken to follow the same rule, as lines do. On
+// much wider pens the outline's steps show: each band is rounded to whole
+// pixels by its own direction, so the edges come out ragged, as on a
+// polyline through those points.
 //
-// The eroded row at y spans [max x0 + w, min x1 - w] over the rows y - w to
-// y + w. Each side of a convex shape moves out and then back in, so those
-// extremes are at the two end rows: three row tables of the visible height
-// serve any pen.
-void wide_curve_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
-                        bool inside_frame) {
-    const int64_t w = pen.width, shift = w % 2 == 0 ? 1 : 0;
-    const int64_t inset = inside_frame ? w / 2 * 2 : 0;
-    const int64_t l2 = 2 * c.box.l - shift + inset, r2 = 2 * (c.box.r - 1) - shift - inset;
-    const int64_t t2 = 2 * c.box.t - shift + inset, b2 = 2 * (c.box.b - 1) - shift - inset;
-    // An ellipse is a rounded rectangle whose corners fill the box.
-    int64_t A = (r2 - l2) / 2, B = (b2 - t2) / 2;
-    if (c.shape == Shape::RoundRect) {
-        A = std::min<int64_t>(std::abs(c.corner_w) - 1 - inset, A);
-        B = std::min<int64_t>(std::abs(c.corner_h) - 1 - inset, B);
+// Only the rows from which the pen can reach the surface take part. Beyond
+// twice the surface's height a pen is taken to reach no farther, which
+// bounds the work a huge pen costs.
+void wide_curve_outline(DeviceContext &d, const Pen &pen, const ShapeCall &c, int height) {
+    const int64_t reach = std::min<int64_t>(pen.width / 2 + 2, 2 * int64_t(height) + 2);
+    static thread_local draw::RowRuns rows;
+    static thread_local std::vector<POINT> figure;
+    build_rows(c, c.box, draw::RowWindow{-reach, height + reach}, rows);
+    draw::outline_figure(rows, figure);
+    draw::stroke_points(d, pen, figure.data(), figure.size(), true);
+}
+
+// With PS_INSIDEFRAME an ellipse or rounded rectangle is drawn whole, fill
+// and outline, in the box shrunk so that the pen stays inside it: by w / 2 on
+// the left and top and by (w - 1) / 2 on the right and bottom (an even pen
+// reaches a pixel less that way), its corners by as much as the box. The fill
+// then meets the pen as it does on the unshrunk shape, with no gap between.
+ShapeCall inside_frame_of(const ShapeCall &c, int64_t w) {
+    ShapeCall inner = c;
+    Box &b = inner.box;
+    b = {b.l + w / 2, b.t + w / 2, b.r - (w - 1) / 2, b.b - (w - 1) / 2};
+    // A box narrower than the pen keeps its middle column or row.
+    if (b.r <= b.l) {
+        b.l = (b.l + b.r) / 2;
+        b.r = b.l + 1;
     }
-    const draw::RowWindow win{-1, int64_t(s.height()) + 1};
-    auto grown = [&](draw::RowWindow rows, draw::RowRuns &out) {
-        draw::round_rect_rows_doubled(l2 - w, t2 - w + shift, r2 + w, b2 + w, A + w, B + w, rows, out);
-    };
-    draw::RowRuns out_rows, above, below;
-    grown(win, out_rows);
-    grown({win.y0 - w, win.y1 - w}, above);
-    grown({win.y0 + w, win.y1 + w}, below);
-    auto row_of = [](const draw::RowRuns &r, int64_t y, int64_t &x0, int64_t &x1) {
-        const int64_t i = y - r.top;
-        if (i < 0 || i >= r.rows() || r.empty_row(int(i))) return false;
-        x0 = r.x0[size_t(i)];
-        x1 = r.x1[size_t(i)];
-        return true;
-    };
-    raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
-    draw::Target(d).paint(painter, [&](raster::SpanSink &sink) {
-        for (int i = 0; i < out_rows.rows(); ++i) {
-            if (out_rows.empty_row(i)) continue;
-            const int64_t y = out_rows.top + i, x0 = out_rows.x0[size_t(i)], x1 = out_rows.x1[size_t(i)];
-            auto put = [&](int64_t a, int64_t b) {
-                if (a <= b) sink.span(int(y), int(std::clamp<int64_t>(a, -2, 1 << 30)),
-                                      int(std::clamp<int64_t>(b + 1, -2, 1 << 30)));
-            };
-            int64_t ua, ub, da, db;
-            if (!row_of(above, y - w, ua, ub) || !row_of(below, y + w, da, db)) {
-                put(x0, x1);
-                continue;
-            }
-            const int64_t in0 = std::max(ua, da) + w, in1 = std::min(ub, db) - w;
-            if (in0 > in1) {
-                put(x0, x1);
-            } else {
-                put(x0, in0 - 1);
-                put(in1 + 1, x1);
-            }
-        }
-    });
+    if (b.b <= b.t) {
+        b.t = (b.t + b.b) / 2;
+        b.b = b.t + 1;
+    }
+    inner.corner_w = std::max<int64_t>(std::abs(c.corner_w) - (w - 1), 0);
+    inner.corner_h = std::max<int64_t>(std::abs(c.corner_h) - (w - 1), 0);
+    if (c.shape == Shape::RoundRect && (inner.corner_w == 0 || inner.corner_h == 0)) inner.shape = Shape::Rect;
+    return inner;
 }
 
 BOOL draw_shape(HDC dc, const ShapeCall &c) {
@@ -339,19 +322,16 @@ BOOL draw_shape(HDC dc, const ShapeCall &c) {
 
     // Wide pens.
     const bool inside_frame = style == PS_INSIDEFRAME;
-    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
     if (c.shape == Shape::Rect) {
+        fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
         wide_rect_outline(*d, *s, *pen, box, inside_frame);
         return TRUE;
     }
-    if (!inside_frame && box.r - box.l == 1 && box.b - box.t == 1) {
-        // A curve around a single pixel is the pen's dot there, as a
-        // zero-length line draws it.
-        const POINT at{LONG(box.l), LONG(box.t)}, dot[2] = {at, at};
-        draw::stroke_points(*d, *pen, dot, 2, false);
-        return TRUE;
-    }
-    wide_curve_outline(*d, *s, *pen, c, inside_frame);
+    const ShapeCall figure = inside_frame ? inside_frame_of(c, pen->width) : c;
+    if (inside_frame) build_rows(figure, figure.box, win, rows);
+    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
+    // A curve around a single pixel is a figure of one point: the pen's dot.
+    wide_curve_outline(*d, *pen, figure, s->height());
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 // (measured on the reference platform), and their figures inside a path.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -130,6 +131,97 @@ TEST_F(ShapePixels, WidthTwoOutlinesAsMeasured) {
             for (size_t x = 0; x < c.rows[y].size(); ++x)
                 if (c.rows[y][x] == '#') want.insert({b[0] - 3 + int(x), b[1] - 1 + int(y)});
         EXPECT_EQ(painted(), want);
+    }
+}
+
+// Wide outlines of ellipses and rounded rectangles, odd and even pens, solid
+// and PS_INSIDEFRAME. A solid pen lays its dot on every pixel of the shape's
+// one-pixel outline and bands only between neighbouring outline pixels, so
+// the outline holds every dot and nothing beyond those bands; an even pen
+// reaches a pixel further up and left than down and right. PS_INSIDEFRAME
+// is the solid outline of the box shrunk to keep the pen inside: it reaches
+// every edge of the box and never beyond. With a brush, fill and outline
+// meet with no gap: the shape has no hole in any row.
+TEST_F(ShapePixels, WideCurveOutlinesSolidAndInsideFrame) {
+    struct Case {
+        bool ellipse;
+        int box[4];  // handed to the platform, right and bottom excluded
+        int width;
+        bool inside_frame;
+    };
+    std::vector<Case> cases;
+    for (bool ellipse : {true, false})
+        for (int width : {2, 3, 4, 5})
+            for (bool inside : {false, true}) {
+                cases.push_back({ellipse, {12, 9, 57, 44}, width, inside});
+                cases.push_back({ellipse, {30, 20, 37, 26}, width, inside});
+            }
+    using Pixels = std::set<std::pair<int, int>>;
+    auto shape = [&](const Case &c, const int *b, int style, int width, int corner_shrink,
+                     int brush = NULL_BRUSH) {
+        ImageFillRect(0, 0, 79, 59, kWhite);
+        HPEN pen = CreatePen(style, width, 0);
+        HGDIOBJ old_pen = SelectObject(dc_, pen);
+        HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(brush));
+        if (c.ellipse) Ellipse(dc_, b[0], b[1], b[2], b[3]);
+        else RoundRect(dc_, b[0], b[1], b[2], b[3], 20 - corner_shrink, 14 - corner_shrink);
+        SelectObject(dc_, old_pen);
+        SelectObject(dc_, old_brush);
+        DeleteObject(pen);
+        return painted();
+    };
+    // Lines of the wide pen from each point to each of `to(point)`.
+    auto strokes = [&](const Pixels &from, int width, auto to) {
+        ImageFillRect(0, 0, 79, 59, kWhite);
+        HPEN pen = CreatePen(PS_SOLID, width, 0);
+        HGDIOBJ old_pen = SelectObject(dc_, pen);
+        for (auto p : from)
+            for (auto q : to(p)) {
+                MoveToEx(dc_, p.first, p.second, nullptr);
+                LineTo(dc_, q.first, q.second);
+            }
+        SelectObject(dc_, old_pen);
+        DeleteObject(pen);
+        return painted();
+    };
+    for (const Case &c : cases) {
+        const int w = c.width, *b = c.box;
+        SCOPED_TRACE(std::string(c.ellipse ? "ellipse " : "rounded rectangle ") + std::to_string(b[2] - b[0]) +
+                     "x" + std::to_string(b[3] - b[1]) + " width " + std::to_string(w) +
+                     (c.inside_frame ? " inside frame" : " solid"));
+        const int style = c.inside_frame ? PS_INSIDEFRAME : PS_SOLID;
+        const Pixels got = shape(c, b, style, w, 0);
+        const Pixels filled = shape(c, b, style, w, 0, GRAY_BRUSH);
+        // Each row of the filled shape: no hole, and no wider than the outline's.
+        std::map<int, std::vector<int>> rows, outline_rows;
+        for (auto [x, y] : filled) rows[y].push_back(x);
+        for (auto [x, y] : got) outline_rows[y].push_back(x);
+        ASSERT_EQ(rows.size(), outline_rows.size());
+        for (const auto &[y, xs] : rows) {
+            EXPECT_EQ(xs.back() - xs.front() + 1, int(xs.size())) << "a hole in row " << y;
+            EXPECT_EQ(xs.front(), outline_rows[y].front()) << "row " << y;
+            EXPECT_EQ(xs.back(), outline_rows[y].back()) << "row " << y;
+        }
+        if (c.inside_frame) {
+            EXPECT_EQ(span_x(got), std::make_pair(b[0], b[2] - 1));
+            EXPECT_EQ(span_y(got), std::make_pair(b[1], b[3] - 1));
+            const int shrunk[4] = {b[0] + w / 2, b[1] + w / 2, b[2] - (w - 1) / 2, b[3] - (w - 1) / 2};
+            EXPECT_EQ(got, shape(c, shrunk, PS_SOLID, w, w - 1));
+            continue;
+        }
+        EXPECT_EQ(span_x(got), std::make_pair(b[0] - w / 2, b[2] - 1 + (w - 1) / 2));
+        EXPECT_EQ(span_y(got), std::make_pair(b[1] - w / 2, b[3] - 1 + (w - 1) / 2));
+        const Pixels outline = shape(c, b, PS_SOLID, 1, 0);
+        const Pixels dots = strokes(outline, w, [](auto p) { return std::vector{p}; });
+        const Pixels bands = strokes(outline, w, [&](auto p) {
+            std::vector<std::pair<int, int>> next;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (outline.count({p.first + dx, p.second + dy})) next.push_back({p.first + dx, p.second + dy});
+            return next;
+        });
+        for (auto p : dots) EXPECT_TRUE(got.count(p)) << "the dot at (" << p.first << "," << p.second << ")";
+        for (auto p : got) EXPECT_TRUE(bands.count(p)) << "beyond the bands: (" << p.first << "," << p.second << ")";
     }
 }
 
@@ -286,6 +378,14 @@ TEST_F(ShapePixels, ExtremeBoxesStayCheapAndSound) {
         ImageRectangle(b[0], b[1], b[2], b[3], 9, 0x654321);
         ImageRoundRectEx(b[0], b[1], b[2], b[3], b[4], b[5]);
         ImageEllipseEx(b[0], b[1], b[2], b[3]);
+        for (int width : {2, 9, M}) {
+            ImageEllipse(b[0], b[1], b[2], b[3], width, 0x654321);
+            ImageRoundRect(b[0], b[1], b[2], b[3], b[4], b[5], width, 0x654321);
+            ImageOutline(PS_INSIDEFRAME, width, 0x654321);
+            ImageEllipseEx(b[0], b[1], b[2], b[3]);
+            ImageRoundRectEx(b[0], b[1], b[2], b[3], b[4], b[5]);
+        }
+        ImageOutline(PS_SOLID, 1, 0);
     }
     ImageFillRect(0, 0, 80, 60, kWhite);
     // M - 1: the platform is handed M (M + 1 would wrap to an empty box).
