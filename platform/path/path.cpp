@@ -1,7 +1,5 @@
 #include "path/path.h"
 
-#include <algorithm>
-
 #include "stroke/bezier.h"
 
 namespace vxp::path {
@@ -26,23 +24,24 @@ void Path::clear() {
     figure_open_ = false;
 }
 
-// Both lists grow before either takes a point, so an allocation that fails
-// leaves the path as it was: never a point without its type.
-void Path::make_room(size_t n) {
-    auto grow = [n](auto &v) {
-        if (v.capacity() - v.size() < n) v.reserve(std::max(v.size() + n, 2 * v.capacity()));
-    };
-    grow(points_);
-    grow(types_);
+// Points and their types go in together: when the types cannot grow, the
+// points taken are given back, so a failed allocation never leaves a point
+// without its type.
+void Path::append(POINT p, BYTE t) {
+    points_.push_back(p);
+    try {
+        types_.push_back(t);
+    } catch (...) {
+        points_.pop_back();
+        throw;
+    }
 }
 
 void Path::move_to(POINT p) {
-    make_room(1);
     if (!types_.empty() && types_.back() == PT_MOVETO) {
         points_.back() = p;
     } else {
-        points_.push_back(p);
-        types_.push_back(PT_MOVETO);
+        append(p, PT_MOVETO);
     }
     figure_open_ = true;
 }
@@ -54,17 +53,19 @@ void Path::start_figure_if_needed(POINT from) {
 }
 
 void Path::line_to(POINT from, POINT p) {
-    make_room(2);
     start_figure_if_needed(from);
-    points_.push_back(p);
-    types_.push_back(PT_LINETO);
+    append(p, PT_LINETO);
 }
 
 void Path::bezier_to(POINT from, POINT c1, POINT c2, POINT end) {
-    make_room(4);
     start_figure_if_needed(from);
     points_.insert(points_.end(), {c1, c2, end});
-    types_.insert(types_.end(), {PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO});
+    try {
+        types_.insert(types_.end(), {PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO});
+    } catch (...) {
+        points_.resize(types_.size());
+        throw;
+    }
 }
 
 bool Path::close_figure() {

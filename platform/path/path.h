@@ -48,7 +48,7 @@ public:
 
 private:
     void start_figure_if_needed(POINT from);
-    void make_room(size_t points);
+    void append(POINT p, BYTE type);
     State state_ = State::None;
     std::vector<POINT> points_;
     std::vector<BYTE> types_;
