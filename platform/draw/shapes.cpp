@@ -265,9 +265,7 @@ ShapeCall inside_frame_of(const ShapeCall &c, int64_t w) {
     return inner;
 }
 
-BOOL draw_shape(HDC dc, const ShapeCall &c) {
-    DeviceContext *d = dc_of(dc);
-    if (!d) return FALSE;
+BOOL draw_shape(DeviceContext *d, const ShapeCall &c) {
     const Box &box = c.box;
     if (d->path.open()) {
         if (c.shape == Shape::Rect) {
@@ -372,9 +370,7 @@ BOOL draw_turned_shape(DeviceContext &d, const ShapeCall &c) {
 
 // The logical box and corners in device pixels, for transforms that keep
 // boxes boxes.
-BOOL draw_mapped_shape(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
-    DeviceContext *d = dc_of(dc);
-    if (!d) return FALSE;
+BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int right, int bottom) {
     if (!d->xf.axis_aligned()) {
         c.box = Box{left, top, right, bottom};
         return draw_turned_shape(*d, c);
@@ -387,14 +383,15 @@ BOOL draw_mapped_shape(HDC dc, ShapeCall c, int left, int top, int right, int bo
     c.corner_w = int64_t(std::llround(std::fabs(double(c.corner_w) * d->xf.full.m11)));
     c.corner_h = int64_t(std::llround(std::fabs(double(c.corner_h) * d->xf.full.m22)));
     if (c.shape == Shape::RoundRect && (c.corner_w == 0 || c.corner_h == 0)) c.shape = Shape::Rect;
-    return draw_shape(dc, c);
+    return draw_shape(d, c);
 }
 
-BOOL shape_call(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
+[[gnu::always_inline]] inline BOOL shape_call(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
     DeviceContext *d = dc_of(dc);
-    if (d && !d->xf.identity) return draw_mapped_shape(dc, c, left, top, right, bottom);
+    if (!d) return FALSE;
+    if (!d->xf.identity) return draw_mapped_shape(d, c, left, top, right, bottom);
     c.box = normalise(left, top, right, bottom);
-    return draw_shape(dc, c);
+    return draw_shape(d, c);
 }
 
 }  // namespace
