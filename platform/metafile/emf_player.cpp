@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
@@ -56,14 +57,19 @@ void EmfPlayer::play(const RECT &box) {
     table_.assign(std::max<uint32_t>(handles, 1), 0);
 
     size_t off = 0;
-    while (off + 8 <= bytes_.size()) {
-        Bytes at(bytes_.data() + off, bytes_.size() - off);
-        const uint32_t type = at.u32(0), size = at.u32(4);
-        if (size < 8 || size % 4 != 0 || size > bytes_.size() - off) break;
-        if (type == emr::EOF_) break;
-        Bytes r(bytes_.data() + off, size);
-        if (!record(type, r) || r.bad()) break;
-        off += size;
+    try {
+        while (off + 8 <= bytes_.size()) {
+            Bytes at(bytes_.data() + off, bytes_.size() - off);
+            const uint32_t type = at.u32(0), size = at.u32(4);
+            if (size < 8 || size % 4 != 0 || size > bytes_.size() - off) break;
+            if (type == emr::EOF_) break;
+            Bytes r(bytes_.data() + off, size);
+            if (!record(type, r) || r.bad()) break;
+            off += size;
+        }
+    } catch (const std::bad_alloc &) {
+        // Out of memory the picture ends here, as at a record that cannot
+        // be read, and the context and the objects are put right below.
     }
 
     // Back to the state before playing, then the picture's objects go: none

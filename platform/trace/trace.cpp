@@ -15,8 +15,8 @@ struct Failure {
     int countdown;  // calls still to pass before the one that fails
     bool every_call;
 };
-std::map<std::string, Failure> &failures() {
-    static std::map<std::string, Failure> f;
+std::map<std::string, Failure, std::less<>> &failures() {
+    static std::map<std::string, Failure, std::less<>> f;
     return f;
 }
 std::vector<std::string> &log() {

@@ -62,22 +62,23 @@ void draw_fitted(HENHMETAFILE metafile, int32_t left, int32_t top, int32_t right
         if (size == 0) return;
         void *block = GlobalAlloc(GMEM_ZEROINIT, size);
         if (!block) return;
+        AtExit free_block([&] { GlobalFree(block); });
         GetEnhMetaFileHeader(metafile, size, static_cast<ENHMETAHEADER *>(block));
         bounds = static_cast<ENHMETAHEADER *>(block)->rclBounds;
-        GlobalFree(block);
     }
     RECT target;
     if (!fitted_box(RECT{left, top, right, bottom}, bounds, keep_aspect != 0, target)) return;
 
+    // Released in the reverse order of making, also when a step fails.
     HDC temp = CreateCompatibleDC(g_canvas.dc);
+    AtExit delete_temp([&] { DeleteDC(temp); });
     HBITMAP bitmap = CreateCompatibleBitmap(g_canvas.dc, g_canvas.width, g_canvas.height);
+    AtExit delete_bitmap([&] { DeleteObject(bitmap); });
     HGDIOBJ previous = SelectObject(temp, bitmap);
+    AtExit reselect([&] { SelectObject(temp, previous); });
     BitBlt(temp, 0, 0, g_canvas.width, g_canvas.height, g_canvas.dc, 0, 0, SRCCOPY);
     PlayEnhMetaFile(temp, metafile, &target);
     BitBlt(g_canvas.dc, 0, 0, g_canvas.width, g_canvas.height, temp, 0, 0, SRCCOPY);
-    SelectObject(temp, previous);
-    DeleteObject(bitmap);
-    DeleteDC(temp);
 }
 
 uint32_t little_endian(const uint8_t *b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24); }
@@ -98,13 +99,13 @@ HMETAFILE read_placeable(HANDLE file, bool &read) {
     if (file_size == INVALID_FILE_SIZE || file_size < 22 || size > file_size - 22) return 0;
     void *block = GlobalAlloc(GMEM_ZEROINIT, size);
     if (!block) return 0;
+    AtExit free_block([&] { GlobalFree(block); });
     HMETAFILE metafile = 0;
     SetFilePointer(file, 22, nullptr, FILE_BEGIN);
     if (ReadFile(file, block, size, &got, nullptr) && got == size) {
         metafile = SetMetaFileBitsEx(size, static_cast<const BYTE *>(block));
         read = true;
     }
-    GlobalFree(block);
     return metafile;
 }
 

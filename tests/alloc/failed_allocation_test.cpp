@@ -15,6 +15,11 @@
 
 namespace {
 
+// Made before any allocation is made to fail: the scene itself allocates
+// nothing outside the exports.
+const std::string kWmf = vxtest::shared_dir() + "/reference/files/placeable.wmf";
+const std::string kEmf = vxtest::shared_dir() + "/reference/files/bounds_wide_frame_tall.emf";
+
 struct SceneResult {
     int32_t dc = 0;
     int32_t probe = -1;
@@ -22,7 +27,7 @@ struct SceneResult {
 
 // Something of every kind of export: shapes with their own tools and with
 // the current ones, a path saved, clipped to and replayed, text, the clip
-// box, the font list, the BMP file and a swatch.
+// box, metafiles, the font list, the BMP file and a swatch.
 SceneResult scene(const std::string &bmp, const std::string &swatch) {
     SceneResult out;
     out.dc = BeginImage(48, 36, 0xFFFFFF);
@@ -60,6 +65,9 @@ SceneResult scene(const std::string &bmp, const std::string &swatch) {
     ImageGetTextSize("Hey", &w, &h, "DejaVu Sans", 14, 400, 1, 0, 1);
     ImageSetROP2(R2_XORPEN);
     ImageLine(0, 0, 47, 35, 1, 0xFFFFFF);
+    ImageSetROP2(R2_COPYPEN);
+    ImageDrawWMF(kWmf.c_str(), 2, 2, 40, 30, 1);
+    ImageDrawEMF(kEmf.c_str(), 4, 4, 44, 32, 0);
 
     // The probe: whatever failed before, a canvas that exists still draws.
     ImageAbortPath();
