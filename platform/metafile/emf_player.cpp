@@ -2,6 +2,8 @@
 // metafile playback. Drawing, text and bitmap records are in emf_draw.cpp.
 #include "metafile/emf_player.h"
 
+#include "calls/region_object.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -266,9 +268,7 @@ bool EmfPlayer::region_data(Bytes &r, size_t off, uint32_t size, region::Region 
     if (size < 32 || !r.need(off, size)) return false;
     uint32_t count = r.u32(off + 8);
     if (uint64_t(count) * 16 > size - 32) return false;
-    region::RegionBuilder builder;
     region::Region acc;
-    std::vector<RECT> rects;
     for (uint32_t i = 0; i < count; ++i) {
         size_t p = off + 32 + size_t(i) * 16;
         POINT a = base_point(r.i32(p), r.i32(p + 4)), b = base_point(r.i32(p + 8), r.i32(p + 12));
@@ -316,14 +316,8 @@ bool EmfPlayer::clip_record(uint32_t type, Bytes &r) {
             }
             region::Region area;
             if (!region_data(r, 16, size, area)) return false;
-            HRGN h = CreateRectRgn(0, 0, 0, 0);
+            HRGN h = gdi::add(std::make_unique<calls::RegionObject>(std::move(area)));
             if (!h) return true;
-            // The region object takes the rectangles through the public call.
-            for (const RECT &rc : area.rects()) {
-                HRGN one = CreateRectRgn(rc.left, rc.top, rc.right, rc.bottom);
-                CombineRgn(h, h, one, RGN_OR);
-                DeleteObject(one);
-            }
             ExtSelectClipRgn(dc_, h, mode);
             DeleteObject(h);
             after_clip_change();

@@ -18,6 +18,7 @@
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
 #include "vxp/gdi.h"
+#include "vxp/gdi_text.h"
 #include "vxp/metafile.h"
 
 namespace vxp::metafile {
@@ -100,7 +101,11 @@ private:
     std::vector<gdi::Transform> saved_;
     Bounds bounds_;
     std::vector<bool> slots_;
+    // The selected font's height (logical) and each slot's, for the reach
+    // of text; 0 where a slot holds no font.
     double font_height_ = 16;
+    std::vector<double> font_heights_;
+    UINT text_align_ = 0;
     UINT max_slot_ = 0;
 };
 
@@ -263,7 +268,10 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0104: return state(emr::SETROP2);
         case 0x0106: return state(emr::SETPOLYFILLMODE);
         case 0x0107: return state(emr::SETSTRETCHBLTMODE);
-        case 0x012E: return state(emr::SETTEXTALIGN);
+        case 0x012E:
+            if (!need(1)) return false;
+            text_align_ = uint16_t(p(r, 0));
+            return state(emr::SETTEXTALIGN);
         case 0x001E:
             saved_.push_back(xf_);
             w_.simple(emr::SAVEDC, {});
@@ -389,9 +397,20 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             }
             const size_t dx_at = text_at + size_t((count + 1) / 2) * 2;
             const bool has_dx = fn == 0x0A32 && r.has(dx_at, size_t(count) * 2) && count > 0;
-            // The text's reach, roughly: its cell height and an average advance.
-            double fh = std::fabs(font_height_);
-            cover(x, y, x + count * fh * 0.6, y + fh, true);
+            // The text's reach, roughly: its cell placed by the alignment, as
+            // wide as the spacing array says or half an em a character.
+            const double fh = std::fabs(font_height_) == 0 ? 16 : std::fabs(font_height_);
+            double wide = count * fh * 0.5;
+            if (has_dx) {
+                wide = 0;
+                for (int i = 0; i < count; ++i) wide += r.i16(dx_at + size_t(i) * 2);
+            }
+            double tx = x, ty = y;
+            if ((text_align_ & TA_CENTER) == TA_CENTER) tx -= wide / 2;
+            else if (text_align_ & TA_RIGHT) tx -= wide;
+            if ((text_align_ & TA_BASELINE) == TA_BASELINE) ty -= fh * 0.8;
+            else if (text_align_ & TA_BOTTOM) ty -= fh;
+            cover(tx, ty, tx + wide, ty + fh, true);
             w_.begin(emr::EXTTEXTOUTW);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(GM_COMPATIBLE);
@@ -433,6 +452,8 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(9)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
+            if (font_heights_.size() <= size_t(slot)) font_heights_.resize(size_t(slot) + 1, 0);
+            font_heights_[size_t(slot)] = p(r, 0) == 0 ? 16 : p(r, 0);
             w_.begin(emr::EXTCREATEFONTINDIRECTW);
             w_.u32(uint32_t(slot + 1));
             for (int i = 0; i < 5; ++i) w_.i32(p(r, size_t(i)));
@@ -459,6 +480,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x012D: {  // SELECTOBJECT
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
+            if (slot < font_heights_.size() && font_heights_[slot] != 0) font_height_ = font_heights_[slot];
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
         }
@@ -466,6 +488,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
+            if (slot < font_heights_.size()) font_heights_[slot] = 0;
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;
         }

@@ -1,0 +1,162 @@
+// Playing enhanced metafiles built here record by record: clip and state
+// records stay inside the picture, the frame lands on the box, and a
+// malformed record ends playback keeping what was drawn.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform_fixture.h"
+#include "vxp/platform.h"
+
+namespace {
+
+class Emf {
+public:
+    Emf() { bytes_.resize(108); }
+    Emf &rec(uint32_t type, std::initializer_list<int32_t> values) {
+        put(type);
+        put(uint32_t(8 + 4 * values.size()));
+        for (int32_t v : values) put(uint32_t(v));
+        ++records_;
+        return *this;
+    }
+    Emf &raw(const std::vector<uint8_t> &b) {
+        bytes_.insert(bytes_.end(), b.begin(), b.end());
+        return *this;
+    }
+    // A 100 x 100 pixel, 100 x 100 mm reference device; frame 0.01 mm.
+    std::vector<uint8_t> finish(RECT bounds, RECT frame) {
+        rec(14, {0, 16, 20});
+        std::vector<uint8_t> out = bytes_;
+        const uint32_t head[27] = {1, 108, uint32_t(bounds.left), uint32_t(bounds.top), uint32_t(bounds.right),
+                                   uint32_t(bounds.bottom), uint32_t(frame.left), uint32_t(frame.top),
+                                   uint32_t(frame.right), uint32_t(frame.bottom), ENHMETA_SIGNATURE, 0x10000,
+                                   uint32_t(out.size()), records_ + 1, 4, 0, 0, 0, 100, 100, 100, 100};
+        std::memcpy(out.data(), head, sizeof head);
+        return out;
+    }
+
+private:
+    void put(uint32_t v) {
+        uint8_t b[4];
+        std::memcpy(b, &v, 4);
+        bytes_.insert(bytes_.end(), b, b + 4);
+    }
+    std::vector<uint8_t> bytes_;
+    uint32_t records_ = 0;
+};
+
+constexpr int32_t kStock = int32_t(0x80000000u);
+
+struct Surface {
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateBitmap(100, 100, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    Surface() {
+        HBRUSH blue = CreateSolidBrush(0xFF0000);
+        HGDIOBJ ob = SelectObject(dc, blue), op = SelectObject(dc, GetStockObject(NULL_PEN));
+        Rectangle(dc, 0, 0, 101, 101);
+        SelectObject(dc, ob);
+        SelectObject(dc, op);
+        DeleteObject(blue);
+    }
+    ~Surface() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+HENHMETAFILE load(const std::vector<uint8_t> &bytes, const char *path) {
+    FILE *f = fopen(path, "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return GetEnhMetaFileA(path);
+}
+
+class EmfPlayer : public PlatformCalls {};
+
+TEST_F(EmfPlayer, ClipAndStateRecordsStayInsideThePicture) {
+    Emf e;
+    e.rec(33, {})                                   // SaveDC
+        .rec(30, {10, 10, 50, 50})                  // IntersectClipRect
+        .rec(39, {1, BS_SOLID, 0x0000FF, 0})        // a red brush in slot 1
+        .rec(37, {1})
+        .rec(37, {kStock | NULL_PEN})
+        .rec(43, {0, 0, 99, 99})                    // Rectangle, cut by the clip
+        .rec(34, {-1})                              // RestoreDC
+        .rec(43, {60, 60, 70, 70});                 // default pen and brush again
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_1.emf");
+    ASSERT_NE(m, 0u);
+    Surface s;
+    const HGDIOBJ brush = GetCurrentObject(s.dc, OBJ_BRUSH);
+    const RECT box{0, 0, 99, 99};
+    EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+    EXPECT_EQ(GetPixel(s.dc, 30, 30), 0x0000FFu);
+    EXPECT_EQ(GetPixel(s.dc, 5, 5), 0xFF0000u) << "outside the picture's clip";
+    EXPECT_EQ(GetPixel(s.dc, 55, 30), 0xFF0000u);
+    EXPECT_EQ(GetPixel(s.dc, 60, 65), 0x000000u) << "the default pen after RestoreDC";
+    EXPECT_EQ(GetPixel(s.dc, 65, 65), 0xFFFFFFu) << "the default brush after RestoreDC";
+    // The context is as it was, and its clip is still none.
+    EXPECT_EQ(GetCurrentObject(s.dc, OBJ_BRUSH), brush);
+    EXPECT_EQ(GetMapMode(s.dc), MM_TEXT);
+    EXPECT_EQ(GetGraphicsMode(s.dc), GM_COMPATIBLE);
+    HRGN r = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_EQ(GetClipRgn(s.dc, r), 0);
+    DeleteObject(r);
+    EXPECT_TRUE(DeleteEnhMetaFile(m));
+}
+
+TEST_F(EmfPlayer, TheFrameLandsOnTheBoxThroughTheMetafilesMapping) {
+    Emf e;
+    // Logical units of a tenth: a window of 1000 onto a viewport of 100 pixels.
+    e.rec(17, {MM_ANISOTROPIC})
+        .rec(9, {1000, 1000})
+        .rec(11, {100, 100})
+        .rec(37, {kStock | BLACK_BRUSH})
+        .rec(37, {kStock | NULL_PEN})
+        .rec(43, {0, 0, 500, 500});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_2.emf");
+    ASSERT_NE(m, 0u);
+    Surface s;
+    // The picture's 100 pixels onto a box of 50 at (20, 40): the rectangle
+    // covers a quarter of it.
+    const RECT box{20, 40, 70, 90};
+    PlayEnhMetaFile(s.dc, m, &box);
+    EXPECT_EQ(GetPixel(s.dc, 21, 41), 0u);
+    EXPECT_EQ(GetPixel(s.dc, 43, 63), 0u);
+    EXPECT_EQ(GetPixel(s.dc, 47, 67), 0xFF0000u);
+    EXPECT_EQ(GetPixel(s.dc, 19, 41), 0xFF0000u);
+    DeleteEnhMetaFile(m);
+}
+
+TEST_F(EmfPlayer, AMalformedRecordEndsPlaybackKeepingWhatWasDrawn) {
+    Emf e;
+    e.rec(37, {kStock | BLACK_BRUSH}).rec(43, {0, 0, 20, 20});
+    e.raw({70, 0, 0, 0, 10, 0, 0, 0, 0, 0});  // a comment of 10 bytes: not a multiple of 4
+    e.rec(43, {50, 50, 70, 70});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_3.emf");
+    ASSERT_NE(m, 0u);
+    Surface s;
+    const RECT box{0, 0, 99, 99};
+    PlayEnhMetaFile(s.dc, m, &box);
+    EXPECT_EQ(GetPixel(s.dc, 10, 10), 0u);
+    EXPECT_EQ(GetPixel(s.dc, 60, 60), 0xFF0000u);
+    DeleteEnhMetaFile(m);
+}
+
+TEST_F(EmfPlayer, HeadersThatLieAreRefused) {
+    Emf e;
+    e.rec(43, {0, 0, 20, 20});
+    std::vector<uint8_t> b = e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900});
+    std::vector<uint8_t> longer = b, bad_sig = b;
+    const uint32_t more = uint32_t(b.size() + 4), sig = 0x12345678;
+    std::memcpy(longer.data() + 48, &more, 4);
+    std::memcpy(bad_sig.data() + 40, &sig, 4);
+    EXPECT_EQ(load(longer, "/tmp/vxp_emf_player_4.emf"), 0u) << "nBytes past the file";
+    EXPECT_EQ(load(bad_sig, "/tmp/vxp_emf_player_5.emf"), 0u);
+    EXPECT_EQ(load(std::vector<uint8_t>(b.begin(), b.begin() + 80), "/tmp/vxp_emf_player_6.emf"), 0u);
+}
+
+}  // namespace
