@@ -15,7 +15,6 @@ import ctypes
 import inspect
 import os
 import re
-import tempfile
 import textwrap
 
 from . import header, picture
@@ -116,6 +115,7 @@ class Canvas:
             raise OSError(f"the picture was not written to {os.fsdecode(file_name)}")
 
     def _end_as_bytes(self):
+        import tempfile  # only for handing the picture over
         with tempfile.TemporaryDirectory(prefix="vartelix-") as folder:
             path = os.path.join(folder, "canvas.bmp")
             self.end(path)

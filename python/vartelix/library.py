@@ -7,13 +7,12 @@ must hold at least as many points as its count says.
 """
 
 import ctypes
-import ctypes.util
 import glob
 import inspect
 import os
 import textwrap
 
-from . import header, sanitizer
+from . import header
 from .exports import EXPORTS, SIGNATURES
 
 LIBRARY_NAME = "libvartelix.so"
@@ -189,6 +188,9 @@ def _missing(name, path):
 
 
 def _built_without_sanitizers(path):
+    # Imported when needed: its modules load extension libraries that a
+    # process loading a library at a fixed path has no use for.
+    from . import sanitizer
     return not sanitizer.sanitizer_runtimes(path)
 
 
@@ -207,6 +209,7 @@ def find_library():
     for path in sorted(built, key=os.path.getmtime, reverse=True):
         if _built_without_sanitizers(path):
             return path
+    import ctypes.util
     return ctypes.util.find_library("vartelix")
 
 

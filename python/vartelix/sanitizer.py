@@ -61,7 +61,9 @@ def child_environment(library, base=None):
     if "libasan" not in preload:
         env["LD_PRELOAD"] = " ".join([_resolve(runtimes[0])] + ([preload] if preload else []))
     env.setdefault("PYTHONMALLOC", "malloc")
-    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0")
+    # Without intercept_tls_get_addr=0 the leak check can crash on the dynamic
+    # TLS of the loaded library (tests/e2e/CMakeLists.txt says more).
+    env.setdefault("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0")
     env.setdefault("LSAN_OPTIONS", f"suppressions={SUPPRESSIONS}:print_suppressions=0")
     env.setdefault("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1")
     return env
