@@ -310,7 +310,9 @@ void fill_rect(const Surface &bounds, int x0, int y0, int x1, int y1, SpanSink &
     x1 = std::min(x1, bounds.width());
     y1 = std::min(y1, bounds.height());
     if (x0 >= x1) return;
-    for (int y = y0; y < y1; ++y) sink.span(y, x0, x1);
+    // In batches, so that a clip sink passes its pieces on in batches too.
+    SpanBatch batch(sink);
+    for (int y = y0; y < y1; ++y) batch.add(y, x0, x1);
 }
 
 }  // namespace vxp::raster

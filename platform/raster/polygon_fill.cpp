@@ -84,8 +84,7 @@ public:
     void walk(int fill_mode, SpanSink &to) {
         SpanBatch sink(to);
         if (edges_.empty()) return;
-        std::sort(edges_.begin(), edges_.end(),
-                  [](const Edge &a, const Edge &b) { return a.y_start < b.y_start; });
+        sort_by_first_row();
         std::vector<Edge *> active, incoming, merged;
         size_t next = 0;
         int y = edges_.front().y_start;
@@ -141,6 +140,24 @@ public:
     }
 
 private:
+    // Edges in the order of their first rows: counted into the rows for
+    // many edges (every edge starts on the surface), sorted for few. Edges
+    // that start on the same row may come in any order; each row orders
+    // them by crossing.
+    void sort_by_first_row() {
+        if (edges_.size() < 256) {
+            std::sort(edges_.begin(), edges_.end(),
+                      [](const Edge &a, const Edge &b) { return a.y_start < b.y_start; });
+            return;
+        }
+        std::vector<uint32_t> start(size_t(height_) + 1, 0);
+        for (const Edge &e : edges_) ++start[size_t(e.y_start) + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        std::vector<Edge> sorted(edges_.size());
+        for (const Edge &e : edges_) sorted[start[size_t(e.y_start)]++] = e;
+        edges_.swap(sorted);
+    }
+
     int clamp_x(int64_t x) const { return int(std::clamp<int64_t>(x, 0, width_)); }
 
     void emit_row(int y, const std::vector<Edge *> &active, bool winding, SpanBatch &sink) {
