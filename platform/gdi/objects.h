@@ -48,6 +48,10 @@ struct Bitmap : Object {
     explicit Bitmap(std::unique_ptr<raster::Surface> s) : Object(kKind), surface(std::move(s)) {}
     std::unique_ptr<raster::Surface> surface;
     uint32_t selected_into = 0;  // the memory DC holding it, for bitmaps that are not stock
+    // A DIB section: the depth its file gave, which GetObjectW reports. Its
+    // pixels are held as colours whatever that depth, and it may go into
+    // any memory device context.
+    int dib_bits = 0;
 };
 
 // A logical font as CreateFontA describes it. Which installed font it stands
