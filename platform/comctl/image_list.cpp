@@ -107,12 +107,13 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
     raster::Surface &s = target.surface();
     const int64_t sx0 = int64_t(index) * l->width;
     comctl::ImageSink sink(s, *l, int(sx0 - x), -y, (style & ILD_TRANSPARENT) && !l->mask.empty());
-    region::ClipSink clipped = target.clipped(sink);
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + l->width, s.width());
     const int64_t y0 = std::max<int64_t>(y, 0),
                   y1 = std::min<int64_t>(int64_t(y) + l->strip.height, s.height());
     if (x0 >= x1) return TRUE;
-    for (int64_t row = y0; row < y1; ++row) clipped.span(int(row), int(x0), int(x1));
+    target.paint(sink, [&](auto &out) {
+        for (int64_t row = y0; row < y1; ++row) out.span(int(row), int(x0), int(x1));
+    });
     return TRUE;
 }
 

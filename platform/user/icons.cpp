@@ -227,11 +227,12 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
     if (!target.drawable()) return FALSE;
     raster::Surface &s = target.surface();
     user::IconSink sink(s, *p, x, y, flags);
-    region::ClipSink clipped = target.clipped(sink);
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + width, s.width());
     const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t(y) + height, s.height());
     if (x0 >= x1) return TRUE;
-    for (int64_t row = y0; row < y1; ++row) clipped.span(int(row), int(x0), int(x1));
+    target.paint(sink, [&](auto &out) {
+        for (int64_t row = y0; row < y1; ++row) out.span(int(row), int(x0), int(x1));
+    });
     return TRUE;
 }
 
