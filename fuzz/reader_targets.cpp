@@ -1,6 +1,7 @@
 #include "reader_targets.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "codecs/bmp_reader.h"
@@ -28,18 +29,24 @@ void run_bmp(const uint8_t *data, size_t size) {
     LiveObjects live;
     vxp::codecs::Image image;
     if (!vxp::codecs::read_bmp(data, size, image)) return;
-    HBITMAP bitmap = vxp::gdi::make_dib_section(image);
+    const int width = image.width, height = image.height;
+    HBITMAP bitmap = vxp::gdi::make_dib_section(std::move(image));
     if (!bitmap) return;
     HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     HDC from = CreateCompatibleDC(display), to = CreateCompatibleDC(display);
     HBITMAP canvas = CreateCompatibleBitmap(display, 24, 24);
     HGDIOBJ old_from = SelectObject(from, bitmap), old_to = SelectObject(to, canvas);
-    BitBlt(to, -3, -5, image.width, image.height, from, 0, 0, SRCCOPY);
-    HBRUSH brush = CreatePatternBrush(bitmap);
-    HGDIOBJ old_brush = SelectObject(to, brush);
-    Rectangle(to, 1, 1, 23, 23);
-    SelectObject(to, old_brush);
-    DeleteObject(brush);
+    BitBlt(to, -3, -5, width, height, from, 0, 0, SRCCOPY);
+    // A pattern brush holds a copy of its picture: tried on pictures of up to
+    // 2^22 pixels, so that the largest pictures (2^28 pixels, 1 GiB in memory
+    // once read) stay within what one fuzzing input may take.
+    if (int64_t(width) * height <= (int64_t(1) << 22)) {
+        HBRUSH brush = CreatePatternBrush(bitmap);
+        HGDIOBJ old_brush = SelectObject(to, brush);
+        Rectangle(to, 1, 1, 23, 23);
+        SelectObject(to, old_brush);
+        DeleteObject(brush);
+    }
     SelectObject(from, old_from);
     SelectObject(to, old_to);
     DeleteObject(canvas);

@@ -8,7 +8,8 @@
 namespace vartelix_fuzz {
 
 // The input as a BMP file: read, made a DIB section, copied onto a small
-// 32-bit surface, made a pattern brush; everything made is released.
+// 32-bit surface, made a pattern brush when it is not too large to copy;
+// everything made is released.
 void run_bmp(const uint8_t *data, size_t size);
 
 // The input as an icon or cursor file: its directory and every entry read,

@@ -137,12 +137,14 @@ void read_palette(ByteReader r, const Header &h, int64_t bits_at, uint32_t out[2
     }
 }
 
-void decode_rle(ByteReader r, const DibInfo &in, std::vector<uint8_t> &index, int width,
-                int height) {
+// Runs paint colours of the table straight into the picture, which starts
+// in entry 0 everywhere: pixels the stream leaves unset keep it.
+void decode_rle(ByteReader r, const DibInfo &in, const uint32_t palette[256], Image &out) {
     const bool four = in.compression == kRle4;
+    const int width = out.width, height = out.height;
     int64_t x = 0, y = 0;  // y counts rows from the bottom
     auto put = [&](uint8_t v) {
-        if (x < width && y < height) index[size_t(height - 1 - y) * size_t(width) + size_t(x)] = v;
+        if (x < width && y < height) out.row(int(height - 1 - y))[x] = palette[v];
         ++x;
     };
     while (r.remaining() >= 2 && y < height) {
@@ -198,15 +200,10 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
 
     ByteReader px = file.sub(bits_at, file.size() - bits_at);
     if (in.compression == kRle8 || in.compression == kRle4) {
-        std::vector<uint8_t> index;
-        try {
-            index.assign(size_t(width) * size_t(height), 0);
-        } catch (const std::bad_alloc &) {
-            return false;
-        }
-        decode_rle(px, in, index, width, height);
         if (!allocate(out, width, height)) return false;
-        for (size_t i = 0; i < index.size(); ++i) out.pixels[i] = palette[index[i]];
+        if (palette[0])
+            for (uint32_t &v : out.pixels) v = palette[0];
+        decode_rle(px, in, palette, out);
         out.bits = in.bits;
         out.first_entry = palette[0];
         return true;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <new>
 
 namespace vxp::codecs {
@@ -15,14 +16,18 @@ namespace {
 constexpr uint64_t kMaxFileBytes = uint64_t(1) << 31;
 }  // namespace
 
+bool PixelBlock::allocate(size_t count) {
+    clear();
+    auto *p = static_cast<uint32_t *>(std::calloc(count ? count : 1, sizeof(uint32_t)));
+    if (!p) return false;
+    p_.reset(p);
+    size_ = count;
+    return true;
+}
+
 bool allocate(Image &image, int64_t width, int64_t height) {
     if (!size_allowed(width, height)) return false;
-    try {
-        image.pixels.assign(size_t(width) * size_t(height), 0u);
-    } catch (const std::bad_alloc &) {
-        image.pixels.clear();
-        return false;
-    }
+    if (!image.pixels.allocate(size_t(width) * size_t(height))) return false;
     image.width = int(width);
     image.height = int(height);
     return true;

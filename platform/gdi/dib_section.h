@@ -8,7 +8,8 @@
 namespace vxp::gdi {
 
 // A DIB section holding the picture's colours (the fourth byte dropped), that
-// reports the file's depth; 0 when the table is full or memory runs out.
-HBITMAP make_dib_section(const codecs::Image &image);
+// reports the file's depth; 0 when the table is full or memory runs out. The
+// section takes the picture's pixels over.
+HBITMAP make_dib_section(codecs::Image &&image);
 
 }  // namespace vxp::gdi

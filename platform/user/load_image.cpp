@@ -5,6 +5,7 @@
 // OS/2 2.x headers and the 52- and 56-byte info headers even where the reader
 // could decode them, and that is kept here, at the loader, so the reader
 // stays a reader of the format.
+#include <utility>
 #include <vector>
 
 #include "codecs/bmp_reader.h"
@@ -30,7 +31,7 @@ namespace {
 HANDLE load_bitmap(const std::vector<uint8_t> &file) {
     vxp::codecs::Image image;
     if (!vxp::user::read_bitmap_file(file, image)) return 0;
-    return vxp::gdi::make_dib_section(image);
+    return vxp::gdi::make_dib_section(std::move(image));
 }
 
 }  // namespace
