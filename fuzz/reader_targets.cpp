@@ -9,18 +9,23 @@
 #include "gdi/dib_section.h"
 #include "user/icons.h"
 #include "vxp/platform.h"
+#if VXP_TEST_CONTROLS
 #include "vxp/testing.h"
+#endif
 
 namespace vartelix_fuzz {
 
 namespace {
 
-// A leak of a platform object is as much a finding as a crash.
+// A leak of a platform object is as much a finding as a crash, in builds
+// with the platform's test controls that count them.
 struct LiveObjects {
+#if VXP_TEST_CONTROLS
     int before = vxp::testing::live_gdi_objects();
     ~LiveObjects() {
         if (vxp::testing::live_gdi_objects() != before) std::abort();
     }
+#endif
 };
 
 }  // namespace

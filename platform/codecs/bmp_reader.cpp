@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace vxp::codecs {
 
 namespace {
@@ -174,6 +178,27 @@ void decode_rle(ByteReader r, const DibInfo &in, const uint32_t palette[256], Im
     }
 }
 
+// 24-bit rows are most of what large files hold: four pixels per shuffle
+// where the processor has one. Returns how many pixels it stored; it reads
+// only the row's own bytes.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("ssse3"))) int bgr_row_ssse3(const uint8_t *s, uint32_t *d, int width) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int x = 0;
+    for (; x + 6 <= width; x += 4) {  // 16 bytes read, 12 used
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 3 * x));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + x), _mm_shuffle_epi8(v, order));
+    }
+    return x;
+}
+const bool kSsse3 = __builtin_cpu_supports("ssse3");
+int bgr_row_fast(const uint8_t *s, uint32_t *d, int width) {
+    return kSsse3 ? bgr_row_ssse3(s, d, width) : 0;
+}
+#else
+int bgr_row_fast(const uint8_t *, uint32_t *, int) { return 0; }
+#endif
+
 // `icon`: a 32-bit entry of an icon file, whose fourth byte is alpha even
 // without a mask that says so.
 bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, bool icon = false) {
@@ -212,7 +237,7 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     const uint64_t stride = ((uint64_t(width) * uint64_t(in.bits) + 31) / 32) * 4;
     const uint64_t last_row = (uint64_t(width) * uint64_t(in.bits) + 7) / 8;
     if (stride * uint64_t(height - 1) + last_row > px.size()) return false;
-    if (!allocate(out, width, height)) return false;
+    if (!allocate(out, width, height, false)) return false;  // every row is written below
     out.bits = in.bits;
     out.first_entry = in.bits <= 8 ? palette[0] : 0;
 
@@ -245,10 +270,22 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
             case 8:
                 for (int x = 0; x < width; ++x) d[x] = palette[s[x]];
                 break;
-            case 24:
-                for (int x = 0; x < width; ++x)
+            case 24: {
+                // Four pixels from three words, then the rest byte by byte,
+                // so no read goes past the row's own pixels.
+                int x = bgr_row_fast(s, d, width);
+                for (; x + 4 <= width; x += 4) {
+                    uint32_t w[3];
+                    std::memcpy(w, s + 3 * x, 12);
+                    d[x] = w[0] & 0xFFFFFFu;
+                    d[x + 1] = w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
+                    d[x + 2] = w[1] >> 16 | (w[2] & 0xFFu) << 16;
+                    d[x + 3] = w[2] >> 8;
+                }
+                for (; x < width; ++x)
                     d[x] = uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
                 break;
+            }
             default: {
                 const int bytes = in.bits / 8;
                 for (int x = 0; x < width; ++x) {

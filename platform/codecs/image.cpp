@@ -1,9 +1,9 @@
 #include "codecs/image.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -16,18 +16,20 @@ namespace {
 constexpr uint64_t kMaxFileBytes = uint64_t(1) << 31;
 }  // namespace
 
-bool PixelBlock::allocate(size_t count) {
+bool PixelBlock::allocate(size_t count, bool zeroed) {
     clear();
-    auto *p = static_cast<uint32_t *>(std::calloc(count ? count : 1, sizeof(uint32_t)));
+    const size_t n = count ? count : 1;
+    auto *p = static_cast<uint32_t *>(zeroed ? std::calloc(n, sizeof(uint32_t))
+                                             : std::malloc(n * sizeof(uint32_t)));
     if (!p) return false;
     p_.reset(p);
     size_ = count;
     return true;
 }
 
-bool allocate(Image &image, int64_t width, int64_t height) {
+bool allocate(Image &image, int64_t width, int64_t height, bool zeroed) {
     if (!size_allowed(width, height)) return false;
-    if (!image.pixels.allocate(size_t(width) * size_t(height))) return false;
+    if (!image.pixels.allocate(size_t(width) * size_t(height), zeroed)) return false;
     image.width = int(width);
     image.height = int(height);
     return true;
@@ -38,28 +40,40 @@ bool read_file(const char *path, std::vector<uint8_t> &out) {
     if (!path) return false;
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= kMaxFileBytes;
-    if (ok) {
-        try {
-            out.resize(size_t(st.st_size));
-        } catch (const std::bad_alloc &) {
-            ok = false;
+    // Small files, the common case, come in one read into a buffer that is
+    // not cleared first; a folder fails at its first read.
+    uint8_t first[1 << 16];
+    bool ok = true;
+    ssize_t n;
+    do {
+        n = read(fd, first, sizeof first);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) ok = false;
+    try {
+        if (ok) out.assign(first, first + n);
+        // A short read of a file is its end.
+        while (ok && n == ssize_t(sizeof first) && out.size() < kMaxFileBytes) {
+            const size_t have = out.size();
+            out.resize(have + std::max<size_t>(have, sizeof first));
+            n = read(fd, out.data() + have, out.size() - have);
+            if (n < 0 && errno == EINTR) {
+                n = ssize_t(sizeof first);
+                out.resize(have);
+            } else if (n < 0) {
+                ok = false;
+            } else {
+                out.resize(have + size_t(n));
+                n = n > 0 ? ssize_t(sizeof first) : 0;  // on until a read gives nothing
+            }
         }
-    }
-    size_t got = 0;
-    while (ok && got < out.size()) {
-        ssize_t n = read(fd, out.data() + got, out.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;  // the file shrank under us: keep what was there
-        got += size_t(n);
+    } catch (const std::bad_alloc &) {
+        ok = false;
     }
     close(fd);
-    if (!ok) {
+    if (!ok || out.size() >= kMaxFileBytes) {
         out.clear();
         return false;
     }
-    out.resize(got);
     return true;
 }
 

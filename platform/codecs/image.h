@@ -29,8 +29,9 @@ public:
     uint32_t *end() { return p_.get() + size_; }
     const uint32_t *begin() const { return p_.get(); }
     const uint32_t *end() const { return p_.get() + size_; }
-    // False (and empty) when memory runs out.
-    bool allocate(size_t count);
+    // False (and empty) when memory runs out; `zeroed` false leaves the
+    // values for the caller to write, every one.
+    bool allocate(size_t count, bool zeroed = true);
     void clear() {
         p_.reset();
         size_ = 0;
@@ -64,12 +65,13 @@ inline bool size_allowed(int64_t width, int64_t height) {
            width * height <= raster::kMaxPixels;
 }
 
-// Sizes the pixels for width x height; false (and nothing allocated) when the
-// size is refused or memory runs out.
-bool allocate(Image &image, int64_t width, int64_t height);
+// Sizes the pixels for width x height, zeroed unless the caller writes every
+// one; false (and nothing allocated) when the size is refused or memory runs
+// out.
+bool allocate(Image &image, int64_t width, int64_t height, bool zeroed = true);
 
 // The whole of a file, or false when it cannot be opened or read, is a folder,
-// or is larger than any picture the readers accept could need.
+// or is 2 GiB or more, larger than any picture the readers accept could need.
 bool read_file(const char *path, std::vector<uint8_t> &out);
 
 }  // namespace vxp::codecs

@@ -5,7 +5,8 @@
 namespace vxp::gdi {
 
 HBITMAP make_dib_section(codecs::Image &&image) {
-    for (uint32_t &v : image.pixels) v &= 0xFFFFFFu;
+    if (image.alpha)  // other pictures have nothing in the fourth byte
+        for (uint32_t &v : image.pixels) v &= 0xFFFFFFu;
     const int bits = image.bits ? image.bits : 32;
     auto surface = raster::Surface::adopt(image.width, image.height, raster::format_for_bits(32),
                                           image.pixels.release());

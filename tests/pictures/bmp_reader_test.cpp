@@ -188,3 +188,21 @@ TEST(BmpReader, EveryPrefixOfRealFilesIsReadSafely) {
         }
     }
 }
+
+// Rows long enough for the four-pixels-at-a-time ways, with every width's
+// tail: each pixel is still its own three bytes.
+TEST(BmpReader, WideTwentyFourBitRowsKeepEveryPixel) {
+    for (int width : {5, 6, 7, 8, 9, 13, 31}) {
+        SCOPED_TRACE(width);
+        BmpSpec s;
+        s.width = width, s.height = 2, s.bits = 24;
+        const int stride = (width * 3 + 3) / 4 * 4;
+        for (int i = 0; i < stride * 2; ++i) s.pixels.push_back(uint8_t(i * 37 + 11));
+        Image img = read(build_bmp(s));
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t *p = s.pixels.data() + row * stride + 3 * x;
+                EXPECT_EQ(img.row(1 - row)[x], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) << x;
+            }
+    }
+}
