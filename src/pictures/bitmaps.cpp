@@ -2,11 +2,13 @@
 // the canvas's pattern brush.
 //
 // Each call loads its file, uses the bitmap and deletes it before it
-// returns; a pattern brush holds its own copy of the pattern, so it outlives
-// the bitmap it was made from.
+// returns, however it returns; a pattern brush holds its own copy of the
+// pattern, so it outlives the bitmap it was made from.
 #include "canvas/canvas.h"
+#include "canvas/export_boundary.h"
 #include "vartelix.h"
 
+using vartelix::AtExit;
 using vartelix::g_canvas;
 
 namespace {
@@ -20,30 +22,31 @@ HBITMAP load_bitmap(const char *file_name) {
 }  // namespace
 
 extern "C" VX_API void VX_CALL ImageDrawBitmap(const char *file_name, int32_t x, int32_t y) {
-    if (!g_canvas.active) return;
-    HBITMAP bitmap = load_bitmap(file_name);
-    if (!bitmap) return;
-    BITMAP info;
-    if (GetObjectW(bitmap, sizeof info, &info) == 0) {
-        DeleteObject(bitmap);
-        return;
-    }
-    HDC memory = CreateCompatibleDC(g_canvas.dc);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(g_canvas.dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
+    vartelix::guarded([&] {
+        if (!g_canvas.active) return;
+        HBITMAP bitmap = load_bitmap(file_name);
+        if (!bitmap) return;
+        AtExit delete_bitmap([&] { DeleteObject(bitmap); });
+        BITMAP info;
+        if (GetObjectW(bitmap, sizeof info, &info) == 0) return;
+        HDC memory = CreateCompatibleDC(g_canvas.dc);
+        AtExit delete_dc([&] { DeleteDC(memory); });
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        AtExit reselect([&] { SelectObject(memory, previous); });
+        BitBlt(g_canvas.dc, x, y, info.bmWidth, info.bmHeight, memory, 0, 0, SRCCOPY);
+    });
 }
 
 extern "C" VX_API void VX_CALL ImageBitmapFill(const char *file_name) {
-    if (!g_canvas.active) return;
-    HBITMAP bitmap = load_bitmap(file_name);
-    if (!bitmap) return;
-    HBRUSH brush = CreatePatternBrush(bitmap);
-    // A brush that could not be made selects nothing and replaces nothing:
-    // the current one stays.
-    HGDIOBJ replaced = SelectObject(g_canvas.dc, brush);
-    DeleteObject(replaced);
-    DeleteObject(bitmap);
+    vartelix::guarded([&] {
+        if (!g_canvas.active) return;
+        HBITMAP bitmap = load_bitmap(file_name);
+        if (!bitmap) return;
+        AtExit delete_bitmap([&] { DeleteObject(bitmap); });
+        HBRUSH brush = CreatePatternBrush(bitmap);
+        // A brush that could not be made selects nothing and replaces
+        // nothing: the current one stays.
+        HGDIOBJ replaced = SelectObject(g_canvas.dc, brush);
+        DeleteObject(replaced);
+    });
 }
