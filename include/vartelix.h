@@ -209,7 +209,9 @@ VX_API void VX_CALL ImageSolidFill(vx_color color);
  * (VX_HATCH_*) in color, its gaps left as they are. */
 VX_API void VX_CALL ImageHatchFill(int32_t hatch_style, vx_color color);
 /* ImageBitmapFill: the current brush becomes a pattern of the BMP file
- * file_name. Not built yet. */
+ * file_name, at its own size and repeated from the canvas's top left corner;
+ * the brush keeps its own copy of the picture. A file that cannot be read as
+ * a bitmap leaves the current brush. */
 VX_API void VX_CALL ImageBitmapFill(const char *file_name);
 /* ImageLineEx: a line from (x1, y1) to (x2, y2) with the current pen. */
 VX_API void VX_CALL ImageLineEx(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -326,20 +328,24 @@ VX_API void VX_CALL GetFontName(int32_t index, vx_bstr *name);
 /* ---- pictures ----
  * Bitmap, icon, image-list and metafile files drawn onto the canvas. */
 
-/* ImageDrawBitmap: draws the BMP file file_name with its top left at (x, y).
- * Not built yet. */
+/* ImageDrawBitmap: draws the BMP file file_name at its own size with its top
+ * left at (x, y), cut by the canvas's edges and its clip region. */
 VX_API void VX_CALL ImageDrawBitmap(const char *file_name, int32_t x, int32_t y);
-/* ImageDrawIcon: draws the icon file file_name at (x, y), width x height
- * pixels (0: the system's icon size). Not built yet. */
+/* ImageDrawIcon: draws the icon or cursor file file_name at (x, y), width x
+ * height pixels (0: the system's icon size, 32), from the entry nearest that
+ * size, with its mask or its alpha: transparent parts leave the canvas. */
 VX_API void VX_CALL ImageDrawIcon(const char *file_name, int32_t x, int32_t y, int32_t width,
                                   int32_t height);
 /* ImageLoadImageList: loads the strip of images of image_width in the BMP file
- * file_name as the canvas's image list; with use_mask non-zero, mask_color is
- * transparent. Returns -1 on success, 0 otherwise. Not built yet. */
+ * file_name as the canvas's image list, in the strip's own colours, replacing
+ * any list loaded before; with use_mask non-zero, mask_color is transparent
+ * (0xFF000000: the colour of the top-left pixel). Returns
+ * -1 on success, 0 otherwise; a failed load leaves no list. */
 VX_API int32_t VX_CALL ImageLoadImageList(const char *file_name, int32_t image_width,
                                           int32_t use_mask, vx_color mask_color);
-/* ImageDrawImageList: draws image index of the image list at (x, y). Returns
- * -1 when it was drawn, 0 otherwise. Not built yet. */
+/* ImageDrawImageList: draws image index of the image list at (x, y), its
+ * transparent part leaving the canvas. Returns -1 when it was drawn, 0 for an
+ * index outside the list, without a list or without a canvas. */
 VX_API int32_t VX_CALL ImageDrawImageList(int32_t index, int32_t x, int32_t y);
 /* ImageDrawEMF: plays the enhanced metafile file_name into the box; with
  * keep_aspect non-zero, scaled to fit without changing its shape. */

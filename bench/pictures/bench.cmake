@@ -1,3 +1,5 @@
 add_executable(metafile_bench ${CMAKE_CURRENT_LIST_DIR}/metafile_bench.cpp)
 target_link_libraries(metafile_bench PRIVATE vartelix_core benchmark::benchmark)
 target_compile_definitions(metafile_bench PRIVATE VARTELIX_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+add_executable(pictures_bench ${CMAKE_CURRENT_LIST_DIR}/pictures_bench.cpp)
+target_link_libraries(pictures_bench PRIVATE vartelix_core benchmark::benchmark)

@@ -1,11 +1,130 @@
+// Image lists loaded from a strip bitmap.
+//
+// The strip is kept whole, in its own colours: image i is the columns
+// [i * width, (i + 1) * width) of it, and columns left over past the last
+// whole image belong to none.
+//
+// The mask is kept beside it. Drawing transparently ANDs the mask onto the
+// device and ORs the image on, as the platform's image lists do, so what
+// the image holds under its mask shows. Making the mask clears the masked
+// pixels of the image to index 0 of the strip's colour table (black for
+// strips without one), which is what the reference pictures show: a strip
+// whose table starts with a colour other than black lets that colour through
+// its transparent parts. A two-colour strip loaded without a mask colour has
+// its first colour masked all the same, as the reference pictures show too.
+#include <vector>
+
+#include <algorithm>
+
+#include "codecs/image.h"
+#include "draw/target.h"
 #include "gdi/object_table.h"
+#include "raster/span_sink.h"
 #include "trace/trace.h"
+#include "user/bitmap_files.h"
 #include "vxp/comctl.h"
+#include "vxp/user.h"
+
+namespace vxp::comctl {
+namespace {
+
+struct ImageList : gdi::Object {
+    static constexpr gdi::Kind kKind = gdi::Kind::ImageList;
+    ImageList() : gdi::Object(kKind) {}
+    codecs::Image strip;        // colours as 0x00RRGGBB
+    std::vector<uint8_t> mask;  // 1 = transparent; empty without a mask
+    int width = 0;
+    int count = 0;
+};
+
+// One row's run of an image: copied, or ORed where the mask is set.
+class ImageSink final : public raster::SpanSink {
+public:
+    ImageSink(raster::Surface &dst, const ImageList &list, int x_shift, int y_shift, bool masked)
+        : dst_(dst), list_(list), dx_(x_shift), dy_(y_shift), masked_(masked) {}
+    void span(int y, int x0, int x1) override {
+        const raster::PixelFormat &f = dst_.format();
+        uint32_t *row = dst_.row(y);
+        const int sy = y + dy_;
+        const uint32_t *src = list_.strip.row(sy);
+        const uint8_t *m = masked_ ? list_.mask.data() + size_t(sy) * size_t(list_.strip.width) : nullptr;
+        for (int x = x0; x < x1; ++x) {
+            const int sx = x + dx_;
+            uint32_t v = src[sx];
+            if (m && m[sx]) v |= raster::rgb_native(f.to_color(row[x]));
+            row[x] = f.from_color(raster::native_rgb(v));
+        }
+    }
+
+private:
+    raster::Surface &dst_;
+    const ImageList &list_;
+    int dx_, dy_;
+    bool masked_;
+};
+
+}  // namespace
+}  // namespace vxp::comctl
+
+using namespace vxp;
+using vxp::comctl::ImageList;
+
+HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int grow,
+                                COLORREF mask, UINT type, UINT flags) {
+    VXP_TRACE("ImageList_LoadImageA", instance, width, grow, mask, type, flags);
+    if (trace::should_fail("ImageList_LoadImageA")) return 0;
+    if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || width <= 0) return 0;
+    std::vector<uint8_t> file;
+    if (!codecs::read_file(name, file)) return 0;
+    auto list = std::make_unique<ImageList>();
+    if (!user::read_bitmap_file(file, list->strip)) return 0;
+    codecs::Image &s = list->strip;
+    for (uint32_t &v : s.pixels) v &= 0xFFFFFFu;
+    list->width = width;
+    list->count = s.width / width;
+    const uint32_t cleared = s.bits <= 8 ? s.first_entry : 0u;
+    if (mask == CLR_NONE && s.bits == 1) mask = raster::native_rgb(s.first_entry);
+    if (mask != CLR_NONE) {
+        const uint32_t key = mask == CLR_DEFAULT ? s.pixels[0] : raster::rgb_native(mask & 0xFFFFFFu);
+        list->mask.assign(s.pixels.size(), 0);
+        for (size_t i = 0; i < s.pixels.size(); ++i)
+            if (s.pixels[i] == key) {
+                list->mask[i] = 1;
+                s.pixels[i] = cleared;
+            }
+    }
+    return gdi::add(std::move(list));
+}
+
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
+    VXP_TRACE("ImageList_Draw", list, index, dc, x, y, style);
+    auto *l = gdi::get<ImageList>(list);
+    gdi::DeviceContext *d = gdi::dc_of(dc);
+    if (!l || !d || trace::should_fail("ImageList_Draw")) return FALSE;
+    if (index < 0 || index >= l->count) return FALSE;
+    draw::Target target(*d);
+    if (!target.drawable()) return FALSE;
+    raster::Surface &s = target.surface();
+    const int64_t sx0 = int64_t(index) * l->width;
+    comctl::ImageSink sink(s, *l, int(sx0 - x), -y, (style & ILD_TRANSPARENT) && !l->mask.empty());
+    const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + l->width, s.width());
+    const int64_t y0 = std::max<int64_t>(y, 0),
+                  y1 = std::min<int64_t>(int64_t(y) + l->strip.height, s.height());
+    if (x0 >= x1) return TRUE;
+    target.paint(sink, [&](auto &out) {
+        for (int64_t row = y0; row < y1; ++row) out.span(int(row), int(x0), int(x1));
+    });
+    return TRUE;
+}
+
+int ImageList_GetImageCount(HIMAGELIST list) {
+    auto *l = gdi::get<ImageList>(list);
+    return l ? l->count : 0;
+}
 
 BOOL ImageList_Destroy(HIMAGELIST list) {
     VXP_TRACE("ImageList_Destroy", list);
-    vxp::gdi::Object *o = vxp::gdi::lookup(list);
-    if (!o || o->kind != vxp::gdi::Kind::ImageList) return FALSE;
-    vxp::gdi::remove(list);
+    if (!gdi::get<ImageList>(list)) return FALSE;
+    gdi::remove(list);
     return TRUE;
 }

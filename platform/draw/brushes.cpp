@@ -32,18 +32,24 @@ bool brush_source(const gdi::Brush *brush, const gdi::DeviceContext &dc,
         case gdi::kBrushPattern: {
             const raster::Surface *p = brush->pattern.get();
             if (!p || p->width() <= 0 || p->height() <= 0) return false;
-            out = raster::PaintSource{};
-            out.kind = raster::PaintSource::Kind::Pattern;
-            out.tile_width = p->width();
-            out.tile_height = p->height();
-            out.tile.resize(size_t(p->width()) * size_t(p->height()));
-            const raster::PixelFormat &pf = p->format();
-            size_t i = 0;
-            for (int y = 0; y < p->height(); ++y) {
-                const uint32_t *row = p->row(y);
-                for (int x = 0; x < p->width(); ++x)
-                    out.tile[i++] = f.from_color(pf.to_color(row[x]));
+            if (!brush->painted || brush->painted_format != &f) {
+                auto made = std::make_shared<raster::PaintSource>();
+                made->kind = raster::PaintSource::Kind::Pattern;
+                made->tile_width = p->width();
+                made->tile_height = p->height();
+                made->tile.resize(size_t(p->width()) * size_t(p->height()));
+                const raster::PixelFormat &pf = p->format();
+                size_t i = 0;
+                for (int y = 0; y < p->height(); ++y) {
+                    const uint32_t *row = p->row(y);
+                    for (int x = 0; x < p->width(); ++x)
+                        made->tile[i++] = f.from_color(pf.to_color(row[x]));
+                }
+                raster::make_tile_rows(*made, f.mask);
+                brush->painted = std::move(made);
+                brush->painted_format = &f;
             }
+            out = *brush->painted;
             return true;
         }
         default: return false;

@@ -131,6 +131,10 @@ int GetObjectW(HGDIOBJ object, int size, void *out) {
         bm.bmWidthBytes = ((s.width() * s.format().bits + 15) / 16) * 2;
         bm.bmPlanes = 1;
         bm.bmBitsPixel = WORD(s.format().bits);
+        if (b->dib_bits) {  // rows of a DIB are padded to 32 bits
+            bm.bmWidthBytes = ((s.width() * b->dib_bits + 31) / 32) * 4;
+            bm.bmBitsPixel = WORD(b->dib_bits);
+        }
         std::memcpy(out, &bm, sizeof bm);
         return int(sizeof bm);
     }

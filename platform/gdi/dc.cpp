@@ -122,7 +122,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
             if (!d->memory) return 0;
             if (!b->stock && b->selected_into != 0 && b->selected_into != dc) return 0;
             int bits = b->surface->format().bits;
-            if (bits != 1 && bits != display::bits_per_pixel()) return 0;
+            if (!b->dib_bits && bits != 1 && bits != display::bits_per_pixel()) return 0;
             if (!b->stock) b->selected_into = dc;
             slot = &d->bitmap;
             break;

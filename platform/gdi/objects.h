@@ -9,6 +9,7 @@
 #include "gdi/transform.h"
 #include "path/path.h"
 #include "region/region.h"
+#include "raster/painter.h"
 #include "raster/surface.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_text.h"
@@ -41,6 +42,10 @@ struct Brush : Object {
     // A pattern brush keeps its own copy of the pattern's colours, so the
     // bitmap it was made from may be deleted.
     std::shared_ptr<const raster::Surface> pattern;
+    // The pattern in the native values of the last format it was painted
+    // on, with its repeated rows: made once, not at every drawing call.
+    mutable std::shared_ptr<const raster::PaintSource> painted;
+    mutable const raster::PixelFormat *painted_format = nullptr;
 };
 
 struct Bitmap : Object {
@@ -48,6 +53,10 @@ struct Bitmap : Object {
     explicit Bitmap(std::unique_ptr<raster::Surface> s) : Object(kKind), surface(std::move(s)) {}
     std::unique_ptr<raster::Surface> surface;
     uint32_t selected_into = 0;  // the memory DC holding it, for bitmaps that are not stock
+    // A DIB section: the depth its file gave, which GetObjectW reports. Its
+    // pixels are held as colours whatever that depth, and it may go into
+    // any memory device context.
+    int dib_bits = 0;
 };
 
 // A logical font as CreateFontA describes it. Which installed font it stands

@@ -1,6 +1,7 @@
 #include "raster/painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "raster/mix.h"
 
@@ -220,7 +221,34 @@ void Painter::hatch_run(uint32_t *row, int y, int x0, int x1) {
     }
 }
 
+void make_tile_rows(PaintSource &p, uint32_t mask) {
+    const int w = p.tile_width, h = p.tile_height;
+    if (w <= 0 || h <= 0 || p.tile.size() != size_t(w) * size_t(h)) return;
+    // At least 256 values past any start in the tile, within 4 MiB in all.
+    const int64_t stride = int64_t(w) * ((256 + w - 1) / w) + w;
+    if (stride * h > (int64_t(1) << 20)) return;
+    auto rows = std::make_shared<std::vector<uint32_t>>(size_t(stride * h));
+    for (int y = 0; y < h; ++y)
+        for (int64_t x = 0; x < stride; ++x)
+            (*rows)[size_t(y * stride + x)] = p.tile[size_t(y) * size_t(w) + size_t(x % w)] & mask;
+    p.tile_rows = std::move(rows);
+    p.tile_rows_stride = int(stride);
+    p.tile_rows_mask = mask;
+}
+
 void Painter::tile_run(uint32_t *row, int y, int x0, int x1) {
+    if (rop2_ == 13 && src_.tile_rows && src_.tile_rows_mask == mask_) {  // COPYPEN: copies from the repeated rows
+        const int w = src_.tile_width, stride = src_.tile_rows_stride;
+        const uint32_t *trow = src_.tile_rows->data() + size_t(y % src_.tile_height) * size_t(stride);
+        int tx = x0 % w;
+        for (int x = x0; x < x1;) {
+            const int n = std::min(x1 - x, stride - tx);
+            std::memcpy(row + x, trow + tx, size_t(n) * 4);
+            x += n;
+            tx = (tx + n) % w;
+        }
+        return;
+    }
     int ty = y % src_.tile_height;
     const uint32_t *trow = src_.tile.data() + size_t(ty) * src_.tile_width;
     int tx = x0 % src_.tile_width;

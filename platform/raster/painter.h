@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/span_sink.h"
@@ -34,9 +35,19 @@ struct PaintSource {
     // A pattern tile, rows top to bottom, repeated from the surface origin.
     std::vector<uint32_t> tile;
     int tile_width = 0, tile_height = 0;
+    // The tile's rows each repeated to `tile_rows_stride` values (a multiple
+    // of the width), so that COPYPEN stores a run with one copy; made by
+    // make_tile_rows, shared by every painter of one brush. Optional.
+    std::shared_ptr<const std::vector<uint32_t>> tile_rows;
+    int tile_rows_stride = 0;
+    uint32_t tile_rows_mask = 0;  // the format mask the rows were cut to
 
     static PaintSource solid(uint32_t native);
 };
+
+// Fills in the repeated tile rows of a pattern source, its values cut to the
+// mask of the format it will paint.
+void make_tile_rows(PaintSource &pattern, uint32_t mask);
 
 class Painter final : public SpanSink {
 public:

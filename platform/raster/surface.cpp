@@ -19,6 +19,16 @@ std::unique_ptr<Surface> Surface::make(int width, int height, const PixelFormat 
     return s;
 }
 
+std::unique_ptr<Surface> Surface::adopt(int width, int height, const PixelFormat *format,
+                                        uint32_t *block) {
+    if (!block || !format || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        int64_t(width) * height > kMaxPixels) {
+        std::free(block);
+        return nullptr;
+    }
+    return std::unique_ptr<Surface>(new Surface(width, height, format, block));
+}
+
 std::unique_ptr<Surface> Surface::clone() const {
     auto copy = make(width_, height_, format_);
     if (copy) std::memcpy(copy->pixels_.get(), pixels_.get(), size_t(width_) * height_ * sizeof(uint32_t));

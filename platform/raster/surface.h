@@ -23,6 +23,10 @@ class Surface {
 public:
     // A zero-filled surface, or null when the size is refused or memory runs out.
     static std::unique_ptr<Surface> make(int width, int height, const PixelFormat *format);
+    // A surface over a block from calloc of width x height values, which it
+    // takes over; null (and the block freed) when the size is refused.
+    static std::unique_ptr<Surface> adopt(int width, int height, const PixelFormat *format,
+                                          uint32_t *block);
     std::unique_ptr<Surface> clone() const;
 
     int width() const { return width_; }

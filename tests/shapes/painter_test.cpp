@@ -16,6 +16,7 @@ namespace {
 using vxp::raster::PaintSource;
 using vxp::raster::Painter;
 using vxp::raster::Surface;
+using vxp::raster::make_tile_rows;
 
 std::unique_ptr<Surface> random_surface(int w, int h, int bits, std::mt19937 &rng) {
     auto s = Surface::make(w, h, vxp::raster::format_for_bits(bits));
@@ -49,6 +50,7 @@ TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
                 src.tile_width = 1 + int(rng() % 9);
                 src.tile_height = 1 + int(rng() % 9);
                 for (int i = 0; i < src.tile_width * src.tile_height; ++i) src.tile.push_back(uint32_t(rng()));
+                if (rng() % 2) make_tile_rows(src, fast->format().mask);  // the repeated rows of a brush's pattern
         }
         Painter p_fast(*fast, rop, src), p_general(*general, rop, src, true);
         for (int k = 0; k < 6; ++k) {

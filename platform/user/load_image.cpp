@@ -1,0 +1,53 @@
+// LoadImageA from files: BMP files become DIB sections, icon and cursor files
+// icons (user/icons.cpp).
+//
+// The BMP reader reads more than the platform accepts. The platform refuses
+// OS/2 2.x headers and the 52- and 56-byte info headers even where the reader
+// could decode them, and that is kept here, at the loader, so the reader
+// stays a reader of the format.
+#include <utility>
+#include <vector>
+
+#include "codecs/bmp_reader.h"
+#include "gdi/dib_section.h"
+#include "user/bitmap_files.h"
+#include "trace/trace.h"
+#include "user/icons.h"
+#include "vxp/user.h"
+
+namespace vxp::user {
+
+bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out) {
+    codecs::DibInfo info;
+    if (!codecs::read_bmp(file.data(), file.size(), out, &info)) return false;
+    const uint32_t h = info.header_size;
+    return h == 12 || h == 40 || h == 108 || h == 124;
+}
+
+}  // namespace vxp::user
+
+namespace {
+
+HANDLE load_bitmap(const std::vector<uint8_t> &file) {
+    vxp::codecs::Image image;
+    if (!vxp::user::read_bitmap_file(file, image)) return 0;
+    return vxp::gdi::make_dib_section(std::move(image));
+}
+
+}  // namespace
+
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    VXP_TRACE("LoadImageA", instance, type, width, height, flags);
+    if (vxp::trace::should_fail("LoadImageA")) return 0;
+    if (!(flags & LR_LOADFROMFILE) || !name) return 0;
+    std::vector<uint8_t> file;
+    if (!vxp::codecs::read_file(name, file)) return 0;
+    switch (type) {
+        case IMAGE_BITMAP:  // always at its own size: no caller asks for another
+            return load_bitmap(file);
+        case IMAGE_ICON:
+        case IMAGE_CURSOR:
+            return vxp::user::load_icon(file, width, height, flags);
+        default: return 0;
+    }
+}

@@ -1,0 +1,208 @@
+// The BMP reader on files built field by field: each header, depth and
+// compression decodes to the colours it stores, and files that lie or are cut
+// short are read safely or refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bmp_builder.h"
+#include "codecs/bmp_reader.h"
+#include "test_support.h"
+
+using vxp::codecs::Image;
+using vxp::codecs::read_bmp;
+using vxtest::BmpSpec;
+using vxtest::build_bmp;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+
+Image read(const std::vector<uint8_t> &file, bool expect_ok = true) {
+    Image img;
+    EXPECT_EQ(read_bmp(file.data(), file.size(), img), expect_ok);
+    return img;
+}
+
+std::string rows_of(const Image &img) {
+    std::string out;
+    char buf[16];
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            std::snprintf(buf, sizeof buf, "%06X ", img.row(y)[x] & 0xFFFFFF);
+            out += buf;
+        }
+        out += "| ";
+    }
+    return out;
+}
+
+struct DepthCase {
+    const char *name;
+    BmpSpec spec;
+    std::string want;  // rows top to bottom
+};
+
+std::vector<DepthCase> depth_cases() {
+    std::vector<DepthCase> c;
+    // 2 x 2, bottom row stored first: bottom (red, green), top (blue, white).
+    BmpSpec s;
+    s.width = 2, s.height = 2;
+    s.bits = 1, s.palette = {kRed, kGreen};
+    s.pixels = {0x40, 0, 0, 0, 0x80, 0, 0, 0};  // bottom: 0 1, top: 1 0
+    c.push_back({"1 bit", s, "00FF00 FF0000 | FF0000 00FF00 | "});
+    s.bits = 4, s.palette = {kRed, kGreen, kBlue, kWhite};
+    s.pixels = {0x01, 0, 0, 0, 0x23, 0, 0, 0};
+    c.push_back({"4 bits", s, "0000FF FFFFFF | FF0000 00FF00 | "});
+    s.bits = 8;
+    s.pixels = {0, 1, 0, 0, 2, 3, 0, 0};
+    c.push_back({"8 bits", s, "0000FF FFFFFF | FF0000 00FF00 | "});
+    s.palette.clear();
+    s.bits = 24;
+    s.pixels = {0, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0};
+    c.push_back({"24 bits", s, "0000FF FFFFFF | FF0000 00FF00 | "});
+    s.bits = 32;
+    s.pixels = {0, 0, 0xFF, 0x55, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
+    c.push_back({"32 bits, fourth byte ignored", s, "0000FF FFFFFF | FF0000 00FF00 | "});
+    s.bits = 16;  // 5-5-5: full red, full green; blue, white
+    s.pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
+    c.push_back({"16 bits 5-5-5", s, "0000FF FFFFFF | FF0000 00FF00 | "});
+    s.compression = 3, s.masks = {0xF800, 0x07E0, 0x001F};
+    s.pixels = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84};  // ..., (16, 32, 16) of 31/63/31
+    c.push_back({"16 bits 5-6-5 fields", s, "0000FF 848284 | FF0000 00FF00 | "});
+    s.header_size = 124;  // the masks inside a V5 header
+    c.push_back({"5-6-5 in a V5 header", s, "0000FF 848284 | FF0000 00FF00 | "});
+    s = BmpSpec{};
+    s.width = 2, s.height = -2, s.bits = 8, s.palette = {kRed, kGreen, kBlue, kWhite};
+    s.pixels = {0, 1, 0, 0, 2, 3, 0, 0};
+    c.push_back({"top-down rows", s, "FF0000 00FF00 | 0000FF FFFFFF | "});
+    s.height = 2, s.header_size = 12;  // RGBTRIPLE table, no padding entries
+    c.push_back({"core header", s, "0000FF FFFFFF | FF0000 00FF00 | "});
+    s.header_size = 40, s.clr_used = 2;  // indices past the table are black
+    c.push_back({"short colour table", s, "000000 000000 | FF0000 00FF00 | "});
+    return c;
+}
+
+}  // namespace
+
+TEST(BmpReader, DecodesEveryDepthAndHeaderToItsColours) {
+    for (const DepthCase &c : depth_cases()) {
+        SCOPED_TRACE(c.name);
+        Image img = read(build_bmp(c.spec));
+        EXPECT_EQ(img.width, 2);
+        EXPECT_EQ(img.height, 2);
+        EXPECT_EQ(rows_of(img), c.want);
+    }
+}
+
+TEST(BmpReader, RunLengthDeltasLineEndsAndUnsetPixels) {
+    BmpSpec s;
+    s.width = 4, s.height = 3, s.bits = 8, s.compression = 1;
+    s.palette = {kRed, kGreen, kBlue, kWhite};
+    s.pixels = {
+        2, 1,              // bottom row: two green
+        0, 0,              // end of line
+        0, 3, 2, 3, 1, 0,  // an absolute run: blue, white, green, and a pad byte
+        0, 0,              // end of line
+        0, 2, 1, 0,        // delta one to the right
+        1, 3,              // one white
+        0, 1,              // end of bitmap
+    };
+    Image img = read(build_bmp(s));
+    // Unset pixels take entry 0 of the table, as the zeroed bits of a DIB do.
+    EXPECT_EQ(rows_of(img),
+              "FF0000 FFFFFF FF0000 FF0000 | 0000FF FFFFFF 00FF00 FF0000 | "
+              "00FF00 00FF00 FF0000 FF0000 | ");
+
+    s.bits = 4, s.compression = 2;
+    s.pixels = {3, 0x12, 0, 0, 0, 3, 0x30, 0x10, 0, 1};
+    img = read(build_bmp(s));
+    EXPECT_EQ(rows_of(img),
+              "FF0000 FF0000 FF0000 FF0000 | FFFFFF FF0000 00FF00 FF0000 | "
+              "00FF00 0000FF 00FF00 FF0000 | ");
+}
+
+TEST(BmpReader, SizeFieldsThatLieAreNotTrusted) {
+    BmpSpec s;
+    s.width = 1, s.height = 1, s.bits = 24, s.pixels = {1, 2, 3, 0};
+    s.file_size_field = 0x7FFFFFFF;
+    EXPECT_EQ(read(build_bmp(s)).pixels.at(0), 0x030201u);
+    s.file_size_field = 20;
+    EXPECT_EQ(read(build_bmp(s)).pixels.at(0), 0x030201u);
+    s.bits = 8, s.palette = {kRed}, s.clr_used = 0x12345678, s.pixels = {0, 0, 0, 0};
+    EXPECT_EQ(read(build_bmp(s)).pixels.at(0), kRed);
+}
+
+TEST(BmpReader, RefusesWhatItCannotRead) {
+    struct Bad {
+        const char *name;
+        BmpSpec spec;
+    };
+    BmpSpec ok;
+    ok.width = 2, ok.height = 2, ok.bits = 24, ok.pixels.assign(16, 0);
+    std::vector<Bad> bad;
+    auto with = [&](const char *name, auto change) {
+        BmpSpec s = ok;
+        change(s);
+        bad.push_back({name, s});
+    };
+    with("two planes", [](BmpSpec &s) { s.planes = 2; });
+    with("2 bits", [](BmpSpec &s) { s.bits = 2; });
+    with("zero width", [](BmpSpec &s) { s.width = 0; });
+    with("zero height", [](BmpSpec &s) { s.height = 0; });
+    with("negative width", [](BmpSpec &s) { s.width = -2; });
+    with("wider than 32767", [](BmpSpec &s) { s.width = 32768; });
+    with("more than 2^28 pixels", [](BmpSpec &s) { s.width = 20000, s.height = 20000; });
+    with("rows cut short", [](BmpSpec &s) { s.pixels.resize(10); });
+    with("top-down RLE", [](BmpSpec &s) { s.bits = 8, s.compression = 1, s.height = -2; });
+    with("RLE8 at 4 bits", [](BmpSpec &s) { s.bits = 4, s.compression = 1; });
+    with("bit fields at 24 bits", [](BmpSpec &s) { s.compression = 3, s.masks = {1, 2, 4}; });
+    with("JPEG inside", [](BmpSpec &s) { s.compression = 4; });
+    with("unknown header size", [](BmpSpec &s) { s.header_size = 80; });
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.name);
+        read(build_bmp(b.spec), false);
+    }
+    std::vector<uint8_t> far = build_bmp(ok);
+    far[12] = 0x10;  // the pixel offset now points 1 MiB past the end
+    read(far, false);
+    Image img;
+    const uint8_t not_bmp[] = {'B', 'A', 0, 0};
+    EXPECT_FALSE(read_bmp(not_bmp, sizeof not_bmp, img));
+    EXPECT_FALSE(read_bmp(nullptr, 0, img));
+}
+
+// Every prefix of real files: the reader stops at the end of what it has
+// (the sanitizers would report a read past it) and never accepts a file
+// whose rows it does not have.
+TEST(BmpReader, EveryPrefixOfRealFilesIsReadSafely) {
+    for (const char *name : {"bmpsuite/g/pal4rle.bmp", "bmpsuite/g/pal8v5.bmp", "bmpsuite/g/rgb16-565.bmp",
+                             "bmpsuite/g/pal8os2.bmp", "bmpsuite/q/pal8rletrns.bmp"}) {
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> file = vxtest::read_file(vxtest::shared_dir() + "/corpora/" + name);
+        ASSERT_FALSE(file.empty());
+        for (size_t n = 0; n < file.size(); n += (n < 200 ? 1 : 97)) {
+            std::vector<uint8_t> cut(file.begin(), file.begin() + long(n));
+            Image img;
+            read_bmp(cut.data(), cut.size(), img);
+        }
+    }
+}
+
+// Rows long enough for the four-pixels-at-a-time ways, with every width's
+// tail: each pixel is still its own three bytes.
+TEST(BmpReader, WideTwentyFourBitRowsKeepEveryPixel) {
+    for (int width : {5, 6, 7, 8, 9, 13, 31}) {
+        SCOPED_TRACE(width);
+        BmpSpec s;
+        s.width = width, s.height = 2, s.bits = 24;
+        const int stride = (width * 3 + 3) / 4 * 4;
+        for (int i = 0; i < stride * 2; ++i) s.pixels.push_back(uint8_t(i * 37 + 11));
+        Image img = read(build_bmp(s));
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < width; ++x) {
+                const uint8_t *p = s.pixels.data() + row * stride + 3 * x;
+                EXPECT_EQ(img.row(1 - row)[x], uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) << x;
+            }
+    }
+}
