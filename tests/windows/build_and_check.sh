@@ -49,8 +49,9 @@ for bits in 32 64; do
   python3 tests/windows/bad_input.py "$out/win$bits/vartelix-run.exe" || failed+=("bad-input-$bits")
 done
 
+# Five checks: the export tables, and the scenes and the bad input with each DLL.
+echo "windows: $((5 - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "Windows checks failed: ${failed[*]}"
+  echo "failed: ${failed[*]}"
   exit 1
 fi
-echo "Windows checks passed"
