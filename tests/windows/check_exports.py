@@ -23,6 +23,9 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "python"))
+
+from vartelix.exports import EXPORTS  # noqa: E402
 SYSTEM_DLLS = {"kernel32.dll", "gdi32.dll", "user32.dll", "comctl32.dll", "oleaut32.dll",
                "msvcrt.dll"}
 TOOLS = {"win32": "i686-w64-mingw32", "win64": "x86_64-w64-mingw32"}
@@ -97,7 +100,7 @@ class Checks:
 
 def check_build(checks, kind, folder):
     tool = TOOLS[kind]
-    listed = names_in(os.path.join(ROOT, "exports", "vartelix.exports"))
+    listed = list(EXPORTS)
     built = names_in(os.path.join(ROOT, "tests", "e2e", "built_exports.txt"))
     symbols = archive_symbols(tool, os.path.join(folder, "src", "libvartelix_core.a"))
     names, imports = export_table(tool, os.path.join(folder, "vartelix.dll"))
