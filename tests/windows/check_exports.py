@@ -9,7 +9,9 @@ Each build folder holds vartelix.dll and the library's archive
 - its export table (objdump -p) names exactly the names of
   exports/vartelix.exports that the sources define, undecorated, and among
   them every export tests/e2e/built_exports.txt lists;
-- it imports only from system DLLs: none of the compiler's runtime DLLs.
+- it imports only from system DLLs: none of the compiler's runtime DLLs;
+- vartelix-run.exe beside it imports only from system DLLs too, and not
+  from vartelix.dll, which it loads by name as a script host does.
 
 For the 32-bit build, every exported function is stdcall with the argument
 size its declaration in include/vartelix.h gives (4 bytes a parameter): the
@@ -118,6 +120,11 @@ def check_build(checks, kind, folder):
     foreign = [d for d in imports if d.lower() not in SYSTEM_DLLS]
     checks.check(not foreign, f"{kind} imports from system DLLs only ({', '.join(imports)})",
                  f"also from {foreign}")
+
+    _, host_imports = export_table(tool, os.path.join(folder, "vartelix-run.exe"))
+    foreign = [d for d in host_imports if d.lower() not in SYSTEM_DLLS]
+    checks.check(not foreign, f"{kind} vartelix-run.exe links no DLL but the system's "
+                 f"({', '.join(host_imports)})", f"also {foreign}")
 
     if kind != "win32":
         return
