@@ -48,6 +48,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get "${apt_opts[@]}" install -y -qq "${missing[@]}"
   else
     echo "Missing packages; install them with:" >&2
+    if [ "$mode" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+      echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
+    fi
     echo "  sudo apt-get install -y ${missing[*]}" >&2
   fi
 fi
