@@ -35,6 +35,17 @@ if ! cmp -s tests/windows/wine-prefix.reg "$WINEPREFIX/vartelix.reg"; then
   cp tests/windows/wine-prefix.reg "$WINEPREFIX/vartelix.reg"
 fi
 
+# A Wine that cannot start a program would make every scene wait for its
+# timeout: one call with each build first.
+for bits in 32 64; do
+  if ! said=$(timeout 120 wine "$out/win$bits/vartelix-run.exe" -e "GetPixelEx 0 0" 2>&1) ||
+     [[ "$said" != *"GetPixelEx 0 0 -> -1"* ]]; then
+    echo "Wine cannot run the $bits-bit vartelix-run.exe: $said"
+    echo "windows: 0 passed, 1 failed"
+    exit 1
+  fi
+done
+
 echo "== export tables"
 python3 tests/windows/check_exports.py "$out/win32" "$out/win64" || failed+=(exports)
 

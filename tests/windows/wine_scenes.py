@@ -155,7 +155,7 @@ def records(scene, out, err, out_dir):
     return recs
 
 
-def run_one(wine, scene, folder, out_dir, shared, offcanvas_text=False):
+def run_one(wine, scene, out_dir, shared, offcanvas_text=False):
     path = os.path.join(out_dir, "scene.txt")
     with open(path, "w", newline="\n") as f:
         f.write(scene_script(scene, shared, offcanvas_text))
@@ -170,14 +170,14 @@ def run_scene(args, wine, folder, stem):
         expected = json.load(f)
     shared = windows_path(run_scenes.shared_dir())
     out_dir = tempfile.mkdtemp(prefix=stem + ".", dir=args.scratch)
-    recs, problem = run_one(wine, scene, folder, out_dir, shared)
+    recs, problem = run_one(wine, scene, out_dir, shared)
     msgs = [problem] if problem else []
     msgs += run_scenes.compare_results(scene, expected, recs)
     inks = text_colours(scene)
     under_dir = None
     if inks and not problem:
         under_dir = tempfile.mkdtemp(prefix=stem + ".under.", dir=args.scratch)
-        _, uproblem = run_one(wine, scene, folder, under_dir, shared, offcanvas_text=True)
+        _, uproblem = run_one(wine, scene, under_dir, shared, offcanvas_text=True)
         if uproblem:
             msgs.append("drawing the scene without its text: " + uproblem)
     written = {r["call"]: r for r in recs if "written" in r}
@@ -215,7 +215,7 @@ def run_metrics(args, wine):
     calls.append(["EndImage"])
     scene = {"name": "metrics", "calls": calls}
     out_dir = tempfile.mkdtemp(prefix="metrics.", dir=args.scratch)
-    recs, problem = run_one(wine, scene, None, out_dir, "")
+    recs, problem = run_one(wine, scene, out_dir, "")
     msgs = [problem] if problem else []
     bad = [i for i, row in enumerate(rows)
            if (recs[i + 1].get("width"), recs[i + 1].get("height")) != (row["width"], row["height"])]
