@@ -63,7 +63,9 @@ void draw_fitted(HENHMETAFILE metafile, int32_t left, int32_t top, int32_t right
         void *block = GlobalAlloc(GMEM_ZEROINIT, size);
         if (!block) return;
         GetEnhMetaFileHeader(metafile, size, static_cast<ENHMETAHEADER *>(block));
-        bounds = static_cast<ENHMETAHEADER *>(block)->rclBounds;
+        // Field by field: the header's rectangle type is not RECT everywhere.
+        const auto &b = static_cast<ENHMETAHEADER *>(block)->rclBounds;
+        bounds = RECT{b.left, b.top, b.right, b.bottom};
         GlobalFree(block);
     }
     RECT target;

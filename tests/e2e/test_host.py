@@ -76,7 +76,7 @@ class HostTest(unittest.TestCase):
         self.assertEqual(code, 1, err)
         lines = out.splitlines()
         self.assertRegex(lines[0], r"^3: BeginImage 4 4 0xFF -> [1-9]\d*$")
-        self.assertEqual(lines[1:], ["6: GetPixelEx 1 1 -> 0"])
+        self.assertEqual(lines[1:], ["6: GetPixelEx 1 1 -> 0 (0x00000000)"])
         self.assertIn("script.txt:5:", err)
 
     def needs(self, *names):

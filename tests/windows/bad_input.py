@@ -3,9 +3,9 @@
 
     bad_input.py BUILD/vartelix-run.exe
 
-The script must run to its end: vartelix-run.exe exits 0 (every line was
-called), the last canvas still draws, and none of the calls that must fail
-left a file behind.
+The script must run to its end: every line is called (vartelix-run.exe
+reports nothing but the EndImage calls that wrote no file), the last canvas
+still draws, and none of the calls that must fail left a file behind.
 """
 
 import os
@@ -15,7 +15,10 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "bad_input.txt")
-LAST_RESULT = "GetPixelEx 1 1 -> 255"
+LAST_RESULT = "GetPixelEx 1 1 -> 255 (0x000000FF)"
+# The host's exit status when it reported a line, and the one report expected.
+REPORTED = 1
+WROTE_NO_FILE = ": EndImage wrote no file "
 
 
 def windows_path(path):
@@ -36,8 +39,10 @@ def main():
         stdout = p.stdout.decode("latin-1").replace("\r", "")
         stderr = p.stderr.decode("latin-1").replace("\r", "")
         lines = [l for l in stdout.splitlines() if l.strip()]
-        if p.returncode != 0:
-            tail = [l for l in stderr.splitlines() if l.strip()][-10:]
+        reports = [l for l in stderr.splitlines() if l.strip()]
+        others = [l for l in reports if WROTE_NO_FILE not in l]
+        if p.returncode not in (0, REPORTED) or others:
+            tail = (others or reports)[-10:]
             problems.append(f"exit status {p.returncode}" + "".join("\n    | " + l for l in tail))
         if not lines or lines[-1] != LAST_RESULT:
             problems.append(f"the last result is {lines[-1] if lines else 'missing'!r}, "

@@ -43,6 +43,9 @@ from scene_pictures import compare_picture, text_colours  # noqa: E402
 RESULT = re.compile(r"^(\d+): (.*) -> (.*)$")
 REPORT = re.compile(r"^.*?:(\d+): (.*)$")
 NOT_EXPORTED = " is not exported by this build of the library"
+# The host's own report of an EndImage without a file, which the scenes read
+# from the folder instead.
+WROTE_NO_FILE = "EndImage wrote no file"
 # vartelix-run's exit status for a finished run, with and without bad lines.
 FINISHED = (0, 1)
 
@@ -86,7 +89,7 @@ def parse_value(name, text):
         return {"width": untouched(w), "height": untouched(h)}
     if name == "GetFontName":
         return {"value": None if text == "null" else vartelix.decode_ansi(unquote(text))}
-    return {"value": int(text)}
+    return {"value": int(text.split()[0])}  # colours add their hex form
 
 
 class Wine:
@@ -139,7 +142,7 @@ def records(scene, out, err, out_dir):
     for i, call in enumerate(scene["calls"]):
         name = call[0]
         rec = {"call": i, "export": name}
-        if i in errors:
+        if i in errors and not errors[i].startswith(WROTE_NO_FILE):
             msg = errors[i]
             rec["error"] = f"{name} is not exported" if msg.endswith(NOT_EXPORTED) else msg
         elif name == "EndImage":
