@@ -13,7 +13,9 @@ pixel, text by the close rule. No family named means every family.
 
 --expect names the scenes that must pass (lines "FAMILY [SCENE ...]" as in
 tests/e2e/scene_families.txt); any other scene may fail and is only counted.
-A crash fails whatever the list says.
+A run that does not finish fails whatever the list says, unless a line
+"crashes BUILD FAMILY SCENE ..." names the scene for this build (the folder
+of the exe, win32 or win64) as one that Wine itself cannot play.
 
 The figures per family come last; the exit status is 1 when an expected
 scene fails or a run crashed, else 0.
@@ -235,17 +237,21 @@ def run_metrics(args, wine):
     return msgs, bool(problem)
 
 
-def read_expectations(path):
-    """{family: [scene patterns]} (empty list: the whole family)."""
-    wanted = {}
+def read_expectations(path, build):
+    """({family: [scene patterns]} (empty list: the whole family) that must
+    pass, {(family, scene)} known to end in a crash of Wine with this build)."""
+    wanted, crashes = {}, set()
     if not path:
-        return wanted
+        return wanted, crashes
     with open(path) as f:
         for line in f:
             words = line.split("#", 1)[0].split()
-            if words:
+            if words and words[0] == "crashes":
+                if len(words) > 3 and words[1] == build:
+                    crashes.update((words[2], scene) for scene in words[3:])
+            elif words:
                 wanted.setdefault(words[0], []).extend(words[1:])
-    return wanted
+    return wanted, crashes
 
 
 def expected_to_pass(wanted, family, name):
@@ -271,7 +277,8 @@ def main():
     prefix = args.prefix or os.path.join(os.path.dirname(os.path.dirname(
         os.path.abspath(args.exe))), "wine-prefix")
     wine = Wine(args.exe, prefix, args.timeout)
-    wanted = read_expectations(args.expect)
+    build = os.path.basename(os.path.dirname(os.path.abspath(args.exe)))
+    wanted, known_crashes = read_expectations(args.expect, build)
     ref = os.path.join(run_scenes.shared_dir(), "reference")
     families = args.families or [f for f in sorted(os.listdir(ref))
                                  if f != "files" and os.path.isdir(os.path.join(ref, f))]
@@ -301,6 +308,9 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
             for (fam, _, name), (msgs, crashed) in zip(jobs, pool.map(work, jobs)):
                 must = expected_to_pass(wanted, fam, name)
+                if crashed and (fam, name) in known_crashes:
+                    crashed = False
+                    msgs[0] = "Wine's own crash, as known: " + msgs[0].split("\n")[0]
                 outcome[(fam, name)] = (not msgs, crashed, must)
                 label = f"{fam}/{name}"
                 if not msgs:
