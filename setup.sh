@@ -6,6 +6,10 @@
 #                       UndefinedBehaviorSanitizer into build-test/, run every test
 #   ./setup.sh bench    install what is missing (and Cairo, for comparison), build
 #                       the benchmarks into build-bench/ and run them
+#   ./setup.sh windows  install what is missing (the MinGW-w64 cross compilers and
+#                       Wine, 64- and 32-bit), build vartelix.dll and vartelix-run.exe
+#                       for 32- and 64-bit Windows into build-windows/ and check
+#                       them under Wine
 #
 # Packages are installed with apt-get when run as root; otherwise the command
 # to run is printed and the script goes on with what the machine has.
@@ -18,6 +22,16 @@ packages=(build-essential cmake ninja-build pkg-config python3 python3-venv
           libfreetype-dev libfontconfig-dev libpng-dev libgtest-dev
           fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra)
 [ "$mode" = bench ] && packages+=(libbenchmark-dev libcairo2-dev)
+if [ "$mode" = windows ]; then
+  # The cross build needs none of the software platform's libraries.
+  packages=(cmake ninja-build python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64
+            wine wine64 wine32:i386 fonts-wine fonts-liberation2 fonts-dejavu-core)
+  # wine32 is an i386 package: the architecture must be known before the
+  # package lists are read.
+  if ! dpkg --print-foreign-architectures | grep -qx i386 && [ "$(id -u)" = 0 ]; then
+    dpkg --add-architecture i386
+  fi
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,10 +40,17 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq || true
-    apt-get install -y -qq "${missing[@]}"
+    # Another apt run on the machine holds the lock for a while at most.
+    apt_opts=(-o DPkg::Lock::Timeout=600)
+    # Wine recommends sound, camera and 3D libraries that a headless run never loads.
+    [ "$mode" = windows ] && apt_opts+=(--no-install-recommends)
+    apt-get "${apt_opts[@]}" update -qq || true
+    apt-get "${apt_opts[@]}" install -y -qq "${missing[@]}"
   else
     echo "Missing packages; install them with:" >&2
+    if [ "$mode" = windows ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+      echo "  sudo dpkg --add-architecture i386 && sudo apt-get update" >&2
+    fi
     echo "  sudo apt-get install -y ${missing[*]}" >&2
   fi
 fi
@@ -57,8 +78,11 @@ case "$mode" in
     cmake --build build-bench -j "$jobs"
     for b in build-bench/bench/*_bench; do [ -x "$b" ] && "$b"; done
     ;;
+  windows)
+    exec tests/windows/build_and_check.sh
+    ;;
   *)
-    echo "usage: $0 [build|test|bench]" >&2
+    echo "usage: $0 [build|test|bench|windows]" >&2
     exit 2
     ;;
 esac

@@ -31,7 +31,7 @@
 
 #if defined(VARTELIX_BUILDING)
 #if defined(_WIN32)
-#define VX_API __declspec(dllexport)
+#define VX_API /* the module definition file names the exports */
 #else
 #define VX_API __attribute__((visibility("default")))
 #endif

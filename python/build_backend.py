@@ -7,7 +7,8 @@ the source tree when it runs from there: the export list and the C header
 shared library when one is at hand, so that an installed package needs
 nothing else: the one VARTELIX_LIBRARY names, or the source tree's
 build/src/libvartelix.so (the one ./setup.sh builds), if built without
-sanitizers. Without one, the installed package finds the library on the
+sanitizers; on Windows build-windows/win32 or win64/vartelix.dll (./setup.sh
+windows), of the installing Python's width. Without one, the installed package finds the library on the
 system or through VARTELIX_LIBRARY when it runs.
 """
 
@@ -40,8 +41,12 @@ def _library():
         from vartelix import sanitizer
     finally:
         sys.path.pop(0)
-    path = os.environ.get("VARTELIX_LIBRARY") or os.path.join(ROOT, "build", "src",
-                                                              "libvartelix.so")
+    if os.name == "nt":
+        bits = 64 if sys.maxsize > 2**32 else 32
+        built = os.path.join(ROOT, "build-windows", f"win{bits}", "vartelix.dll")
+    else:
+        built = os.path.join(ROOT, "build", "src", "libvartelix.so")
+    path = os.environ.get("VARTELIX_LIBRARY") or built
     if os.path.isfile(path) and not sanitizer.sanitizer_runtimes(path):
         return path
     return None
@@ -84,7 +89,7 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
     version = _version()
     files = _package_files()
     # A wheel that carries the library only fits machines like this one.
-    binary = any(name.endswith(".so") for name, _ in files)
+    binary = any(name.endswith((".so", ".dll")) for name, _ in files)
     tag = "py3-none-" + (re.sub(r"[-.]", "_", sysconfig.get_platform()) if binary else "any")
     info = f"{NAME}-{version}.dist-info"
     wheel_name = f"{NAME}-{version}-{tag}.whl"

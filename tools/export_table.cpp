@@ -1,7 +1,5 @@
 #include "export_table.h"
 
-#include <dlfcn.h>
-
 #include <array>
 
 namespace vartelix_run {
@@ -28,17 +26,6 @@ Export *find_export(std::string_view name) {
     for (auto &e : g_exports)
         if (name == e.name) return &e;
     return nullptr;
-}
-
-// The library this program is linked with, opened again by name.
-void resolve_exports() {
-    void *handle = dlopen("libvartelix.so", RTLD_NOW | RTLD_NOLOAD);
-    Dl_info info{};
-    if (!handle && dladdr(reinterpret_cast<void *>(&BeginImage), &info) && info.dli_fname)
-        handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
-    for (auto &e : g_exports) e.symbol = handle ? dlsym(handle, e.name) : nullptr;
-    // BeginImage is referenced above, so it is there whatever dlopen says.
-    find_export("BeginImage")->symbol = reinterpret_cast<void *>(&BeginImage);
 }
 
 const char *kind_name(char k) {

@@ -35,9 +35,12 @@ struct Export {
 std::span<Export> exports();
 Export *find_export(std::string_view name);
 
-// Looks each export up by name in the library this program is linked with,
-// so that a build lacking some of them still runs the others.
-void resolve_exports();
+// Looks each export up by name in the library (the one this program is
+// linked with, or on Windows vartelix.dll, loaded by name), so that a build
+// lacking some of them still runs the others. False when the library cannot
+// be loaded.
+bool resolve_exports();
+const char *library_name();
 
 // "an integer", "a colour", ... for a parameter kind's letter.
 const char *kind_name(char k);

@@ -46,6 +46,7 @@ extern const char kUsage[] =
     "  --quiet-missing no warning for calls to missing exports\n"
     "  --png           write each picture EndImage writes also as PNG: NAME.bmp\n"
     "                  gives NAME.png, any other NAME gets .png added\n"
+    "  --numbered      start each printed result with its line number and ': '\n"
     "  --list-exports  print each export and its parameter kinds, then exit\n"
     "  --version       print the version, then exit\n"
     "  --help          this text\n"

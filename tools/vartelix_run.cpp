@@ -50,7 +50,33 @@ struct Options {
     bool strict = false;
     bool quiet_missing = false;
     bool png = false;
+    bool numbered = false;
 };
+
+// Windows names a folder with either slash, and an absolute path may start
+// with a drive.
+bool is_separator(char c) {
+#ifdef _WIN32
+    return c == '/' || c == '\\';
+#else
+    return c == '/';
+#endif
+}
+
+bool is_absolute(const std::string &path) {
+    if (!path.empty() && is_separator(path[0])) return true;
+#ifdef _WIN32
+    return path.size() > 1 && path[1] == ':';
+#else
+    return false;
+#endif
+}
+
+size_t last_separator(const std::string &path) {
+    for (size_t i = path.size(); i-- > 0;)
+        if (is_separator(path[i])) return i;
+    return std::string::npos;
+}
 
 class Runner {
 public:
@@ -104,7 +130,7 @@ private:
     // is given as the one beside the script: a script and its pictures travel
     // together, wherever -C sends the output.
     const char *beside_script(const std::string &name, std::string &found) const {
-        if (name.empty() || name[0] == '/' || folder_.empty() || access(name.c_str(), F_OK) == 0)
+        if (name.empty() || is_absolute(name) || folder_.empty() || access(name.c_str(), F_OK) == 0)
             return name.c_str();
         found = folder_ + "/" + name;
         return access(found.c_str(), F_OK) == 0 ? found.c_str() : name.c_str();
@@ -239,6 +265,7 @@ private:
         } else {
             return;
         }
+        if (opt_.numbered) std::printf("%d: ", number);
         std::printf("%s -> %s\n", text.c_str(), shown.c_str());
     }
 
@@ -295,6 +322,8 @@ int main(int argc, char **argv) {
             opt.strict = true;
         } else if (a == "--quiet-missing") {
             opt.quiet_missing = true;
+        } else if (a == "--numbered") {
+            opt.numbered = true;
         } else if (a == "--list-exports") {
             list = true;
         } else if (a == "--png") {
@@ -323,7 +352,7 @@ int main(int argc, char **argv) {
     std::vector<std::string> paths;
     for (const auto &src : sources) {
         const std::string &s = src.name;
-        if (src.line || s == "-" || s.empty() || s[0] == '/') {
+        if (src.line || s == "-" || s.empty() || is_absolute(s)) {
             paths.push_back(s);
             continue;
         }
@@ -338,7 +367,10 @@ int main(int argc, char **argv) {
                      std::strerror(errno));
         return 2;
     }
-    resolve_exports();
+    if (!resolve_exports()) {
+        std::fprintf(stderr, "vartelix-run: cannot load %s\n", library_name());
+        return 2;
+    }
     Runner runner(opt);
     int unreadable = 0, lines = 0;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -364,7 +396,7 @@ int main(int argc, char **argv) {
             ++unreadable;
             continue;
         }
-        size_t slash = paths[i].rfind('/');
+        size_t slash = last_separator(paths[i]);
         runner.run_stream(in, sources[i].name,
                           slash == std::string::npos ? "" : paths[i].substr(0, slash));
     }

@@ -4,6 +4,11 @@ Each export becomes a function with the export's own parameters (so help()
 and inspect.signature show them), its header comment as docstring, and
 checks that ctypes leaves out: integers must fit in 32 bits, a point array
 must hold at least as many points as its count says.
+
+On Windows the library is vartelix.dll, of the same width as the Python that
+loads it (build-windows/win32 or win64 of the source tree), and its exports
+use the stdcall convention, so it is loaded as a WinDLL. Strings given as str
+are sent in the ANSI code page there.
 """
 
 import ctypes
@@ -15,7 +20,10 @@ import textwrap
 from . import header
 from .exports import EXPORTS, SIGNATURES
 
-LIBRARY_NAME = "libvartelix.so"
+WINDOWS = os.name == "nt"
+LIBRARY_NAME = "vartelix.dll" if WINDOWS else "libvartelix.so"
+# The byte encoding of a str argument: what the library reads ANSI strings as.
+ANSI = "mbcs" if WINDOWS else "utf-8"
 _PACKAGE_DIR = os.path.dirname(os.path.abspath(__file__))
 _SOURCE_ROOT = os.path.dirname(os.path.dirname(_PACKAGE_DIR))
 
@@ -65,16 +73,18 @@ def points(pairs):
 
 
 class _String:
-    """A char* argument that takes str (sent as UTF-8), bytes, a path or None."""
+    """A char* argument that takes str (sent in the ANSI code page: UTF-8 on Linux,
+    the system's own on Windows), bytes, a path or None."""
 
     @classmethod
     def from_param(cls, value):
         if value is None:
             return None
         if isinstance(value, os.PathLike):
-            value = os.fsencode(value)
+            # Windows keeps file names as text, and the ANSI calls read them in the ANSI code page.
+            value = os.fspath(value) if WINDOWS else os.fsencode(value)
         if isinstance(value, str):
-            value = value.encode("utf-8")
+            value = value.encode(ANSI)
         if isinstance(value, (bytes, bytearray)):
             if b"\0" in value:
                 raise ValueError("a string argument cannot hold a zero byte")
@@ -205,7 +215,11 @@ def find_library():
     beside = os.path.join(_PACKAGE_DIR, LIBRARY_NAME)
     if os.path.exists(beside):
         return beside
-    built = glob.glob(os.path.join(_SOURCE_ROOT, "build*", "src", LIBRARY_NAME))
+    if WINDOWS:
+        bits = 8 * ctypes.sizeof(ctypes.c_void_p)
+        built = glob.glob(os.path.join(_SOURCE_ROOT, "build-windows", f"win{bits}", LIBRARY_NAME))
+    else:
+        built = glob.glob(os.path.join(_SOURCE_ROOT, "build*", "src", LIBRARY_NAME))
     for path in sorted(built, key=os.path.getmtime, reverse=True):
         if _built_without_sanitizers(path):
             return path
@@ -225,7 +239,8 @@ def _not_found():
 
 
 def _open(path):
-    return ctypes.CDLL(path)
+    # stdcall exports on Windows: WinDLL (on 64-bit Windows the same as CDLL).
+    return (ctypes.WinDLL if WINDOWS else ctypes.CDLL)(path)
 
 
 class Library:
@@ -282,7 +297,10 @@ def read_host_string(address):
 
 
 def decode_ansi(data):
-    """ANSI bytes as str: UTF-8 where they are valid, Windows-1252 otherwise."""
+    """ANSI bytes as str: UTF-8 where they are valid, Windows-1252 otherwise
+    (on Windows: the ANSI code page)."""
+    if WINDOWS:
+        return data.decode(ANSI, errors="replace")
     try:
         return data.decode("utf-8")
     except UnicodeDecodeError:

@@ -5,6 +5,9 @@
 // the handles keep their released values until the next BeginImage.
 #pragma once
 
+#include <cstdint>
+#include <type_traits>
+
 #include "vxp/platform.h"
 
 namespace vartelix {
@@ -23,6 +26,17 @@ struct Canvas {
 };
 
 extern Canvas g_canvas;
+
+// A handle as the 32-bit integer the host receives. Handles are integers on
+// some platforms and pointers on others; either way their value fits in 32
+// bits, on 64-bit Windows too.
+template <class Handle>
+int32_t handle_value(Handle handle) {
+    if constexpr (std::is_pointer_v<Handle>)
+        return int32_t(uint32_t(reinterpret_cast<uintptr_t>(handle)));
+    else
+        return int32_t(handle);
+}
 
 // Writes the canvas to a BMP file, or gives up silently.
 void save_canvas_bitmap(const char *file_name);

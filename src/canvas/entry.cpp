@@ -1,18 +1,12 @@
-// The library's entry point. On Windows the loader calls DllMain; elsewhere a
-// load-time constructor stands in for it with the attach reason.
+// The library's entry point, which the system's loader calls on Windows.
+// Builds for other systems call it from load_hook.cpp.
 #include "vxp/platform.h"
 
-namespace vartelix {
-
+namespace {
 constexpr DWORD kProcessAttach = 1;
+}  // namespace
 
-BOOL DllMain(HINSTANCE, DWORD reason, void *) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     if (reason == kProcessAttach) InitCommonControls();
     return TRUE;
 }
-
-namespace {
-__attribute__((constructor)) void on_load() { DllMain(0, kProcessAttach, nullptr); }
-}  // namespace
-
-}  // namespace vartelix

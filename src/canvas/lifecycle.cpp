@@ -26,7 +26,7 @@ void make_canvas(int32_t width, int32_t height) {
     SetMapMode(c.dc, MM_TEXT);
     // Compatible with the display, not with the new memory DC's monochrome bitmap.
     bitmap = c.bitmap = CreateCompatibleBitmap(display, width, height);
-    c.previous_bitmap = SelectObject(c.dc, c.bitmap);
+    c.previous_bitmap = static_cast<HBITMAP>(SelectObject(c.dc, c.bitmap));
     if (c.previous_bitmap != 0) {
         c.active = 1;
     } else {
@@ -66,7 +66,7 @@ extern "C" VX_API int32_t VX_CALL BeginImage(int32_t width, int32_t height, vx_c
         // A fill that fails leaves the canvas as it is, like a brush that
         // could not be made.
         vartelix::guarded([&] { vartelix::fill_background(width, height, background); });
-        return int32_t(g_canvas.dc);
+        return vartelix::handle_value(g_canvas.dc);
     });
 }
 

@@ -64,7 +64,9 @@ void draw_fitted(HENHMETAFILE metafile, int32_t left, int32_t top, int32_t right
         if (!block) return;
         AtExit free_block([&] { GlobalFree(block); });
         GetEnhMetaFileHeader(metafile, size, static_cast<ENHMETAHEADER *>(block));
-        bounds = static_cast<ENHMETAHEADER *>(block)->rclBounds;
+        // Field by field: the header's rectangle type is not RECT everywhere.
+        const auto &b = static_cast<ENHMETAHEADER *>(block)->rclBounds;
+        bounds = RECT{b.left, b.top, b.right, b.bottom};
     }
     RECT target;
     if (!fitted_box(RECT{left, top, right, bottom}, bounds, keep_aspect != 0, target)) return;

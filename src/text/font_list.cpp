@@ -45,7 +45,7 @@ void sort_names() {
 
 }  // namespace
 
-int font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *, DWORD font_type, LPARAM value) {
+int CALLBACK font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *, DWORD font_type, LPARAM value) {
     if (g_fonts.count >= MaxFonts) return 1;
     uint32_t mask = *reinterpret_cast<const uint32_t *>(value);
     if (!accepted(mask, kind_of(font_type))) return 1;

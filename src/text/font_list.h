@@ -1,6 +1,8 @@
 // The process-wide list of font family names.
 #pragma once
 
+#include <cstdint>
+
 #include "vxp/platform.h"
 
 namespace vartelix {
@@ -17,7 +19,7 @@ extern FontTable g_fonts;
 
 // The enumeration callback: keeps the family when the mask (read through
 // `value`) accepts its kind. Always 1, so the enumeration runs to its end.
-int font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *metrics, DWORD font_type,
+int CALLBACK font_enum_proc(const LOGFONTA *logical_font, const TEXTMETRICA *metrics, DWORD font_type,
                  LPARAM value);
 
 }  // namespace vartelix

@@ -62,6 +62,23 @@ class HostTest(unittest.TestCase):
         path = os.path.join(self.dir, 'out A"\\.bmp')
         self.assertEqual(os.path.getsize(path), 54 + 20 * 10 * 4)
 
+    def test_numbered_results_start_with_their_line(self):
+        # Readers match results to calls by line: comments, blank lines,
+        # silent calls and bad lines all count.
+        code, out, err = self.run_script(
+            "# a comment\n"
+            "\n"
+            "BeginImage 4 4 0xFF\n"
+            "PutPixelEx 1 1 0\n"
+            "NoSuchExport 1\n"
+            "GetPixelEx 1 1\n"
+            "EndImage\n", "--numbered")
+        self.assertEqual(code, 1, err)
+        lines = out.splitlines()
+        self.assertRegex(lines[0], r"^3: BeginImage 4 4 0xFF -> [1-9]\d*$")
+        self.assertEqual(lines[1:], ["6: GetPixelEx 1 1 -> 0 (0x00000000)"])
+        self.assertIn("script.txt:5:", err)
+
     def needs(self, *names):
         missing = set(names) & set(self.missing)
         if missing:

@@ -38,6 +38,11 @@ using HMETAFILE = uint32_t;
 using HLOCAL = void *;
 using HGLOBAL = void *;
 
+// The calling conventions of the entry point and of callbacks: the same as
+// every other call's here.
+#define WINAPI
+#define CALLBACK
+
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;
 constexpr HANDLE INVALID_HANDLE_VALUE = 0xFFFFFFFFu;
