@@ -380,8 +380,13 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
     // In the advanced graphics mode a rectangle takes in its right and bottom
     // edge, as measured on pictures played from metafiles; ellipses do not.
     if (d->xf.graphics_mode == GM_ADVANCED && c.shape != Shape::Ellipse) ++c.box.r, ++c.box.b;
-    c.corner_w = int64_t(std::llround(std::fabs(double(c.corner_w) * d->xf.full.m11)));
-    c.corner_h = int64_t(std::llround(std::fabs(double(c.corner_h) * d->xf.full.m22)));
+    // Corners past the 32-bit range are as good as the whole box.
+    auto corner = [](double v) {
+        v = std::fabs(v);
+        return v == v ? int64_t(std::llround(std::min(v, 4294967296.0))) : int64_t(0);
+    };
+    c.corner_w = corner(double(c.corner_w) * d->xf.full.m11);
+    c.corner_h = corner(double(c.corner_h) * d->xf.full.m22);
     if (c.shape == Shape::RoundRect && (c.corner_w == 0 || c.corner_h == 0)) c.shape = Shape::Rect;
     return draw_shape(d, c);
 }

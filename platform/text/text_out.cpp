@@ -181,6 +181,7 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
         POINT at = d->xf.to_device(POINT{x, y});
         x = at.x, y = at.y;
         double h = d->xf.scale_height(double(lf.lfHeight));
+        if (!(h == h)) h = 0;
         // A height that maps to nothing is 0, the default size.
         lf.lfHeight = LONG(std::clamp(std::round(h), -1e6, 1e6));
     }
