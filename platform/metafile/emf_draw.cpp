@@ -228,41 +228,30 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
     }
 }
 
-bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
-    switch (type) {
-        case emr::BITBLT:
-        case emr::STRETCHBLT: {
-            const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
-            const uint32_t rop = r.u32(40), bmi_size = r.u32(88);
-            if (r.bad()) return false;
-            // Without a source bitmap the operation paints the brush (or black,
-            // or white) over the destination box.
-            if (bmi_size != 0) return true;
-            HGDIOBJ brush = rop == 0x00000042 ? GetStockObject(BLACK_BRUSH)
-                            : rop == 0x00FF0062 ? GetStockObject(WHITE_BRUSH)
-                            : rop == 0x00F00021 ? GetCurrentObject(dc_, OBJ_BRUSH)
-                                                : 0;
-            if (!brush) return true;
-            const POINT corners[4] = {{x, y}, {int(int64_t(x) + cx), y}, {int(int64_t(x) + cx), int(int64_t(y) + cy)}, {x, int(int64_t(y) + cy)}};
-            HGDIOBJ old_brush = SelectObject(dc_, brush);
-            path::Path shape;
-            shape.begin();
-            POINT p0 = d_.to_device(corners[0]);
-            shape.move_to(p0);
-            POINT at = p0;
-            for (int i = 1; i < 4; ++i) {
-                POINT p = d_.to_device(corners[i]);
-                shape.line_to(at, p);
-                at = p;
-            }
-            shape.close_figure();
-            shape.end();
-            draw::fill_and_stroke(d_, shape, true, false);
-            SelectObject(dc_, old_brush);
-            return true;
-        }
-        default: return true;
+void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop) {
+    // Without a source bitmap the operation paints the brush (or black, or
+    // white) over the destination box.
+    HGDIOBJ brush = rop == 0x00000042 ? GetStockObject(BLACK_BRUSH)
+                    : rop == 0x00FF0062 ? GetStockObject(WHITE_BRUSH)
+                    : rop == 0x00F00021 ? GetCurrentObject(dc_, OBJ_BRUSH)
+                                        : 0;
+    if (!brush) return;
+    const POINT corners[4] = {{x, y}, {LONG(int64_t(x) + cx), y}, {LONG(int64_t(x) + cx), LONG(int64_t(y) + cy)},
+                              {x, LONG(int64_t(y) + cy)}};
+    HGDIOBJ old_brush = SelectObject(dc_, brush);
+    path::Path shape;
+    shape.begin();
+    POINT at = d_.to_device(corners[0]);
+    shape.move_to(at);
+    for (int i = 1; i < 4; ++i) {
+        POINT p = d_.to_device(corners[i]);
+        shape.line_to(at, p);
+        at = p;
     }
+    shape.close_figure();
+    shape.end();
+    draw::fill_and_stroke(d_, shape, true, false);
+    SelectObject(dc_, old_brush);
 }
 
 }  // namespace vxp::metafile

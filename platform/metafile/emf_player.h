@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "codecs/image.h"
 #include "gdi/objects.h"
 #include "metafile/bytes.h"
 
@@ -47,6 +48,11 @@ private:
     void draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect, const std::vector<uint16_t> &text,
                    const std::vector<int32_t> &dx);
     POINT base_point(LONG x, LONG y) const;
+    bool decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                    codecs::Image &out, bool &top_down);
+    void stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                     int32_t xs, int32_t ys, int32_t cxs, int32_t cys);
+    void pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop);
 
     HDC dc_;
     gdi::DeviceContext &d_;

@@ -1,4 +1,5 @@
 list(APPEND VXP_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/emf_bitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emf_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emf_player.cpp
   ${CMAKE_CURRENT_LIST_DIR}/metafile_objects.cpp

@@ -1,0 +1,146 @@
+// The bitmap records of enhanced metafile playback: the DIB inside the
+// record is decoded by the bitmap reader and stretched onto the mapped
+// destination box, nearest pixel, through the context's clip. Only copying
+// operations are drawn (SRCCOPY and the ones that copy the source
+// unchanged); a record whose DIB does not decode draws nothing.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "codecs/bmp_reader.h"
+#include "draw/target.h"
+#include "metafile/emf_player.h"
+#include "metafile/emf_records.h"
+#include "raster/pixel_format.h"
+#include "vxp/gdi.h"
+
+namespace vxp::metafile {
+namespace {
+
+// Writes the stretched picture's pixels for each span of the destination.
+class StretchSink final : public raster::SpanSink {
+public:
+    StretchSink(raster::Surface &dst, const codecs::Image &img, int sx0, int sy0, double sx, double sy,
+                double ox, double oy, int src_w, int src_h, bool flip_x, bool flip_y)
+        : dst_(dst), img_(img), sx0_(sx0), sy0_(sy0), sx_(sx), sy_(sy), ox_(ox), oy_(oy), w_(src_w), h_(src_h),
+          flip_x_(flip_x), flip_y_(flip_y) {}
+    void span(int y, int x0, int x1) override {
+        int v = std::clamp(int(std::floor((y + 0.5 - oy_) * sy_)), 0, h_ - 1);
+        if (flip_y_) v = h_ - 1 - v;
+        v += sy0_;
+        if (v < 0 || v >= img_.height) return;
+        const uint32_t *src = img_.row(v);
+        uint32_t *out = dst_.row(y);
+        const raster::PixelFormat &f = dst_.format();
+        for (int x = x0; x < x1; ++x) {
+            int u = std::clamp(int(std::floor((x + 0.5 - ox_) * sx_)), 0, w_ - 1);
+            if (flip_x_) u = w_ - 1 - u;
+            u += sx0_;
+            if (u < 0 || u >= img_.width) continue;
+            const uint32_t p = src[u];
+            out[x] = f.from_color(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        }
+    }
+
+private:
+    raster::Surface &dst_;
+    const codecs::Image &img_;
+    int sx0_, sy0_;
+    double sx_, sy_, ox_, oy_;
+    int w_, h_;
+    bool flip_x_, flip_y_;
+};
+
+bool copies_source(uint32_t rop) {
+    return rop == SRCCOPY || rop == 0x00EE0086 /* SRCPAINT */ || rop == 0x008800C6 /* SRCAND */;
+}
+
+}  // namespace
+
+bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                           codecs::Image &out, bool &top_down) {
+    if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return false;
+    // The reader takes one block: the header and colours, then the bits.
+    std::vector<uint8_t> block(r.at(off_bmi), r.at(off_bmi) + cb_bmi);
+    block.insert(block.end(), r.at(off_bits), r.at(off_bits) + cb_bits);
+    codecs::ByteReader reader(block.data(), block.size());
+    codecs::DibInfo info;
+    if (!codecs::read_dib(reader, int64_t(cb_bmi), out, &info)) return false;
+    top_down = info.height < 0;
+    return out.width > 0 && out.height > 0;
+}
+
+void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
+                            int32_t xs, int32_t ys, int32_t cxs, int32_t cys) {
+    draw::Target target(d_);
+    if (!target.drawable() || cxs <= 0 || cys <= 0 || !d_.xf.axis_aligned()) return;
+    // The source box in the picture's rows, which run top down here; a
+    // bottom-up DIB counts its source y from the bottom.
+    const int64_t sy0 = top_down ? ys : int64_t(img.height) - ys - cys;
+    if (xs < 0 || sy0 < 0 || int64_t(xs) + cxs > img.width || sy0 + cys > img.height) return;
+    double ax, ay, bx, by;
+    d_.xf.to_device_f(x, y, ax, ay);
+    d_.xf.to_device_f(double(x) + cx, double(y) + cy, bx, by);
+    const double l = std::floor(std::min(ax, bx) + 0.5), r = std::floor(std::max(ax, bx) + 0.5);
+    const double t = std::floor(std::min(ay, by) + 0.5), b = std::floor(std::max(ay, by) + 0.5);
+    raster::Surface &s = target.surface();
+    const int x0 = int(std::max(l, 0.0)), x1 = int(std::min(r, double(s.width())));
+    const int y0 = int(std::max(t, 0.0)), y1 = int(std::min(b, double(s.height())));
+    if (x0 >= x1 || y0 >= y1) return;
+    // A negative extent mirrors: the source runs the other way.
+    const bool flip_x = (bx < ax), flip_y = (by < ay);
+    const double scale_x = double(cxs) / (r - l), scale_y = double(cys) / (b - t);
+    StretchSink sink(s, img, int(xs), int(sy0), scale_x, scale_y, l, t, cxs, cys, flip_x, flip_y);
+    target.paint(sink, [&](raster::SpanSink &out) {
+        for (int row = y0; row < y1; ++row) out.span(row, x0, x1);
+    });
+}
+
+bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
+    codecs::Image img;
+    bool top_down = false;
+    switch (type) {
+        case emr::STRETCHDIBITS: {
+            const int32_t x = r.i32(24), y = r.i32(28), xs = r.i32(32), ys = r.i32(36), cxs = r.i32(40),
+                          cys = r.i32(44);
+            const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60),
+                           rop = r.u32(68);
+            const int32_t cx = r.i32(72), cy = r.i32(76);
+            if (r.bad()) return false;
+            if (!copies_source(rop)) return true;
+            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down))
+                stretch_dib(img, top_down, x, y, cx, cy, xs, ys, cxs, cys);
+            return true;
+        }
+        case emr::SETDIBITSTODEVICE: {
+            const int32_t x = r.i32(24), y = r.i32(28), xs = r.i32(32), ys = r.i32(36), cxs = r.i32(40),
+                          cys = r.i32(44);
+            const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60);
+            if (r.bad()) return false;
+            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down))
+                stretch_dib(img, top_down, x, y, cxs, cys, xs, ys, cxs, cys);
+            return true;
+        }
+        case emr::BITBLT:
+        case emr::STRETCHBLT: {
+            const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
+            const uint32_t rop = r.u32(40);
+            const int32_t xs = r.i32(44), ys = r.i32(48);
+            const uint32_t off_bmi = r.u32(84), cb_bmi = r.u32(88), off_bits = r.u32(92), cb_bits = r.u32(96);
+            if (r.bad()) return false;
+            if (cb_bmi == 0) {
+                pattern_blt(x, y, cx, cy, rop);
+                return true;
+            }
+            if (!copies_source(rop)) return true;
+            const int32_t cxs = type == emr::STRETCHBLT ? r.i32(100) : cx, cys = type == emr::STRETCHBLT ? r.i32(104) : cy;
+            if (r.bad()) return false;
+            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down))
+                stretch_dib(img, top_down, x, y, cx, cy, xs, ys, cxs, cys);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+}  // namespace vxp::metafile
