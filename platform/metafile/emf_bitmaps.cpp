@@ -25,7 +25,7 @@ public:
         : dst_(dst), img_(img), sx0_(sx0), sy0_(sy0), sx_(sx), sy_(sy), ox_(ox), oy_(oy), w_(src_w), h_(src_h),
           flip_x_(flip_x), flip_y_(flip_y) {}
     void span(int y, int x0, int x1) override {
-        int v = std::clamp(int(std::floor((y + 0.5 - oy_) * sy_)), 0, h_ - 1);
+        int v = int(std::clamp(std::floor((y + 0.5 - oy_) * sy_), 0.0, double(h_ - 1)));
         if (flip_y_) v = h_ - 1 - v;
         v += sy0_;
         if (v < 0 || v >= img_.height) return;
@@ -33,7 +33,7 @@ public:
         uint32_t *out = dst_.row(y);
         const raster::PixelFormat &f = dst_.format();
         for (int x = x0; x < x1; ++x) {
-            int u = std::clamp(int(std::floor((x + 0.5 - ox_) * sx_)), 0, w_ - 1);
+            int u = int(std::clamp(std::floor((x + 0.5 - ox_) * sx_), 0.0, double(w_ - 1)));
             if (flip_x_) u = w_ - 1 - u;
             u += sx0_;
             if (u < 0 || u >= img_.width) continue;
@@ -84,8 +84,9 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, 
     const double l = std::floor(std::min(ax, bx) + 0.5), r = std::floor(std::max(ax, bx) + 0.5);
     const double t = std::floor(std::min(ay, by) + 0.5), b = std::floor(std::max(ay, by) + 0.5);
     raster::Surface &s = target.surface();
-    const int x0 = int(std::max(l, 0.0)), x1 = int(std::min(r, double(s.width())));
-    const int y0 = int(std::max(t, 0.0)), y1 = int(std::min(b, double(s.height())));
+    const double w = s.width(), h = s.height();
+    const int x0 = int(std::clamp(l, 0.0, w)), x1 = int(std::clamp(r, 0.0, w));
+    const int y0 = int(std::clamp(t, 0.0, h)), y1 = int(std::clamp(b, 0.0, h));
     if (x0 >= x1 || y0 >= y1) return;
     // A negative extent mirrors: the source runs the other way.
     const bool flip_x = (bx < ax), flip_y = (by < ay);

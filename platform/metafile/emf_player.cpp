@@ -249,9 +249,9 @@ bool EmfPlayer::state_record(uint32_t type, Bytes &r) {
             int n = r.i32(8);
             if (r.bad()) return false;
             // Never back past the state playing began from.
-            const int depth = int(d_.saved.size());
-            const int target = n < 0 ? depth + n + 1 : n + level_;
-            if (target > level_ && target <= depth) RestoreDC(dc_, target);
+            const int64_t depth = int64_t(d_.saved.size());
+            const int64_t target = n < 0 ? depth + n + 1 : int64_t(n) + level_;
+            if (target > level_ && target <= depth) RestoreDC(dc_, int(target));
             return true;
         }
         default: return true;
