@@ -17,7 +17,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "vartelix.h"
@@ -142,6 +144,38 @@ void cairo_clip_figures(benchmark::State &st) {
     }
 }
 
+// The clip figures again, vartelix and Cairo in turn round by round, so that
+// a busy machine slows both alike (goal: a ratio of at most 1).
+void paired_clip_figures(benchmark::State &st) {
+    using clock = std::chrono::steady_clock;
+    auto v = random_rects(int(st.range(0)), 40);
+    Canvas c;
+    Cairo k;
+    double tv = 0, tc = 0;
+    for (auto _ : st) {
+        auto t0 = clock::now();
+        for (const Rect &r : v) cairo_rectangle(k.cr, r.l, r.t, r.r - r.l, r.b - r.t);
+        cairo_clip(k.cr);
+        cairo_paint(k.cr);
+        cairo_reset_clip(k.cr);
+        cairo_surface_flush(k.s);
+        auto t1 = clock::now();
+        ImageBeginPath();
+        for (const Rect &r : v) ImageRectangleEx(r.l, r.t, r.r, r.b);
+        ImageEndPath();
+        ImageSelectClipPath(RGN_COPY);
+        ImageFillRect(0, 0, W - 1, H - 1, 0x3366CC);
+        ImageResetClipRegion();
+        auto t2 = clock::now();
+        tc += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        tv += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(st.iterations());
+    st.counters["vartelix_ms"] = tv / n;
+    st.counters["cairo_ms"] = tc / n;
+    st.counters["ratio"] = tv / tc;
+}
+
 void vartelix_combine_regions(benchmark::State &st) {
     auto v = random_rects(int(st.range(0)), 60);
     for (auto _ : st) {
@@ -177,6 +211,7 @@ GROWTH(vartelix_wide_polyline, 25000);
 GROWTH(cairo_wide_polyline, 25000);
 GROWTH(vartelix_clip_figures, 2000);
 GROWTH(cairo_clip_figures, 2000);
+GROWTH(paired_clip_figures, 2000);
 GROWTH(vartelix_combine_regions, 1000);
 GROWTH(cairo_combine_regions, 1000);
 

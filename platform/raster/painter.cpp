@@ -102,6 +102,28 @@ __attribute__((target("avx2"))) void fill_rows_avx2(uint32_t *row, size_t stride
     }
 }
 
+// One run of a shape's row. Their lengths vary from run to run, so every
+// choice of stores here is a branch the processor guesses wrong about half
+// the time: a run takes unaligned stores from its start and one ending
+// exactly at its end (overlap costs less than another choice), and a run of
+// one to three pixels takes three single stores that cover it whatever its
+// length.
+__attribute__((target("avx2"), always_inline)) inline void store_span_avx2(uint32_t *row, size_t n, __m256i q,
+                                                                          __m128i h, uint32_t v) {
+    if (n >= 8) {
+        uint32_t *last = row + n - 8;
+        for (uint32_t *p = row; p < last; p += 8) _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), q);
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(last), q);
+    } else if (n >= 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row), h);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(row + n - 4), h);
+    } else {
+        row[0] = v;
+        row[n / 2] = v;
+        row[n - 1] = v;
+    }
+}
+
 // Runs cut to the surface of `width` x `height` as they are stored.
 __attribute__((target("avx2"))) void fill_spans_avx2(uint32_t *base, int width, int height, const Span *s,
                                                      size_t n, uint32_t v) {
@@ -112,9 +134,11 @@ __attribute__((target("avx2"))) void fill_spans_avx2(uint32_t *base, int width, 
         int x0 = std::max(s[i].x0, 0), x1 = std::min(s[i].x1, width);
         if (x0 >= x1) continue;
         uint32_t *row = base + size_t(s[i].y) * size_t(width) + x0;
-        size_t len = size_t(x1 - x0);
-        if (len >= 8) store_row_avx2(row, len, q);
-        else store_short_row(row, len, h, v);
+        // Shapes go down the surface a row at a time, a stride the
+        // prefetcher does not follow: ask for the run's place two rows on.
+        __builtin_prefetch(row + 2 * size_t(width), 1);
+        __builtin_prefetch(row + 2 * size_t(width) + (x1 - x0 - 1), 1);
+        store_span_avx2(row, size_t(x1 - x0), q, h, v);
     }
 }
 #endif

@@ -45,7 +45,15 @@ int64_t ceil_div(i128 n, i128 d) {  // d > 0
 struct Edge {
     int y_start, y_end;  // rows [y_start, y_end) on the canvas
     int dir;             // +1 going down, -1 going up
-    int64_t q, r, d, step_q, step_r;
+    int64_t q, r, d, step_q, step_r;  // q on the first row; Active carries it on
+};
+
+// An edge on the rows under way: its crossing kept beside the pointer, so
+// that sorting, merging and emitting read the crossings from one array
+// without going to the edges.
+struct Active {
+    int64_t q;
+    Edge *e;
 };
 
 struct FixedPoint {
@@ -85,33 +93,28 @@ public:
         SpanBatch sink(to);
         if (edges_.empty()) return;
         sort_by_first_row();
-        std::vector<Edge *> active, incoming, merged;
+        std::vector<Active> active, incoming, merged;
         size_t next = 0;
         int y = edges_.front().y_start;
         const bool winding = fill_mode == WINDING;
+        // Whether `active` is in the order of the crossings on row y. After
+        // a sort gives up the next rows are counted straight away, more of
+        // them each time it gives up again in a row.
+        bool sorted = true;
         int unsorted_rows = 0, backoff = 1;
         while (y < height_ && (next < edges_.size() || !active.empty())) {
             if (active.empty() && edges_[next].y_start > y) y = edges_[next].y_start;
             incoming.clear();
-            while (next < edges_.size() && edges_[next].y_start == y) incoming.push_back(&edges_[next++]);
-            // After a sort gives up the next rows are counted straight away,
-            // more of them each time it gives up again in a row.
-            bool sorted = false;
-            if (unsorted_rows > 0) {
-                --unsorted_rows;
-            } else if (sort_active(active)) {
-                backoff = 1;
-                sorted = true;
-            } else {
-                unsorted_rows = backoff;
-                backoff = std::min(backoff * 2, 64);
+            while (next < edges_.size() && edges_[next].y_start == y) {
+                incoming.push_back(Active{edges_[next].q, &edges_[next]});
+                ++next;
             }
             if (sorted) {
                 // The edges that begin on this row are sorted among
                 // themselves and merged in, rather than each walked in from
                 // the end past the whole row.
                 if (!incoming.empty()) {
-                    auto by_q = [](const Edge *a, const Edge *b) { return a->q < b->q; };
+                    auto by_q = [](const Active &a, const Active &b) { return a.q < b.q; };
                     std::sort(incoming.begin(), incoming.end(), by_q);
                     merged.resize(active.size() + incoming.size());
                     std::merge(active.begin(), active.end(), incoming.begin(), incoming.end(), merged.begin(), by_q);
@@ -122,19 +125,18 @@ public:
                 active.insert(active.end(), incoming.begin(), incoming.end());
                 emit_row_counted(y, active, winding, sink);
             }
-            // Step the edges to the next row, dropping those that end.
-            size_t keep = 0;
-            for (Edge *e : active) {
-                if (y + 1 >= e->y_end) continue;
-                // Branch-free: whether the remainder passes 0 is a coin toss
-                // from row to row.
-                int64_t r = e->r + e->step_r;
-                int64_t carry = int64_t(r > 0);
-                e->q += e->step_q + carry;
-                e->r = r - (e->d & -carry);
-                active[keep++] = e;
+            bool try_sort = unsorted_rows == 0;
+            if (!try_sort) --unsorted_rows;
+            if (step_edges(y, active, try_sort)) {
+                backoff = 1;
+                sorted = true;
+            } else {
+                if (try_sort) {
+                    unsorted_rows = backoff;
+                    backoff = std::min(backoff * 2, 64);
+                }
+                sorted = false;
             }
-            active.resize(keep);
             ++y;
         }
     }
@@ -160,7 +162,7 @@ private:
 
     int clamp_x(int64_t x) const { return int(std::clamp<int64_t>(x, 0, width_)); }
 
-    void emit_row(int y, const std::vector<Edge *> &active, bool winding, SpanBatch &sink) {
+    void emit_row(int y, const std::vector<Active> &active, bool winding, SpanBatch &sink) {
         int pending0 = 0, pending1 = 0;
         bool pending = false;
         auto out = [&](int64_t a64, int64_t b64) {
@@ -176,42 +178,55 @@ private:
             pending = true;
         };
         if (!winding) {
-            for (size_t i = 0; i + 1 < active.size(); i += 2) out(active[i]->q, active[i + 1]->q);
+            for (size_t i = 0; i + 1 < active.size(); i += 2) out(active[i].q, active[i + 1].q);
         } else {
             int count = 0;
             int64_t start = 0;
-            for (Edge *e : active) {
+            for (const Active &a : active) {
                 int before = count;
-                count += e->dir;
-                if (before == 0 && count != 0) start = e->q;
-                else if (before != 0 && count == 0) out(start, e->q);
+                count += a.e->dir;
+                if (before == 0 && count != 0) start = a.q;
+                else if (before != 0 && count == 0) out(start, a.q);
             }
         }
         if (pending) sink.add(y, pending0, pending1);
     }
 
-    // Insertion sort by crossing: the order changes little from one row to
-    // the next, except where edges cross between the rows. A large polygon
-    // crossing itself has so many crossings that sorting row after row grows
-    // with the square of its edges, so the sort gives up after about as many
-    // moves as the row has pixels (leaving the edges a permutation still)
-    // and returns false: the row is then counted instead.
-    bool sort_active(std::vector<Edge *> &active) const {
+    // Steps the edges from row y to the next, dropping those that end, and
+    // when `sort` is set puts them in the order of their new crossings as
+    // it goes, in the same pass (an insertion sort). The order changes
+    // little from one row to the next, except where edges cross between the
+    // rows. A large polygon crossing itself has so many crossings that
+    // sorting row after row grows with the square of its edges, so the sort
+    // gives up after about as many moves as the row has pixels, the rest
+    // being only stepped, and false says the next row must be counted.
+    bool step_edges(int y, std::vector<Active> &active, bool sort) const {
         size_t budget = size_t(width_) + 64;
-        for (size_t i = 1; i < active.size(); ++i) {
-            Edge *e = active[i];
-            size_t j = i;
-            while (j > 0 && active[j - 1]->q > e->q) {
-                active[j] = active[j - 1];
-                --j;
-                if (--budget == 0) {
-                    active[j] = e;
-                    return false;
+        size_t keep = 0;
+        for (size_t i = 0; i < active.size(); ++i) {
+            Edge *e = active[i].e;
+            if (y + 1 >= e->y_end) continue;
+            // Branch-free: whether the remainder passes 0 is a coin toss
+            // from row to row.
+            int64_t r = e->r + e->step_r;
+            int64_t carry = int64_t(r > 0);
+            const int64_t q = active[i].q + e->step_q + carry;
+            e->r = r - (e->d & -carry);
+            size_t j = keep++;
+            if (sort) {
+                while (j > 0 && active[j - 1].q > q) {
+                    active[j] = active[j - 1];
+                    --j;
+                    if (--budget == 0) {
+                        sort = false;
+                        break;
+                    }
                 }
             }
-            active[j] = e;
+            active[j] = Active{q, e};
         }
-        return true;
+        active.resize(keep);
+        return sort;
     }
 
     // A row in any order of its edges: each crossing adds its direction (or
@@ -220,12 +235,12 @@ private:
     // inside when the crossings at or left of it sum to non-zero (winding)
     // or are odd (alternate), which is what the sorted walk paints, and the
     // runs come out merged and left to right as there.
-    void emit_row_counted(int y, const std::vector<Edge *> &active, bool winding, SpanBatch &sink) {
+    void emit_row_counted(int y, const std::vector<Active> &active, bool winding, SpanBatch &sink) {
         counts_.resize(size_t(width_) + 1);
         int lo = width_, hi = 0;
-        for (const Edge *e : active) {
-            int x = clamp_x(e->q);
-            counts_[size_t(x)] += winding ? e->dir : 1;
+        for (const Active &a : active) {
+            int x = clamp_x(a.q);
+            counts_[size_t(x)] += winding ? a.e->dir : 1;
             lo = std::min(lo, x);
             hi = std::max(hi, x);
         }
