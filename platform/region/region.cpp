@@ -65,10 +65,15 @@ void merge_band(const RECT *a, size_t na, const RECT *b, size_t nb, Op op,
 // band above when it ends at `top` and holds the same intervals.
 class BandWriter {
 public:
-    explicit BandWriter(std::vector<RECT> &out) : out_(out) {}
+    explicit BandWriter(std::vector<RECT> &out, size_t last_start = SIZE_MAX)
+        : out_(out), last_start_(last_start) {}
+    size_t last_start() const { return last_start_; }
 
     void add(LONG top, LONG bottom, const Interval *iv, size_t n) {
         add_band(top, bottom, n, [iv](size_t k) { return iv[k]; });
+    }
+    void add(LONG top, LONG bottom, const raster::Span *s, size_t n) {
+        add_band(top, bottom, n, [s](size_t k) { return Interval{s[k].x0, s[k].x1}; });
     }
     // A band of an operand taken as it is, from `top` on.
     void add(LONG top, LONG bottom, const RECT *r, size_t n) {
@@ -109,7 +114,7 @@ private:
     }
 
     std::vector<RECT> &out_;
-    size_t last_start_ = SIZE_MAX;
+    size_t last_start_;
 };
 
 }  // namespace
@@ -293,58 +298,86 @@ Region region_op(const Region &a, const Region &b, Op op) try {
 
 void RegionBuilder::span(int y, int x0, int x1) {
     if (x0 >= x1 || y == INT32_MAX || out_of_memory_) return;  // a row there would end past the range
-    if (!spans_.empty() && ordered_) {
-        Span &last = spans_.back();
-        if (y == last.y && x0 >= last.x0 && x0 <= last.x1) {
-            last.x1 = std::max(last.x1, x1);
+    try {
+        if (!row_.empty() && y == row_.back().y) {
+            raster::Span &last = row_.back();
+            if (x0 >= last.x0) {
+                if (x0 <= last.x1) last.x1 = std::max(last.x1, x1);
+                else row_.push_back({y, x0, x1});
+                return;
+            }
+        } else if (row_.empty() || y > row_.back().y) {
+            end_row();
+            row_.push_back({y, x0, x1});
             return;
         }
-        if (y < last.y || (y == last.y && x0 < last.x0)) ordered_ = false;
-    }
-    try {
-        spans_.push_back({y, x0, x1});
+        out_of_order_.push_back({y, x0, x1});
     } catch (const std::bad_alloc &) {
         out_of_memory_ = true;
     }
 }
 
+void RegionBuilder::spans(const raster::Span *s, size_t n) {
+    for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
+}
+
+// The row under way becomes a band, or stretches the band above when it
+// holds the same runs.
+void RegionBuilder::end_row() {
+    if (row_.empty()) return;
+    const int y = row_.front().y;
+    BandWriter writer(rects_, last_start_);
+    writer.add(LONG(y), LONG(int64_t(y) + 1), row_.data(), row_.size());
+    last_start_ = writer.last_start();
+    row_.clear();
+}
+
+void RegionBuilder::reset() {
+    rects_.clear();
+    last_start_ = SIZE_MAX;
+    row_.clear();
+    out_of_order_.clear();
+    out_of_memory_ = false;
+}
+
 Region RegionBuilder::finish() try {
     if (out_of_memory_) {
-        spans_.clear();
-        ordered_ = true;
-        out_of_memory_ = false;
+        reset();
         return Region::broken();
     }
-    if (!ordered_) {
-        std::sort(spans_.begin(), spans_.end(), [](const Span &a, const Span &b) {
-            return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-        });
-        // Overlapping and touching spans of one row become one.
-        size_t keep = 0;
-        for (size_t i = 0; i < spans_.size(); ++i) {
-            if (keep > 0 && spans_[keep - 1].y == spans_[i].y && spans_[i].x0 <= spans_[keep - 1].x1) {
-                spans_[keep - 1].x1 = std::max(spans_[keep - 1].x1, spans_[i].x1);
-            } else {
-                spans_[keep++] = spans_[i];
-            }
+    end_row();
+    Region in_order;
+    in_order.rects_.swap(rects_);
+    if (out_of_order_.empty()) {
+        reset();
+        return in_order;
+    }
+    std::vector<raster::Span> &rest = out_of_order_;
+    std::sort(rest.begin(), rest.end(), [](const raster::Span &a, const raster::Span &b) {
+        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+    });
+    // Overlapping and touching spans of one row become one.
+    size_t keep = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (keep > 0 && rest[keep - 1].y == rest[i].y && rest[i].x0 <= rest[keep - 1].x1) {
+            rest[keep - 1].x1 = std::max(rest[keep - 1].x1, rest[i].x1);
+        } else {
+            rest[keep++] = rest[i];
         }
-        spans_.resize(keep);
     }
-    Region result;
-    BandWriter writer(result.rects_);
-    std::vector<Interval> row;
-    for (size_t i = 0; i < spans_.size();) {
-        int y = spans_[i].y;
-        row.clear();
-        for (; i < spans_.size() && spans_[i].y == y; ++i) row.push_back({spans_[i].x0, spans_[i].x1});
-        writer.add(y, LONG(int64_t(y) + 1), row.data(), row.size());
+    rest.resize(keep);
+    Region others;
+    BandWriter writer(others.rects_);
+    for (size_t i = 0; i < rest.size();) {
+        size_t j = i;
+        while (j < rest.size() && rest[j].y == rest[i].y) ++j;
+        writer.add(LONG(rest[i].y), LONG(int64_t(rest[i].y) + 1), rest.data() + i, j - i);
+        i = j;
     }
-    spans_.clear();
-    ordered_ = true;
-    return result;
+    reset();
+    return region_op(in_order, others, Op::Or);
 } catch (const std::bad_alloc &) {
-    spans_.clear();
-    ordered_ = true;
+    reset();
     return Region::broken();
 }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "raster/span_sink.h"
@@ -74,20 +75,24 @@ private:
 
 Region region_op(const Region &a, const Region &b, Op op);
 
-// Collects spans into a region. Spans may come in any order and overlap; in
-// row order (top to bottom, left to right, as scan conversion gives them)
-// they are taken without sorting.
+// Collects spans into a region. Spans may come in any order and overlap.
+// Those in row order (top to bottom, left to right, as scan conversion gives
+// them) go straight into bands as each row is done; any others are kept
+// aside, sorted at the end and joined in.
 class RegionBuilder final : public raster::SpanSink {
 public:
     void span(int y, int x0, int x1) override;
+    void spans(const raster::Span *s, size_t n) override;
     Region finish();
 
 private:
-    struct Span {
-        int y, x0, x1;
-    };
-    std::vector<Span> spans_;
-    bool ordered_ = true;
+    void end_row();
+    void reset();
+
+    std::vector<RECT> rects_;        // the bands of the rows done
+    size_t last_start_ = SIZE_MAX;   // where the last band begins in rects_
+    std::vector<raster::Span> row_;  // the row under way, merged as it comes
+    std::vector<raster::Span> out_of_order_;
     bool out_of_memory_ = false;  // a span could not be kept: finish() gives a broken region
 };
 
