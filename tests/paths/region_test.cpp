@@ -109,7 +109,9 @@ TEST(RegionOp, SamePixelsSameRectangles) {
         std::mt19937 rng(seed);
         RandomRegion a = random_region(rng);
         RegionBuilder b;
-        // Spans of one or two pixels in a scrambled order, overlapping.
+        // Spans of one or two pixels, overlapping: in a scrambled order, in
+        // row order (as scan conversion gives them, taken band by band), or
+        // in row order with a scrambled tail (some taken, some kept aside).
         std::vector<std::array<int, 3>> spans;
         for (int y = kLo; y < kHi; ++y)
             for (int x = kLo; x < kHi; ++x) {
@@ -117,7 +119,11 @@ TEST(RegionOp, SamePixelsSameRectangles) {
                 bool two = x + 1 < kHi && a.model.at(x + 1, y) && rng() % 2;
                 spans.push_back({y, x, x + (two ? 2 : 1)});
             }
-        std::shuffle(spans.begin(), spans.end(), rng);
+        switch (seed % 3) {
+            case 0: std::shuffle(spans.begin(), spans.end(), rng); break;
+            case 1: break;
+            case 2: std::shuffle(spans.begin() + ptrdiff_t(spans.size() / 2), spans.end(), rng); break;
+        }
         for (auto &s : spans) b.span(s[0], s[1], s[2]);
         Region built = b.finish();
         ASSERT_TRUE(well_formed(built)) << "seed " << seed;
