@@ -125,7 +125,7 @@ __attribute__((target("avx2"), always_inline)) inline void store_span_avx2(uint3
 }
 
 // Runs cut to the surface of `width` x `height` as they are stored.
-__attribute__((target("avx2"))) void fill_spans_avx2(uint32_t *base, int width, int height, const Span *s,
+__attribute__((target("avx2,prfchw"))) void fill_spans_avx2(uint32_t *base, int width, int height, const Span *s,
                                                      size_t n, uint32_t v) {
     const __m256i q = _mm256_set1_epi32(int(v));
     const __m128i h = _mm_set1_epi32(int(v));

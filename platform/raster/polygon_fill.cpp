@@ -63,6 +63,7 @@ struct FixedPoint {
 class EdgeList {
 public:
     EdgeList(int width, int height) : width_(width), height_(height) {}
+    void reserve(size_t n) { edges_.reserve(n); }
 
     void add(FixedPoint a, FixedPoint b) {
         if (a.y == b.y) return;
@@ -276,6 +277,9 @@ void fill_polygon(const std::vector<std::vector<PointF>> &rings, int fill_mode, 
                   int height, SpanSink &sink) {
     if (width <= 0 || height <= 0) return;
     EdgeList edges(width, height);
+    size_t points = 0;
+    for (const auto &ring : rings) points += ring.size();
+    edges.reserve(points);
     for (const auto &ring : rings) {
         if (ring.size() < 2) continue;
         FixedPoint prev{to_fixed(ring.back().x), to_fixed(ring.back().y)};
@@ -292,6 +296,9 @@ void fill_polygon_int(const int32_t *xy, const int *sizes, int ring_count, int f
                       int width, int height, SpanSink &sink) {
     if (width <= 0 || height <= 0) return;
     EdgeList edges(width, height);
+    size_t points = 0;
+    for (int k = 0; k < ring_count; ++k) points += size_t(std::max(sizes[k], 0));
+    edges.reserve(points);
     for (int k = 0; k < ring_count; ++k) {
         int n = sizes[k];
         if (n >= 2) {
