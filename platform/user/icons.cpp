@@ -4,10 +4,9 @@
 // The entry chosen for a size is the one whose width and height are nearest
 // by ratio: the product over both sides of larger / smaller, smallest wins,
 // the first entry of the directory on a tie, and among entries of the same
-// size the deepest. The icon scenes show the size picks made that way (20
-// takes 24 over 16, 40 takes 48 over 32, 37x21 and 13x50 the first in the
-// file of the sizes between their sides), all but one: 32x48 between a 48
-// and a 32 entry, in that order, takes the 32 there.
+// size the deepest: 20 takes 24 over 16, 40 takes 48 over 32, and 32x48,
+// 48x32, 37x21 and 13x50 the first in the file of the sizes between their
+// sides, whether the file lists its sizes smallest or largest first.
 //
 // Scaling follows the platform's stretching of the entry's colours and mask
 // (see spans() below): growing repeats pixels, shrinking ANDs the pixels that
@@ -76,9 +75,10 @@ int choose(const codecs::IconDirectory &dir, int want_w, int want_h) {
 // under its centre, stepped in 16.16 fixed point with the step rounded down
 // as the platform's stretching does (a centre exactly on a source edge takes
 // the pixel before it). Shrinking, each source pixel goes to the destination
-// pixel under its centre and the pixels that meet there are combined. Rows
-// shrink counted from the bottom, as a DIB stores them.
-std::vector<std::pair<int, int>> spans(int n, int src, bool from_end) {
+// pixel under its centre and the pixels that meet there are combined; a
+// centre exactly on the edge between two goes to the one before it (left,
+// or above), on both axes alike.
+std::vector<std::pair<int, int>> spans(int n, int src) {
     std::vector<std::pair<int, int>> out(static_cast<size_t>(n), {-1, -1});
     if (n >= src) {
         const int64_t step = (int64_t(src) << 16) / n;
@@ -89,9 +89,8 @@ std::vector<std::pair<int, int>> spans(int n, int src, bool from_end) {
         return out;
     }
     for (int s = 0; s < src; ++s) {
-        const int from = from_end ? src - 1 - s : s;
-        int d = int((int64_t(2 * from + 1) * n) / (int64_t(2) * src));
-        if (from_end) d = n - 1 - d;
+        // ceil(centre) - 1, so that a centre on an edge falls before it.
+        const int d = int((int64_t(2 * s + 1) * n - 1) / (int64_t(2) * src));
         auto &r = out[size_t(d)];
         if (r.first < 0 || s < r.first) r.first = s;
         if (s > r.second) r.second = s;
@@ -107,8 +106,8 @@ void scale(const codecs::IconPicture &in, int w, int h, codecs::IconPicture &out
     out.color.bits = in.color.bits;
     out.color.alpha = in.color.alpha;
     out.mask.assign(size_t(w) * size_t(h), 0);
-    const auto xs = spans(w, sw, false);
-    const auto ys = spans(h, in.color.height, true);
+    const auto xs = spans(w, sw);
+    const auto ys = spans(h, in.color.height);
     for (int y = 0; y < h; ++y) {
         uint32_t *d = out.color.row(y);
         uint8_t *dm = out.mask.data() + size_t(y) * size_t(w);

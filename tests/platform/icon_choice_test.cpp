@@ -1,0 +1,141 @@
+// Icon files at a requested size: which entry of the file is drawn, and how
+// an entry's pixels meet when it is shrunk.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform_fixture.h"
+#include "vxp/platform.h"
+#include "vxp/testing.h"
+
+namespace {
+
+struct Entry {
+    int w, h;
+    std::vector<COLORREF> pixels;  // top-down, w * h
+};
+
+Entry solid(int w, int h, COLORREF c) { return Entry{w, h, std::vector<COLORREF>(size_t(w * h), c)}; }
+
+void put16(std::vector<uint8_t> &o, int v) {
+    o.push_back(uint8_t(v));
+    o.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t> &o, uint32_t v) {
+    put16(o, int(v & 0xFFFF));
+    put16(o, int(v >> 16));
+}
+
+// A 24-bit entry with an all-opaque mask, rows bottom-up as a DIB keeps them.
+std::vector<uint8_t> entry_bits(const Entry &e) {
+    std::vector<uint8_t> o;
+    put32(o, 40);
+    put32(o, uint32_t(e.w));
+    put32(o, uint32_t(e.h * 2));
+    put16(o, 1);
+    put16(o, 24);
+    for (int i = 0; i < 6; ++i) put32(o, 0);
+    const int stride = (e.w * 3 + 3) & ~3, mask_stride = ((e.w + 31) / 32) * 4;
+    for (int y = e.h - 1; y >= 0; --y) {
+        std::vector<uint8_t> row(size_t(stride), 0);
+        for (int x = 0; x < e.w; ++x) {
+            const COLORREF c = e.pixels[size_t(y * e.w + x)];
+            row[size_t(x * 3)] = GetBValue(c);
+            row[size_t(x * 3 + 1)] = GetGValue(c);
+            row[size_t(x * 3 + 2)] = GetRValue(c);
+        }
+        o.insert(o.end(), row.begin(), row.end());
+    }
+    o.insert(o.end(), size_t(mask_stride * e.h), 0);
+    return o;
+}
+
+std::string write_icon(const std::string &name, const std::vector<Entry> &entries) {
+    std::vector<uint8_t> head, body;
+    put16(head, 0);
+    put16(head, 1);
+    put16(head, int(entries.size()));
+    uint32_t offset = uint32_t(6 + 16 * entries.size());
+    for (const Entry &e : entries) {
+        const std::vector<uint8_t> bits = entry_bits(e);
+        head.push_back(uint8_t(e.w));
+        head.push_back(uint8_t(e.h));
+        head.push_back(0);
+        head.push_back(0);
+        put16(head, 1);
+        put16(head, 24);
+        put32(head, uint32_t(bits.size()));
+        put32(head, offset);
+        offset += uint32_t(bits.size());
+        body.insert(body.end(), bits.begin(), bits.end());
+    }
+    const std::string path = ::testing::TempDir() + name;
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char *>(head.data()), std::streamsize(head.size()));
+    f.write(reinterpret_cast<const char *>(body.data()), std::streamsize(body.size()));
+    return path;
+}
+
+// The icon loaded at w x h and drawn at that size onto white.
+std::vector<COLORREF> draw(const std::string &path, int w, int h) {
+    HDC dc = CreateCompatibleDC(0);
+    HBITMAP bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) SetPixelV(dc, x, y, RGB(255, 255, 255));
+    std::vector<COLORREF> out;
+    HICON icon = HICON(LoadImageA(0, path.c_str(), IMAGE_ICON, w, h, LR_LOADFROMFILE));
+    if (icon) {
+        DrawIconEx(dc, 0, 0, icon, w, h, 0, 0, DI_NORMAL);
+        DestroyIcon(icon);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) out.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return out;
+}
+
+class IconChoice : public PlatformCalls {};
+
+TEST_F(IconChoice, NearestSizeByRatioAndTheFirstInTheFileOnATie) {
+    // One colour per size, so the colour drawn names the entry chosen.
+    const int sizes[] = {16, 24, 32, 48, 64};
+    auto colour = [](int size) { return COLORREF(RGB(size, 255 - size, size * 3 % 256)); };
+    std::vector<Entry> up, down;
+    for (int s : sizes) up.push_back(solid(s, s, colour(s)));
+    for (auto it = std::rbegin(sizes); it != std::rend(sizes); ++it) down.push_back(solid(*it, *it, colour(*it)));
+    const std::string up_path = write_icon("icon_choice_up.ico", up);
+    const std::string down_path = write_icon("icon_choice_down.ico", down);
+    struct Case {
+        int w, h, ascending, descending;  // the sizes chosen in either file
+    } cases[] = {
+        {16, 16, 16, 16}, {48, 48, 48, 48}, {20, 20, 24, 24}, {40, 40, 48, 48},
+        {100, 90, 64, 64}, {8, 8, 16, 16},
+        // Ties between two sizes go to the one met first.
+        {32, 48, 32, 48}, {48, 32, 32, 48}, {37, 21, 24, 32}, {13, 50, 16, 48},
+    };
+    for (const Case &c : cases) {
+        const std::vector<COLORREF> a = draw(up_path, c.w, c.h), d = draw(down_path, c.w, c.h);
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(d.empty());
+        EXPECT_EQ(a[0], colour(c.ascending)) << c.w << "x" << c.h << " smallest first";
+        EXPECT_EQ(d[0], colour(c.descending)) << c.w << "x" << c.h << " largest first";
+    }
+}
+
+TEST_F(IconChoice, ShrinkingJoinsAPixelOnAnEdgeWithTheOneBeforeIt) {
+    // Three pixels into two: the middle one's centre lies on the edge between
+    // the two, and is ANDed into the first (left, or above).
+    const COLORREF white = RGB(255, 255, 255), red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+    const std::string row = write_icon("icon_shrink_row.ico", {Entry{3, 1, {white, red, green}}});
+    const std::string column = write_icon("icon_shrink_column.ico", {Entry{1, 3, {white, red, green}}});
+    EXPECT_EQ(draw(row, 2, 1), (std::vector<COLORREF>{red, green}));
+    EXPECT_EQ(draw(column, 1, 2), (std::vector<COLORREF>{red, green}));
+}
+
+}  // namespace
