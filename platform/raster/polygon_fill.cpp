@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "vxp/gdi.h"
 
@@ -94,6 +95,11 @@ public:
         SpanBatch sink(to);
         if (edges_.empty()) return;
         sort_by_first_row();
+        if (edges_.size() <= kSmallEdges) {
+            if (fill_mode == WINDING) walk_small<true>(sink);
+            else walk_small<false>(sink);
+            return;
+        }
         std::vector<Active> active, incoming, merged;
         size_t next = 0;
         int y = edges_.front().y_start;
@@ -143,6 +149,105 @@ public:
     }
 
 private:
+    // Few edges (the common small polygon): the walk keeps everything in a
+    // fixed array on the stack and does one pass per row that emits the
+    // row's spans, steps each edge and insertion-sorts it in, so a row costs
+    // little more than its edges. With this few edges the sort cannot grow
+    // with the square of anything worth a budget.
+    static constexpr size_t kSmallEdges = 16;
+
+    template <bool kWinding>
+    void walk_small(SpanBatch &sink) {
+        // Only the crossing and an edge's slot move in the sort; the rest of
+        // an edge stays in its slot, read where the edge is stepped.
+        int64_t q[kSmallEdges];
+        uint8_t slot[kSmallEdges];
+        int64_t r[kSmallEdges], d[kSmallEdges], step_q[kSmallEdges], step_r[kSmallEdges];
+        int y_end[kSmallEdges], dir[kSmallEdges];
+        const size_t total = edges_.size();
+        for (size_t k = 0; k < total; ++k) {
+            const Edge &e = edges_[k];
+            r[k] = e.r;
+            d[k] = e.d;
+            step_q[k] = e.step_q;
+            step_r[k] = e.step_r;
+            y_end[k] = e.y_end;
+            dir[k] = e.dir;
+        }
+        size_t n = 0, next = 0;
+        int y = edges_.front().y_start;
+        int next_start = y;
+        for (;;) {
+            if (n == 0) {
+                if (next == total) break;
+                y = next_start;
+            }
+            if (y == next_start) {
+                for (; next < total && edges_[next].y_start == y; ++next) {
+                    const int64_t eq = edges_[next].q;
+                    size_t j = n++;
+                    while (j > 0 && q[j - 1] > eq) {
+                        q[j] = q[j - 1];
+                        slot[j] = slot[j - 1];
+                        --j;
+                    }
+                    q[j] = eq;
+                    slot[j] = uint8_t(next);
+                }
+                next_start = next < total ? edges_[next].y_start : INT32_MAX;
+            }
+            // Position i is read before the sort of the stepped edges can
+            // write it, so the row's spans come from the crossings of row y
+            // while the arrays are turned into those of row y + 1.
+            int pending0 = 0, pending1 = 0;
+            bool pending = false;
+            auto out = [&](int64_t a64, int64_t b64) {
+                int a = clamp_x(a64), b = clamp_x(b64);
+                if (a >= b) return;
+                if (pending && a == pending1) {
+                    pending1 = b;
+                    return;
+                }
+                if (pending) sink.add(y, pending0, pending1);
+                pending0 = a;
+                pending1 = b;
+                pending = true;
+            };
+            int count = 0;
+            int64_t start = 0;
+            size_t keep = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const int64_t qi = q[i];
+                const size_t k = slot[i];
+                if constexpr (kWinding) {
+                    int before = count;
+                    count += dir[k];
+                    if (before == 0 && count != 0) start = qi;
+                    else if (before != 0 && count == 0) out(start, qi);
+                } else {
+                    if (i & 1) out(start, qi);
+                    else start = qi;
+                }
+                if (y + 1 >= y_end[k]) continue;
+                const int64_t rk = r[k] + step_r[k];
+                const int64_t carry = int64_t(rk > 0);
+                const int64_t nq = qi + step_q[k] + carry;
+                r[k] = rk - (d[k] & -carry);
+                size_t j = keep++;
+                while (j > 0 && q[j - 1] > nq) {
+                    q[j] = q[j - 1];
+                    slot[j] = slot[j - 1];
+                    --j;
+                }
+                q[j] = nq;
+                slot[j] = uint8_t(k);
+            }
+            if (pending) sink.add(y, pending0, pending1);
+            n = keep;
+            ++y;
+        }
+    }
+
     // Edges in the order of their first rows: counted into the rows for
     // many edges (every edge starts on the surface), sorted for few. Edges
     // that start on the same row may come in any order; each row orders
