@@ -254,4 +254,71 @@ TEST_F(EmfPlayer, PatternBrushRecordsThatLieEndPlaybackOrPaintNothing) {
     }
 }
 
+// The 2 x 2 pattern of the tests above as a packed DIB: red, green over
+// white, black.
+std::vector<uint8_t> packed_dib() {
+    const uint32_t words[] = {40, 2, 2, 1 | (32 << 16), 0, 0, 0, 0, 0, 0, 0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00};
+    std::vector<uint8_t> b(sizeof words);
+    std::memcpy(b.data(), words, sizeof words);
+    return b;
+}
+
+void expect_pattern_at(HDC dc, int x, int y) {
+    EXPECT_EQ(GetPixel(dc, x, y), 0x0000FFu);
+    EXPECT_EQ(GetPixel(dc, x + 1, y), 0x00FF00u);
+    EXPECT_EQ(GetPixel(dc, x, y + 1), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(dc, x + 1, y + 1), 0x000000u);
+}
+
+TEST_F(EmfPlayer, PackedDibsMakePatternBrushes) {
+    const std::vector<uint8_t> dib = packed_dib();
+    EXPECT_EQ(CreateDIBPatternBrushPt(nullptr, DIB_RGB_COLORS), HBRUSH(0));
+    std::vector<uint8_t> unknown = dib;
+    unknown[0] = 7;
+    EXPECT_EQ(CreateDIBPatternBrushPt(unknown.data(), DIB_RGB_COLORS), HBRUSH(0));
+    HBRUSH brush = CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
+    ASSERT_NE(brush, HBRUSH(0));
+    Surface s;
+    HGDIOBJ ob = SelectObject(s.dc, brush), op = SelectObject(s.dc, GetStockObject(NULL_PEN));
+    Rectangle(s.dc, 20, 20, 41, 41);
+    SelectObject(s.dc, ob);
+    SelectObject(s.dc, op);
+    DeleteObject(brush);
+    expect_pattern_at(s.dc, 30, 30);
+}
+
+// A Windows metafile: its header, then records of 16-bit words.
+std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
+    std::vector<uint16_t> w = {1, 9, 0x300, 0, 0, 1, 0, 0, 0};
+    for (const auto &r : records) {
+        const uint32_t size = uint32_t(r.size() + 2);
+        w.push_back(uint16_t(size));
+        w.push_back(uint16_t(size >> 16));
+        w.insert(w.end(), r.begin(), r.end());
+    }
+    w.insert(w.end(), {3, 0, 0});
+    w[3] = uint16_t(w.size());
+    std::vector<uint8_t> b(w.size() * 2);
+    std::memcpy(b.data(), w.data(), b.size());
+    return b;
+}
+
+TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
+    std::vector<uint16_t> brush = {0x0142, 5 /* BS_DIBPATTERNPT */, DIB_RGB_COLORS};
+    const std::vector<uint8_t> dib = packed_dib();
+    for (size_t i = 0; i < dib.size(); i += 2) brush.push_back(uint16_t(dib[i] | (dib[i + 1] << 8)));
+    const std::vector<uint8_t> bytes = wmf({brush,
+                                            {0x012D, 0},                    // SelectObject
+                                            {0x02FA, PS_NULL, 0, 0, 0, 0},  // a null pen in slot 1
+                                            {0x012D, 1},
+                                            {0x041B, 100, 100, 0, 0}});     // Rectangle(0, 0, 100, 100)
+    HENHMETAFILE m = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), 0, nullptr);
+    ASSERT_NE(m, HENHMETAFILE(0));
+    Surface s;
+    const RECT box{0, 0, 99, 99};
+    EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+    expect_pattern_at(s.dc, 40, 40);
+    DeleteEnhMetaFile(m);
+}
+
 }  // namespace
