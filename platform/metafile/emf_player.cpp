@@ -183,16 +183,26 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             put(ih, CreateFontIndirectA(&lf));
             return true;
         }
-        case emr::CREATEPALETTE:
-        case emr::CREATEMONOBRUSH:
-        case emr::CREATEDIBPATTERNBRUSHPT: {
+        case emr::CREATEPALETTE: {
+            // Palettes play no part on a true-colour surface; the slot stays empty.
             uint32_t ih = r.u32(8);
             if (r.bad()) return false;
-            // Palettes play no part on a true-colour surface; pattern brushes
-            // from bitmaps paint as the null brush here.
-            const LOGBRUSH none{BS_NULL, 0, 0};
-            HGDIOBJ h = type == emr::CREATEPALETTE ? 0 : CreateBrushIndirect(&none);
-            put(ih, h);
+            put(ih, 0);
+            return true;
+        }
+        case emr::CREATEMONOBRUSH:
+        case emr::CREATEDIBPATTERNBRUSHPT: {
+            const uint32_t ih = r.u32(8), off_bmi = r.u32(16), cb_bmi = r.u32(20), off_bits = r.u32(24),
+                           cb_bits = r.u32(28);
+            if (r.bad()) return false;
+            HBRUSH b = pattern_brush(r, type == emr::CREATEMONOBRUSH, off_bmi, cb_bmi, off_bits, cb_bits);
+            if (r.bad()) return false;
+            if (!b) {
+                // A DIB that does not decode leaves a brush that paints nothing.
+                const LOGBRUSH none{BS_NULL, 0, 0};
+                b = CreateBrushIndirect(&none);
+            }
+            put(ih, b);
             return true;
         }
         case emr::SELECTOBJECT: {

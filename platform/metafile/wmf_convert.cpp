@@ -76,6 +76,29 @@ struct Bounds {
     }
 };
 
+// Where a packed DIB's colour table ends, from its header: 0 when the
+// header is not one the bitmap reader knows or lies past the record.
+uint32_t dib_colors_end(Bytes &r, size_t dib, uint16_t usage) {
+    const uint32_t header = r.u32(dib);
+    if (r.bad()) return 0;
+    uint32_t bits, compression = 0, used = 0, entry = usage == 1 ? 2 : 4;
+    if (header == 12) {
+        bits = r.u16(dib + 10);
+        if (entry == 4) entry = 3;
+    } else if (header >= 16 && header <= 124) {
+        bits = r.u16(dib + 14);
+        if (header >= 20) compression = r.u32(dib + 16);
+        if (header >= 36) used = r.u32(dib + 32);
+    } else {
+        return 0;
+    }
+    if (r.bad() || bits == 0 || bits > 32) return 0;
+    const uint64_t colors = used ? std::min<uint64_t>(used, 256) : bits <= 8 ? uint64_t(1) << bits : 0;
+    uint64_t end = header + colors * entry;
+    if (header == 40 && compression == 3) end += 12;  // the three masks of BI_BITFIELDS
+    return end <= r.size() - dib ? uint32_t(end) : 0;
+}
+
 class Converter {
 public:
     Converter(const uint8_t *data, size_t size) : in_(data, size) {
@@ -464,8 +487,26 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.end();
             return true;
         }
+        case 0x0142: {  // DIBCREATEPATTERNBRUSH: style, colour usage, a packed DIB
+            if (!need(2)) return false;
+            int slot = new_slot();
+            if (slot < 0) return true;
+            const uint16_t style = uint16_t(p(r, 0)), usage = uint16_t(p(r, 1));
+            const size_t dib = 10, dib_size = r.size() - dib;
+            const uint32_t cb_bmi = style == BS_PATTERN ? 0 : dib_colors_end(r, dib, usage);
+            if (cb_bmi == 0 || cb_bmi > dib_size) {
+                // A device-dependent bitmap, or a DIB whose colours do not fit.
+                w_.simple(emr::CREATEBRUSHINDIRECT, {slot + 1, BS_NULL, 0, 0});
+                return true;
+            }
+            const uint32_t cb_bits = uint32_t(dib_size - cb_bmi);
+            w_.begin(emr::CREATEDIBPATTERNBRUSHPT);
+            for (uint32_t v : {uint32_t(slot + 1), uint32_t(usage), 32u, cb_bmi, 32u + cb_bmi, cb_bits}) w_.u32(v);
+            for (size_t i = 0; i < dib_size; ++i) w_.u8(r.u8(dib + i));
+            w_.end();
+            return true;
+        }
         case 0x00F7:
-        case 0x0142:
         case 0x01F9:
         case 0x06FF: {  // palettes, pattern brushes and regions take a slot
             int slot = new_slot();

@@ -159,4 +159,166 @@ TEST_F(EmfPlayer, HeadersThatLieAreRefused) {
     EXPECT_EQ(load(std::vector<uint8_t>(b.begin(), b.begin() + 80), "/tmp/vxp_emf_player_6.emf"), 0u);
 }
 
+// A CREATEDIBPATTERNBRUSHPT (or CREATEMONOBRUSH) record for slot 1 whose DIB
+// is a 2 x 2 info header, its colour table and its bottom-up rows.
+std::vector<int32_t> pattern_brush_record(uint32_t type, int bits, const std::vector<uint32_t> &colors,
+                                          const std::vector<uint32_t> &rows) {
+    const int32_t cb_bmi = int32_t(40 + 4 * colors.size()), cb_bits = int32_t(4 * rows.size());
+    std::vector<int32_t> v = {int32_t(type), 32 + cb_bmi + cb_bits, 1, 0, 32, cb_bmi, 32 + cb_bmi, cb_bits,
+                              40, 2, 2, 1 | (bits << 16), 0, 0, 0, 0, int32_t(colors.size()), 0};
+    for (uint32_t c : colors) v.push_back(int32_t(c));
+    for (uint32_t r : rows) v.push_back(int32_t(r));
+    return v;
+}
+
+std::vector<uint8_t> as_bytes(const std::vector<int32_t> &words) {
+    std::vector<uint8_t> b(words.size() * 4);
+    std::memcpy(b.data(), words.data(), b.size());
+    return b;
+}
+
+TEST_F(EmfPlayer, DibPatternBrushesTileFromTheDeviceOrigin) {
+    // Rows bottom up, pixels as blue, green, red: the top row is red, green;
+    // the bottom row white, black.
+    const auto brush = pattern_brush_record(94, 32, {}, {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00});
+    Emf e;
+    e.raw(as_bytes(brush)).rec(37, {1}).rec(37, {kStock | NULL_PEN}).rec(43, {10, 10, 31, 31});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_7.emf");
+    ASSERT_NE(m, 0u);
+    Surface s;
+    const RECT box{0, 0, 99, 99};
+    EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+    EXPECT_EQ(GetPixel(s.dc, 10, 10), 0x0000FFu);
+    EXPECT_EQ(GetPixel(s.dc, 11, 10), 0x00FF00u);
+    EXPECT_EQ(GetPixel(s.dc, 12, 11), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(s.dc, 13, 11), 0x000000u);
+    EXPECT_EQ(GetPixel(s.dc, 29, 29), 0x000000u);
+    EXPECT_EQ(GetPixel(s.dc, 40, 40), 0xFF0000u) << "outside the rectangle";
+    DeleteEnhMetaFile(m);
+}
+
+TEST_F(EmfPlayer, MonochromeBrushesTakeTheTextAndBackgroundColours) {
+    // One bit a pixel, rows of 4 bytes: set bits on the top row's left pixel
+    // and the bottom row's right one.
+    const auto brush = pattern_brush_record(93, 1, {0x000000, 0xFFFFFF}, {0x40, 0x80});
+    Emf e;
+    e.rec(24, {0x00FF00})   // SetTextColor: green
+        .rec(25, {0x0000FF})  // SetBkColor: red
+        .raw(as_bytes(brush))
+        .rec(37, {1})
+        .rec(37, {kStock | NULL_PEN})
+        .rec(43, {10, 10, 31, 31});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_8.emf");
+    ASSERT_NE(m, 0u);
+    Surface s;
+    const RECT box{0, 0, 99, 99};
+    EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+    EXPECT_EQ(GetPixel(s.dc, 10, 10), 0x0000FFu) << "a set bit: the background colour";
+    EXPECT_EQ(GetPixel(s.dc, 11, 10), 0x00FF00u) << "a clear bit: the text colour";
+    EXPECT_EQ(GetPixel(s.dc, 10, 11), 0x00FF00u);
+    EXPECT_EQ(GetPixel(s.dc, 11, 11), 0x0000FFu);
+    DeleteEnhMetaFile(m);
+}
+
+TEST_F(EmfPlayer, PatternBrushRecordsThatLieEndPlaybackOrPaintNothing) {
+    const auto good = pattern_brush_record(94, 32, {}, {0, 0, 0, 0});
+    struct Case {
+        const char *what;
+        size_t word;
+        int32_t value;
+        bool ends;  // the record ends playback, or its brush paints nothing
+    } cases[] = {
+        {"the bits past the record", 6, 0x7FFFFFF0, true},
+        {"the bits longer than the record", 7, 1000, true},
+        {"the header past the record", 4, -8, true},
+        {"a header too short", 5, 8, false},
+        {"a header the reader does not know", 8, 7, false},
+        {"a width beyond the bits", 9, 1 << 20, false},
+    };
+    for (const Case &c : cases) {
+        std::vector<int32_t> brush = good;
+        brush[c.word] = c.value;
+        Emf e;
+        e.rec(37, {kStock | BLACK_BRUSH}).rec(37, {kStock | NULL_PEN}).rec(43, {0, 0, 21, 21});
+        e.raw(as_bytes(brush)).rec(37, {1}).rec(43, {50, 50, 71, 71});
+        e.rec(37, {kStock | BLACK_BRUSH}).rec(43, {80, 80, 91, 91});
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_9.emf");
+        ASSERT_NE(m, 0u) << c.what;
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        PlayEnhMetaFile(s.dc, m, &box);
+        EXPECT_EQ(GetPixel(s.dc, 10, 10), 0u) << c.what;
+        EXPECT_EQ(GetPixel(s.dc, 60, 60), 0xFF0000u) << c.what;
+        EXPECT_EQ(GetPixel(s.dc, 85, 85), c.ends ? 0xFF0000u : 0u) << c.what;
+        DeleteEnhMetaFile(m);
+    }
+}
+
+// The 2 x 2 pattern of the tests above as a packed DIB: red, green over
+// white, black.
+std::vector<uint8_t> packed_dib() {
+    const uint32_t words[] = {40, 2, 2, 1 | (32 << 16), 0, 0, 0, 0, 0, 0, 0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00};
+    std::vector<uint8_t> b(sizeof words);
+    std::memcpy(b.data(), words, sizeof words);
+    return b;
+}
+
+void expect_pattern_at(HDC dc, int x, int y) {
+    EXPECT_EQ(GetPixel(dc, x, y), 0x0000FFu);
+    EXPECT_EQ(GetPixel(dc, x + 1, y), 0x00FF00u);
+    EXPECT_EQ(GetPixel(dc, x, y + 1), 0xFFFFFFu);
+    EXPECT_EQ(GetPixel(dc, x + 1, y + 1), 0x000000u);
+}
+
+TEST_F(EmfPlayer, PackedDibsMakePatternBrushes) {
+    const std::vector<uint8_t> dib = packed_dib();
+    EXPECT_EQ(CreateDIBPatternBrushPt(nullptr, DIB_RGB_COLORS), HBRUSH(0));
+    std::vector<uint8_t> unknown = dib;
+    unknown[0] = 7;
+    EXPECT_EQ(CreateDIBPatternBrushPt(unknown.data(), DIB_RGB_COLORS), HBRUSH(0));
+    HBRUSH brush = CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
+    ASSERT_NE(brush, HBRUSH(0));
+    Surface s;
+    HGDIOBJ ob = SelectObject(s.dc, brush), op = SelectObject(s.dc, GetStockObject(NULL_PEN));
+    Rectangle(s.dc, 20, 20, 41, 41);
+    SelectObject(s.dc, ob);
+    SelectObject(s.dc, op);
+    DeleteObject(brush);
+    expect_pattern_at(s.dc, 30, 30);
+}
+
+// A Windows metafile: its header, then records of 16-bit words.
+std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
+    std::vector<uint16_t> w = {1, 9, 0x300, 0, 0, 1, 0, 0, 0};
+    for (const auto &r : records) {
+        const uint32_t size = uint32_t(r.size() + 2);
+        w.push_back(uint16_t(size));
+        w.push_back(uint16_t(size >> 16));
+        w.insert(w.end(), r.begin(), r.end());
+    }
+    w.insert(w.end(), {3, 0, 0});
+    w[3] = uint16_t(w.size());
+    std::vector<uint8_t> b(w.size() * 2);
+    std::memcpy(b.data(), w.data(), b.size());
+    return b;
+}
+
+TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
+    std::vector<uint16_t> brush = {0x0142, 5 /* BS_DIBPATTERNPT */, DIB_RGB_COLORS};
+    const std::vector<uint8_t> dib = packed_dib();
+    for (size_t i = 0; i < dib.size(); i += 2) brush.push_back(uint16_t(dib[i] | (dib[i + 1] << 8)));
+    const std::vector<uint8_t> bytes = wmf({brush,
+                                            {0x012D, 0},                    // SelectObject
+                                            {0x02FA, PS_NULL, 0, 0, 0, 0},  // a null pen in slot 1
+                                            {0x012D, 1},
+                                            {0x041B, 100, 100, 0, 0}});     // Rectangle(0, 0, 100, 100)
+    HENHMETAFILE m = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), 0, nullptr);
+    ASSERT_NE(m, HENHMETAFILE(0));
+    Surface s;
+    const RECT box{0, 0, 99, 99};
+    EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+    expect_pattern_at(s.dc, 40, 40);
+    DeleteEnhMetaFile(m);
+}
+
 }  // namespace

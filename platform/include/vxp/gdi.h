@@ -142,6 +142,9 @@ constexpr int HS_CROSS = 4;
 constexpr int HS_DIAGCROSS = 5;
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// A pattern brush from a packed DIB (header, colours, pixels); colour tables
+// of palette indices are not taken.
+HBRUSH CreateDIBPatternBrushPt(const void *packed_dib, UINT usage);
 struct LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
