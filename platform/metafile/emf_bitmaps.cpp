@@ -71,26 +71,12 @@ bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t
     return out.width > 0 && out.height > 0;
 }
 
-HBRUSH EmfPlayer::pattern_brush(Bytes &r, bool mono, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
-                                uint32_t cb_bits) {
+// A monochrome brush is drawn with the colour table its record carries, as
+// a colour one is, not with the context's text and background colours.
+HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits) {
     if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return 0;
     std::vector<uint8_t> block(r.at(off_bmi), r.at(off_bmi) + cb_bmi);
     block.insert(block.end(), r.at(off_bits), r.at(off_bits) + cb_bits);
-    Bytes head(block.data(), cb_bmi);
-    const uint32_t header = head.u32(0);
-    const uint16_t bits = header == 12 ? head.u16(10) : head.u16(14);
-    if (mono && bits == 1 && header >= 40 && head.has(header, 8)) {
-        // A monochrome brush takes its two colours from the context: the
-        // text colour for clear bits, the background colour for set ones.
-        const COLORREF colors[2] = {GetTextColor(dc_), GetBkColor(dc_)};
-        for (int i = 0; i < 2; ++i) {
-            uint8_t *q = block.data() + header + 4 * i;
-            q[0] = uint8_t(colors[i] >> 16);
-            q[1] = uint8_t(colors[i] >> 8);
-            q[2] = uint8_t(colors[i]);
-            q[3] = 0;
-        }
-    }
     return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_bmi));
 }
 

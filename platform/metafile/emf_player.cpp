@@ -195,7 +195,7 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             const uint32_t ih = r.u32(8), off_bmi = r.u32(16), cb_bmi = r.u32(20), off_bits = r.u32(24),
                            cb_bits = r.u32(28);
             if (r.bad()) return false;
-            HBRUSH b = pattern_brush(r, type == emr::CREATEMONOBRUSH, off_bmi, cb_bmi, off_bits, cb_bits);
+            HBRUSH b = pattern_brush(r, off_bmi, cb_bmi, off_bits, cb_bits);
             if (r.bad()) return false;
             if (!b) {
                 // A DIB that does not decode leaves a brush that paints nothing.

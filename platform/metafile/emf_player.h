@@ -51,8 +51,7 @@ private:
     bool decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                     codecs::Image &out, bool &top_down);
     // A pattern brush from the record's DIB; 0 when it does not decode.
-    HBRUSH pattern_brush(Bytes &r, bool mono, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
-                         uint32_t cb_bits);
+    HBRUSH pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits);
     void stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
                      int32_t xs, int32_t ys, int32_t cxs, int32_t cys);
     void pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop);

@@ -197,13 +197,13 @@ TEST_F(EmfPlayer, DibPatternBrushesTileFromTheDeviceOrigin) {
     DeleteEnhMetaFile(m);
 }
 
-TEST_F(EmfPlayer, MonochromeBrushesTakeTheTextAndBackgroundColours) {
+TEST_F(EmfPlayer, MonochromeBrushesKeepTheirColourTable) {
     // One bit a pixel, rows of 4 bytes: set bits on the top row's left pixel
-    // and the bottom row's right one.
-    const auto brush = pattern_brush_record(93, 1, {0x000000, 0xFFFFFF}, {0x40, 0x80});
+    // and the bottom row's right one; clear bits red, set bits green.
+    const auto brush = pattern_brush_record(93, 1, {0xFF0000, 0x00FF00}, {0x40, 0x80});
     Emf e;
-    e.rec(24, {0x00FF00})   // SetTextColor: green
-        .rec(25, {0x0000FF})  // SetBkColor: red
+    e.rec(24, {0x000000})   // SetTextColor and SetBkColor play no part
+        .rec(25, {0xFFFFFF})
         .raw(as_bytes(brush))
         .rec(37, {1})
         .rec(37, {kStock | NULL_PEN})
@@ -213,10 +213,10 @@ TEST_F(EmfPlayer, MonochromeBrushesTakeTheTextAndBackgroundColours) {
     Surface s;
     const RECT box{0, 0, 99, 99};
     EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
-    EXPECT_EQ(GetPixel(s.dc, 10, 10), 0x0000FFu) << "a set bit: the background colour";
-    EXPECT_EQ(GetPixel(s.dc, 11, 10), 0x00FF00u) << "a clear bit: the text colour";
-    EXPECT_EQ(GetPixel(s.dc, 10, 11), 0x00FF00u);
-    EXPECT_EQ(GetPixel(s.dc, 11, 11), 0x0000FFu);
+    EXPECT_EQ(GetPixel(s.dc, 10, 10), 0x00FF00u);
+    EXPECT_EQ(GetPixel(s.dc, 11, 10), 0x0000FFu);
+    EXPECT_EQ(GetPixel(s.dc, 10, 11), 0x0000FFu);
+    EXPECT_EQ(GetPixel(s.dc, 11, 11), 0x00FF00u);
     DeleteEnhMetaFile(m);
 }
 
