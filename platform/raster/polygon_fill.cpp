@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "vxp/gdi.h"
 
@@ -67,6 +68,8 @@ public:
     void reserve(size_t n) { edges_.reserve(n); }
 
     void add(FixedPoint a, FixedPoint b) {
+        x_lo_ = std::min({x_lo_, a.x, b.x});
+        x_hi_ = std::max({x_hi_, a.x, b.x});
         if (a.y == b.y) return;
         int dir = 1;
         if (a.y > b.y) {
@@ -96,8 +99,16 @@ public:
         if (edges_.empty()) return;
         sort_by_first_row();
         if (edges_.size() <= kSmallEdges) {
-            if (fill_mode == WINDING) walk_small<true>(sink);
-            else walk_small<false>(sink);
+            // Crossings lie between their edges' ends, so a polygon within
+            // the width needs no clamping of its spans.
+            const bool inside = x_lo_ >= 0 && x_hi_ <= int64_t(width_) * kOne;
+            if (fill_mode == WINDING) {
+                if (inside) walk_small<true, false>(sink);
+                else walk_small<true, true>(sink);
+            } else {
+                if (inside) walk_small<false, false>(sink);
+                else walk_small<false, true>(sink);
+            }
             return;
         }
         std::vector<Active> active, incoming, merged;
@@ -156,7 +167,7 @@ private:
     // with the square of anything worth a budget.
     static constexpr size_t kSmallEdges = 16;
 
-    template <bool kWinding>
+    template <bool kWinding, bool kClamp>
     void walk_small(SpanBatch &sink) {
         // Only the crossing and an edge's slot move in the sort; the rest of
         // an edge stays in its slot, read where the edge is stepped.
@@ -177,6 +188,9 @@ private:
         size_t n = 0, next = 0;
         int y = edges_.front().y_start;
         int next_start = y;
+        // The first row on which an active edge ends: rows before it step
+        // every edge without asking whether it ends.
+        int next_end = INT32_MAX;
         for (;;) {
             if (n == 0) {
                 if (next == total) break;
@@ -193,6 +207,7 @@ private:
                     }
                     q[j] = eq;
                     slot[j] = uint8_t(next);
+                    next_end = std::min(next_end, edges_[next].y_end);
                 }
                 next_start = next < total ? edges_[next].y_start : INT32_MAX;
             }
@@ -202,7 +217,14 @@ private:
             int pending0 = 0, pending1 = 0;
             bool pending = false;
             auto out = [&](int64_t a64, int64_t b64) {
-                int a = clamp_x(a64), b = clamp_x(b64);
+                int a, b;
+                if constexpr (kClamp) {
+                    a = clamp_x(a64);
+                    b = clamp_x(b64);
+                } else {
+                    a = int(a64);
+                    b = int(b64);
+                }
                 if (a >= b) return;
                 if (pending && a == pending1) {
                     pending1 = b;
@@ -213,34 +235,45 @@ private:
                 pending1 = b;
                 pending = true;
             };
-            int count = 0;
-            int64_t start = 0;
             size_t keep = 0;
-            for (size_t i = 0; i < n; ++i) {
-                const int64_t qi = q[i];
-                const size_t k = slot[i];
-                if constexpr (kWinding) {
-                    int before = count;
-                    count += dir[k];
-                    if (before == 0 && count != 0) start = qi;
-                    else if (before != 0 && count == 0) out(start, qi);
-                } else {
-                    if (i & 1) out(start, qi);
-                    else start = qi;
+            auto row = [&](auto ending) {
+                int count = 0;
+                int64_t start = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    const int64_t qi = q[i];
+                    const size_t k = slot[i];
+                    if constexpr (kWinding) {
+                        int before = count;
+                        count += dir[k];
+                        if (before == 0 && count != 0) start = qi;
+                        else if (before != 0 && count == 0) out(start, qi);
+                    } else {
+                        if (i & 1) out(start, qi);
+                        else start = qi;
+                    }
+                    if constexpr (decltype(ending)::value) {
+                        if (y + 1 >= y_end[k]) continue;
+                        next_end = std::min(next_end, y_end[k]);
+                    }
+                    const int64_t rk = r[k] + step_r[k];
+                    const int64_t carry = int64_t(rk > 0);
+                    const int64_t nq = qi + step_q[k] + carry;
+                    r[k] = rk - (d[k] & -carry);
+                    size_t j = keep++;
+                    while (j > 0 && q[j - 1] > nq) {
+                        q[j] = q[j - 1];
+                        slot[j] = slot[j - 1];
+                        --j;
+                    }
+                    q[j] = nq;
+                    slot[j] = uint8_t(k);
                 }
-                if (y + 1 >= y_end[k]) continue;
-                const int64_t rk = r[k] + step_r[k];
-                const int64_t carry = int64_t(rk > 0);
-                const int64_t nq = qi + step_q[k] + carry;
-                r[k] = rk - (d[k] & -carry);
-                size_t j = keep++;
-                while (j > 0 && q[j - 1] > nq) {
-                    q[j] = q[j - 1];
-                    slot[j] = slot[j - 1];
-                    --j;
-                }
-                q[j] = nq;
-                slot[j] = uint8_t(k);
+            };
+            if (y + 1 >= next_end) {
+                next_end = INT32_MAX;
+                row(std::true_type{});
+            } else {
+                row(std::false_type{});
             }
             if (pending) sink.add(y, pending0, pending1);
             n = keep;
@@ -368,6 +401,7 @@ private:
     int width_, height_;
     std::vector<Edge> edges_;
     std::vector<int> counts_;
+    int64_t x_lo_ = INT64_MAX, x_hi_ = INT64_MIN;  // over every point added
 };
 
 int64_t to_fixed(double v) {
