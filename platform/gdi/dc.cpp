@@ -261,13 +261,9 @@ int SaveDC(HDC dc) {
     // A bound on the stack keeps a looping picture from growing it forever.
     if (!d || d->saved.size() >= 4096) return 0;
     DcState st;
-    st.pen = d->pen, st.brush = d->brush, st.font = d->font;
+    static_cast<DcSettings &>(st) = *d;
     for (HGDIOBJ h : {st.pen, st.brush, st.font})
         if (Object *o = lookup(h)) ++o->selections;
-    st.rop2 = d->rop2, st.bk_mode = d->bk_mode, st.bk_color = d->bk_color, st.text_color = d->text_color;
-    st.fill_mode = d->fill_mode, st.text_align = d->text_align, st.stretch_mode = d->stretch_mode;
-    st.miter_limit = d->miter_limit, st.arc_direction = d->arc_direction, st.position = d->position;
-    st.xf = d->xf;
     if (d->clip) st.clip = std::make_unique<region::Region>(*d->clip);
     d->saved.push_back(std::move(st));
     return int(d->saved.size());
@@ -289,11 +285,7 @@ BOOL RestoreDC(HDC dc, int saved) {
     // The saved objects come back selected: their references pass from the
     // saved state to the context, and the ones selected now are let go.
     for (HGDIOBJ h : {d->pen, d->brush, d->font}) release(h);
-    d->pen = st.pen, d->brush = st.brush, d->font = st.font;
-    d->rop2 = st.rop2, d->bk_mode = st.bk_mode, d->bk_color = st.bk_color, d->text_color = st.text_color;
-    d->fill_mode = st.fill_mode, d->text_align = st.text_align, d->stretch_mode = st.stretch_mode;
-    d->miter_limit = st.miter_limit, d->arc_direction = st.arc_direction, d->position = st.position;
-    d->xf = st.xf;
+    static_cast<DcSettings &>(*d) = st;
     d->clip = std::move(st.clip);
     return TRUE;
 }

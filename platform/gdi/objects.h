@@ -68,31 +68,9 @@ struct Font : Object {
     LOGFONTA lf;
 };
 
-// What SaveDC keeps and RestoreDC puts back.
-struct DcState {
-    HPEN pen = 0;
-    HBRUSH brush = 0;
-    HFONT font = 0;
-    int rop2 = R2_COPYPEN;
-    int bk_mode = OPAQUE;
-    COLORREF bk_color = 0x00FFFFFF;
-    COLORREF text_color = 0;
-    int fill_mode = ALTERNATE;
-    UINT text_align = 0;
-    int stretch_mode = 1;
-    float miter_limit = 10;
-    int arc_direction = 1;
-    POINT position{0, 0};
-    Transform xf;
-    std::unique_ptr<region::Region> clip;
-};
-
-struct DeviceContext : Object {
-    static constexpr Kind kKind = Kind::DC;
-    DeviceContext() : Object(kKind) {}
-    ~DeviceContext() override;
-    bool memory = false;
-    HBITMAP bitmap = 0;
+// The drawing state a context carries from call to call, all of which SaveDC
+// keeps and RestoreDC puts back (with the clip region, kept beside it).
+struct DcSettings {
     HPEN pen = 0;
     HBRUSH brush = 0;
     HFONT font = 0;
@@ -108,6 +86,18 @@ struct DeviceContext : Object {
     // The current position, in logical units.
     POINT position{0, 0};
     Transform xf;
+};
+
+struct DcState : DcSettings {
+    std::unique_ptr<region::Region> clip;
+};
+
+struct DeviceContext : Object, DcSettings {
+    static constexpr Kind kKind = Kind::DC;
+    DeviceContext() : Object(kKind) {}
+    ~DeviceContext() override;
+    bool memory = false;
+    HBITMAP bitmap = 0;
     std::vector<DcState> saved;
     path::Path path;
     // The clip region: null while the context has none.

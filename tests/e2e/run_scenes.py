@@ -344,10 +344,22 @@ def run_scene(args, folder, stem):
         if uproblem:
             msgs.append("drawing the scene without its text: " + uproblem)
     written = {r["call"]: r for r in recs if r.get("export") == "EndImage" and "written" in r}
+    msgs += compare_images(expected, written, bool(problem), folder, out_dir, under_dir, args.dump,
+                           inks)
+    if args.dump:
+        for name in os.listdir(out_dir):
+            shutil.copy(os.path.join(out_dir, name), os.path.join(args.dump, name))
+    return not msgs, msgs
+
+
+def compare_images(expected, written, crashed, folder, out_dir, under_dir, dump, inks):
+    """Messages for the pictures a scene's EndImage calls wrote (records by
+    call index in `written`) against those its results file names."""
+    msgs = []
     for img in expected.get("images", []):
         r = written.get(img["call"])
         if r is None:
-            if not problem:
+            if not crashed:
                 msgs.append(f"call {img['call']} EndImage: not made")
             continue
         if img["file"] is None:
@@ -357,14 +369,10 @@ def run_scene(args, folder, stem):
         if not r["written"]:
             msgs.append(f"call {img['call']} EndImage: wrote no file, want {img['file']}")
             continue
-        out_path = os.path.join(out_dir, r["file"])
         under = os.path.join(under_dir, r["file"]) if under_dir else None
-        msgs += compare_picture(reference_picture(folder, img["file"]), out_path, args.dump,
-                                under, inks)
-    if args.dump:
-        for name in os.listdir(out_dir):
-            shutil.copy(os.path.join(out_dir, name), os.path.join(args.dump, name))
-    return not msgs, msgs
+        msgs += compare_picture(reference_picture(folder, img["file"]),
+                                os.path.join(out_dir, r["file"]), dump, under, inks)
+    return msgs
 
 
 def run_metrics(args):

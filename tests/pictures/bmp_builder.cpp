@@ -16,7 +16,7 @@ void put32(std::vector<uint8_t> &b, uint32_t v) {
 }
 }  // namespace
 
-std::vector<uint8_t> build_bmp(const BmpSpec &s) {
+std::vector<uint8_t> build_bmp(const BmpLayout &s) {
     std::vector<uint8_t> h;
     put32(h, s.header_size);
     if (s.header_size == 12) {

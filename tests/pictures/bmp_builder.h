@@ -7,7 +7,7 @@
 
 namespace vxtest {
 
-struct BmpSpec {
+struct BmpLayout {
     uint32_t header_size = 40;  // 12 for the core header
     int32_t width = 1, height = 1;
     uint16_t planes = 1, bits = 24;
@@ -20,6 +20,6 @@ struct BmpSpec {
     uint32_t file_size_field = 0;   // 0: the true size
 };
 
-std::vector<uint8_t> build_bmp(const BmpSpec &spec);
+std::vector<uint8_t> build_bmp(const BmpLayout &spec);
 
 }  // namespace vxtest

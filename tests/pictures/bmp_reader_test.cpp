@@ -11,7 +11,7 @@
 
 using vxp::codecs::Image;
 using vxp::codecs::read_bmp;
-using vxtest::BmpSpec;
+using vxtest::BmpLayout;
 using vxtest::build_bmp;
 
 namespace {
@@ -39,14 +39,14 @@ std::string rows_of(const Image &img) {
 
 struct DepthCase {
     const char *name;
-    BmpSpec spec;
+    BmpLayout spec;
     std::string want;  // rows top to bottom
 };
 
 std::vector<DepthCase> depth_cases() {
     std::vector<DepthCase> c;
     // 2 x 2, bottom row stored first: bottom (red, green), top (blue, white).
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2, s.height = 2;
     s.bits = 1, s.palette = {kRed, kGreen};
     s.pixels = {0x40, 0, 0, 0, 0x80, 0, 0, 0};  // bottom: 0 1, top: 1 0
@@ -72,7 +72,7 @@ std::vector<DepthCase> depth_cases() {
     c.push_back({"16 bits 5-6-5 fields", s, "0000FF 848284 | FF0000 00FF00 | "});
     s.header_size = 124;  // the masks inside a V5 header
     c.push_back({"5-6-5 in a V5 header", s, "0000FF 848284 | FF0000 00FF00 | "});
-    s = BmpSpec{};
+    s = BmpLayout{};
     s.width = 2, s.height = -2, s.bits = 8, s.palette = {kRed, kGreen, kBlue, kWhite};
     s.pixels = {0, 1, 0, 0, 2, 3, 0, 0};
     c.push_back({"top-down rows", s, "FF0000 00FF00 | 0000FF FFFFFF | "});
@@ -96,7 +96,7 @@ TEST(BmpReader, DecodesEveryDepthAndHeaderToItsColours) {
 }
 
 TEST(BmpReader, RunLengthDeltasLineEndsAndUnsetPixels) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4, s.height = 3, s.bits = 8, s.compression = 1;
     s.palette = {kRed, kGreen, kBlue, kWhite};
     s.pixels = {
@@ -123,7 +123,7 @@ TEST(BmpReader, RunLengthDeltasLineEndsAndUnsetPixels) {
 }
 
 TEST(BmpReader, SizeFieldsThatLieAreNotTrusted) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 1, s.height = 1, s.bits = 24, s.pixels = {1, 2, 3, 0};
     s.file_size_field = 0x7FFFFFFF;
     EXPECT_EQ(read(build_bmp(s)).pixels.at(0), 0x030201u);
@@ -136,29 +136,29 @@ TEST(BmpReader, SizeFieldsThatLieAreNotTrusted) {
 TEST(BmpReader, RefusesWhatItCannotRead) {
     struct Bad {
         const char *name;
-        BmpSpec spec;
+        BmpLayout spec;
     };
-    BmpSpec ok;
+    BmpLayout ok;
     ok.width = 2, ok.height = 2, ok.bits = 24, ok.pixels.assign(16, 0);
     std::vector<Bad> bad;
     auto with = [&](const char *name, auto change) {
-        BmpSpec s = ok;
+        BmpLayout s = ok;
         change(s);
         bad.push_back({name, s});
     };
-    with("two planes", [](BmpSpec &s) { s.planes = 2; });
-    with("2 bits", [](BmpSpec &s) { s.bits = 2; });
-    with("zero width", [](BmpSpec &s) { s.width = 0; });
-    with("zero height", [](BmpSpec &s) { s.height = 0; });
-    with("negative width", [](BmpSpec &s) { s.width = -2; });
-    with("wider than 32767", [](BmpSpec &s) { s.width = 32768; });
-    with("more than 2^28 pixels", [](BmpSpec &s) { s.width = 20000, s.height = 20000; });
-    with("rows cut short", [](BmpSpec &s) { s.pixels.resize(10); });
-    with("top-down RLE", [](BmpSpec &s) { s.bits = 8, s.compression = 1, s.height = -2; });
-    with("RLE8 at 4 bits", [](BmpSpec &s) { s.bits = 4, s.compression = 1; });
-    with("bit fields at 24 bits", [](BmpSpec &s) { s.compression = 3, s.masks = {1, 2, 4}; });
-    with("JPEG inside", [](BmpSpec &s) { s.compression = 4; });
-    with("unknown header size", [](BmpSpec &s) { s.header_size = 80; });
+    with("two planes", [](BmpLayout &s) { s.planes = 2; });
+    with("2 bits", [](BmpLayout &s) { s.bits = 2; });
+    with("zero width", [](BmpLayout &s) { s.width = 0; });
+    with("zero height", [](BmpLayout &s) { s.height = 0; });
+    with("negative width", [](BmpLayout &s) { s.width = -2; });
+    with("wider than 32767", [](BmpLayout &s) { s.width = 32768; });
+    with("more than 2^28 pixels", [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
+    with("rows cut short", [](BmpLayout &s) { s.pixels.resize(10); });
+    with("top-down RLE", [](BmpLayout &s) { s.bits = 8, s.compression = 1, s.height = -2; });
+    with("RLE8 at 4 bits", [](BmpLayout &s) { s.bits = 4, s.compression = 1; });
+    with("bit fields at 24 bits", [](BmpLayout &s) { s.compression = 3, s.masks = {1, 2, 4}; });
+    with("JPEG inside", [](BmpLayout &s) { s.compression = 4; });
+    with("unknown header size", [](BmpLayout &s) { s.header_size = 80; });
     for (const Bad &b : bad) {
         SCOPED_TRACE(b.name);
         read(build_bmp(b.spec), false);
@@ -194,7 +194,7 @@ TEST(BmpReader, EveryPrefixOfRealFilesIsReadSafely) {
 TEST(BmpReader, WideTwentyFourBitRowsKeepEveryPixel) {
     for (int width : {5, 6, 7, 8, 9, 13, 31}) {
         SCOPED_TRACE(width);
-        BmpSpec s;
+        BmpLayout s;
         s.width = width, s.height = 2, s.bits = 24;
         const int stride = (width * 3 + 3) / 4 * 4;
         for (int i = 0; i < stride * 2; ++i) s.pixels.push_back(uint8_t(i * 37 + 11));

@@ -7,13 +7,13 @@
 #include "test_support.h"
 #include "vartelix.h"
 
-using vxtest::BmpSpec;
+using vxtest::BmpLayout;
 
 namespace {
 
 // A w x h 4-bit file whose pixel (x, y) has colour-table entry (x + 2y) % 4.
 std::vector<uint8_t> quarter_file(int w, int h) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = w, s.height = h, s.bits = 4;
     s.palette = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
     const int stride = ((w * 4 + 31) / 32) * 4;

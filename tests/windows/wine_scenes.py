@@ -40,7 +40,7 @@ sys.path.insert(0, os.path.join(ROOT, "python"))
 
 import run_scenes  # noqa: E402
 import vartelix  # noqa: E402
-from scene_pictures import compare_picture, text_colours  # noqa: E402
+from scene_pictures import text_colours  # noqa: E402
 
 RESULT = re.compile(r"^(\d+): (.*) -> (.*)$")
 REPORT = re.compile(r"^.*?:(\d+): (.*)$")
@@ -186,22 +186,8 @@ def run_scene(args, wine, folder, stem):
         if uproblem:
             msgs.append("drawing the scene without its text: " + uproblem)
     written = {r["call"]: r for r in recs if "written" in r}
-    for img in expected.get("images", []):
-        r = written.get(img["call"])
-        if r is None:
-            if not problem:
-                msgs.append(f"call {img['call']} EndImage: not made")
-            continue
-        if img["file"] is None:
-            if r["written"]:
-                msgs.append(f"call {img['call']} EndImage: wrote {r['file']}, want no file")
-            continue
-        if not r["written"]:
-            msgs.append(f"call {img['call']} EndImage: wrote no file, want {img['file']}")
-            continue
-        under = os.path.join(under_dir, r["file"]) if under_dir else None
-        msgs += compare_picture(run_scenes.reference_picture(folder, img["file"]),
-                                os.path.join(out_dir, r["file"]), args.dump, under, inks)
+    msgs += run_scenes.compare_images(expected, written, bool(problem), folder, out_dir, under_dir,
+                                      args.dump, inks)
     if args.dump:
         for name in os.listdir(out_dir):
             if name.endswith(".bmp"):
