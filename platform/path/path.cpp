@@ -75,33 +75,57 @@ bool Path::close_figure() {
     return true;
 }
 
-std::vector<FlatFigure> flatten(const Path &path) {
+FlatFigures flatten_all(const Path &path) {
     const std::vector<POINT> &pts = path.points();
     const std::vector<BYTE> &types = path.types();
-    std::vector<FlatFigure> figures;
+    FlatFigures out;
+    std::vector<POINT> &points = out.points;
     const size_t n = pts.size() < types.size() ? pts.size() : types.size();
+    points.reserve(n);
+    size_t start = 0;  // where the figure under way begins in `points`
+    bool open = false, closed = false;
+    auto end_figure = [&] {
+        if (!open) return;
+        out.sizes.push_back(int(points.size() - start));
+        out.closed.push_back(closed);
+    };
+    auto begin_figure = [&](POINT p) {
+        end_figure();
+        start = points.size();
+        points.push_back(p);
+        open = true;
+        closed = false;
+    };
     for (size_t i = 0; i < n; ++i) {
         BYTE t = types[i] & ~PT_CLOSEFIGURE;
         if (t == PT_MOVETO) {
-            figures.emplace_back();
-            figures.back().points.push_back(pts[i]);
-            figures.back().closed = (types[i] & PT_CLOSEFIGURE) != 0;
+            begin_figure(pts[i]);
+            closed = (types[i] & PT_CLOSEFIGURE) != 0;
             continue;
         }
-        if (figures.empty() || figures.back().closed) {
-            // A segment with no move before it starts where the last one ended.
-            figures.emplace_back();
-            figures.back().points.push_back(i > 0 ? pts[i - 1] : pts[i]);
-        }
-        FlatFigure &f = figures.back();
+        // A segment with no move before it starts where the last one ended.
+        if (!open || closed) begin_figure(i > 0 ? pts[i - 1] : pts[i]);
         if (t == PT_BEZIERTO && i + 2 < n && (types[i + 1] & ~PT_CLOSEFIGURE) == PT_BEZIERTO &&
             (types[i + 2] & ~PT_CLOSEFIGURE) == PT_BEZIERTO) {
-            stroke::flatten_bezier(f.points.back(), pts[i], pts[i + 1], pts[i + 2], f.points);
+            stroke::flatten_bezier(points.back(), pts[i], pts[i + 1], pts[i + 2], points);
             i += 2;
         } else {
-            f.points.push_back(pts[i]);
+            points.push_back(pts[i]);
         }
-        if (types[i] & PT_CLOSEFIGURE) f.closed = true;
+        if (types[i] & PT_CLOSEFIGURE) closed = true;
+    }
+    end_figure();
+    return out;
+}
+
+std::vector<FlatFigure> flatten(const Path &path) {
+    FlatFigures all = flatten_all(path);
+    std::vector<FlatFigure> figures(all.sizes.size());
+    const POINT *p = all.points.data();
+    for (size_t k = 0; k < figures.size(); ++k) {
+        figures[k].points.assign(p, p + all.sizes[k]);
+        figures[k].closed = all.closed[k];
+        p += all.sizes[k];
     }
     return figures;
 }

@@ -65,4 +65,14 @@ struct FlatFigure {
 };
 std::vector<FlatFigure> flatten(const Path &path);
 
+// The same figures laid end to end in one array, as the fill takes them: a
+// path of many small figures costs no allocation per figure. Figure k is the
+// sizes[k] points after those of the figures before it.
+struct FlatFigures {
+    std::vector<POINT> points;
+    std::vector<int> sizes;
+    std::vector<bool> closed;
+};
+FlatFigures flatten_all(const Path &path);
+
 }  // namespace vxp::path

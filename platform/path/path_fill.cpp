@@ -8,21 +8,33 @@
 
 namespace vxp::path {
 
-void fill_spans(const Path &path, int fill_mode, int width, int height, raster::SpanSink &sink) {
-    std::vector<FlatFigure> figures = flatten(path);
-    std::vector<int32_t> xy;
-    std::vector<int> sizes;
-    for (const FlatFigure &f : figures) {
-        if (f.points.size() < 2) continue;
-        for (const POINT &p : f.points) {
-            xy.push_back(p.x);
-            xy.push_back(p.y);
+Rings rings_of(const Path &path) {
+    FlatFigures figures = flatten_all(path);
+    Rings rings;
+    rings.xy.reserve(2 * figures.points.size());
+    rings.sizes.reserve(figures.sizes.size());
+    const POINT *p = figures.points.data();
+    for (int size : figures.sizes) {
+        if (size >= 2) {
+            for (int i = 0; i < size; ++i) {
+                rings.xy.push_back(p[i].x);
+                rings.xy.push_back(p[i].y);
+            }
+            rings.sizes.push_back(size);
         }
-        sizes.push_back(int(f.points.size()));
+        p += size;
     }
-    if (sizes.empty()) return;
-    raster::fill_polygon_int(xy.data(), sizes.data(), int(sizes.size()), fill_mode, width, height,
-                             sink);
+    return rings;
+}
+
+void fill_spans(const Rings &rings, int fill_mode, int width, int height, raster::SpanSink &sink) {
+    if (rings.sizes.empty()) return;
+    raster::fill_polygon_int(rings.xy.data(), rings.sizes.data(), int(rings.sizes.size()), fill_mode,
+                             width, height, sink);
+}
+
+void fill_spans(const Path &path, int fill_mode, int width, int height, raster::SpanSink &sink) {
+    fill_spans(rings_of(path), fill_mode, width, height, sink);
 }
 
 }  // namespace vxp::path

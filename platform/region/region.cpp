@@ -321,6 +321,26 @@ void RegionBuilder::spans(const raster::Span *s, size_t n) {
     for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
 }
 
+void RegionBuilder::band(int top, int bottom, const raster::Span *runs, size_t n) {
+    if (out_of_memory_) return;
+    try {
+        end_row();
+        BandWriter writer(rects_, last_start_);
+        writer.add(LONG(top), LONG(bottom), runs, n);
+        last_start_ = writer.last_start();
+    } catch (const std::bad_alloc &) {
+        out_of_memory_ = true;
+    }
+}
+
+void RegionBuilder::reserve(size_t n) {
+    try {
+        rects_.reserve(n);
+    } catch (const std::bad_alloc &) {
+        // The rectangles grow as they come instead.
+    }
+}
+
 // The row under way becomes a band, or stretches the band above when it
 // holds the same runs.
 void RegionBuilder::end_row() {
@@ -350,6 +370,9 @@ Region RegionBuilder::finish() try {
     in_order.rects_.swap(rects_);
     if (out_of_order_.empty()) {
         reset();
+        // Growing by doubling leaves at most as much room again unused;
+        // more than that was reserved too generously.
+        if (in_order.rects_.capacity() > 2 * in_order.rects_.size() + 64) in_order.rects_.shrink_to_fit();
         return in_order;
     }
     std::vector<raster::Span> &rest = out_of_order_;

@@ -83,6 +83,13 @@ class RegionBuilder final : public raster::SpanSink {
 public:
     void span(int y, int x0, int x1) override;
     void spans(const raster::Span *s, size_t n) override;
+    // The same runs [x0, x1) on every row of [top, bottom), for a maker that
+    // knows where rows repeat: the runs sorted, neither touching nor
+    // overlapping, and the rows below every row given before.
+    void band(int top, int bottom, const raster::Span *runs, size_t n);
+    // Room for n rectangles, for a maker that knows about how many it makes;
+    // what finish() finds left over goes back.
+    void reserve(size_t n);
     Region finish();
 
 private:
