@@ -25,4 +25,12 @@ std::vector<std::string> stop_recording() { return trace::stop_recording(); }
 
 int live_gdi_objects() { return gdi::live_object_count(); }
 
+void hide_glyphs(bool hidden) { trace::set_glyphs_hidden(hidden); }
+
+std::vector<TextNote> take_text_notes() {
+    std::vector<TextNote> out;
+    for (const trace::TextNote &n : trace::take_text_notes()) out.push_back({n.ink, n.left, n.top, n.right, n.bottom});
+    return out;
+}
+
 }  // namespace vxp::testing

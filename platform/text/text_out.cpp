@@ -133,6 +133,26 @@ void outlines_to_path(gdi::DeviceContext &d, SizedFont &f, const std::vector<Pla
     }
 }
 
+#if VXP_TEST_CONTROLS
+// The device box a line's cells and glyphs cover, for the text probe.
+void note_hidden_line(gdi::DeviceContext &d, SizedFont &f, const std::vector<Placed> &line, long long x,
+                      long long y, long long width) {
+    long long l = x, t = y, r = x + width, b = y + f.height();
+    const long long base = y + f.ascent();
+    for (const Placed &pl : line) {
+        const Glyph *g = f.glyph(pl.glyph);
+        if (!g || g->width <= 0 || g->height <= 0) continue;
+        const long long gx = x + pl.x + g->left, gy = base - g->top;
+        l = std::min(l, gx), t = std::min(t, gy);
+        r = std::max(r, gx + g->width), b = std::max(b, gy + g->height);
+    }
+    trace::note_text({d.text_color, l, t, r, b});
+}
+#else
+void note_hidden_line(gdi::DeviceContext &, SizedFont &, const std::vector<Placed> &, long long, long long,
+                      long long) {}
+#endif
+
 }  // namespace
 }  // namespace vxp::text
 
@@ -218,6 +238,10 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
     long long base = (long long)y + f->ascent();
     if (d->bk_mode == OPAQUE) fill_box(t, x, y, x + width, (long long)y + f->height(), d->bk_color);
 
+    if (trace::glyphs_hidden()) {
+        note_hidden_line(*d, *f, line, x, y, width);
+        return TRUE;
+    }
     MaskBlender blender(s, d->text_color);
     t.paint(blender, [&](auto &sink) {
         // A glyph's ink stays within a cell height of its pen position, so a

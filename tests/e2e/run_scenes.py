@@ -115,6 +115,10 @@ def run_calls(lib, scene, out_dir, shared, text_offcanvas=False):
             yield {"start": i}
             fn(os.fsencode(path))
             rec["written"] = os.path.exists(path)
+            notes = os.environ.get("VXP_TEST_TEXT_NOTES")
+            if notes:  # the text of the next picture is noted after this line
+                with open(notes, "a") as f:
+                    f.write("end\n")
             yield rec
             continue
         if name == "ImageTextOut" and text_offcanvas and args and args[0]:
@@ -211,10 +215,10 @@ def child_command(args, *extra):
     return cmd + list(extra)
 
 
-def run_child(args, cmd):
+def run_child(args, cmd, env=None):
     try:
         p = subprocess.run(cmd, capture_output=True, text=True, timeout=args.timeout,
-                           env=args.child_env)
+                           env=dict(args.child_env, **(env or {})))
     except subprocess.TimeoutExpired as e:
         out = e.stdout.decode() if isinstance(e.stdout, bytes) else (e.stdout or "")
         return out, f"timed out after {args.timeout} s", None
@@ -336,8 +340,21 @@ def run_scene(args, folder, stem):
     msgs += compare_results(scene, expected, recs)
 
     inks = text_colours(scene)
-    under_dir = None
-    if inks and not problem:
+    under_dir, areas = None, None
+    if any(c[0] in METAFILE_EXPORTS for c in scene["calls"]) and not problem:
+        # The library's test build draws the scene again with the glyphs of
+        # every text it draws hidden and notes their colours and boxes.
+        under_dir = tempfile.mkdtemp(prefix=stem + ".under.", dir=args.scratch)
+        notes = os.path.join(under_dir, "text-notes")
+        _, uproblem, _ = run_child(args, child_command(args, "--child", scene_path, "--out",
+                                                       under_dir),
+                                   {"VXP_TEST_HIDE_GLYPHS": "1", "VXP_TEST_TEXT_NOTES": notes})
+        if uproblem:
+            msgs.append("drawing the scene without its glyphs: " + uproblem)
+        inks, areas = read_text_notes(notes, inks)
+        if not inks:
+            under_dir = None
+    elif inks and not problem:
         under_dir = tempfile.mkdtemp(prefix=stem + ".under.", dir=args.scratch)
         _, uproblem, _ = run_child(args, child_command(args, "--child", scene_path, "--out",
                                                        under_dir, "--offcanvas-text"))
@@ -345,17 +362,47 @@ def run_scene(args, folder, stem):
             msgs.append("drawing the scene without its text: " + uproblem)
     written = {r["call"]: r for r in recs if r.get("export") == "EndImage" and "written" in r}
     msgs += compare_images(expected, written, bool(problem), folder, out_dir, under_dir, args.dump,
-                           inks)
+                           inks, areas)
     if args.dump:
         for name in os.listdir(out_dir):
             shutil.copy(os.path.join(out_dir, name), os.path.join(args.dump, name))
     return not msgs, msgs
 
 
-def compare_images(expected, written, crashed, folder, out_dir, under_dir, dump, inks):
+METAFILE_EXPORTS = {"ImageDrawEMF", "ImageDrawWMF"}
+
+
+def read_text_notes(path, inks):
+    """(inks, areas) from a notes file of the library's text probe: the text
+    colours noted, added to `inks`, and for each EndImage in turn the boxes
+    its text would have covered."""
+    inks, areas = set(inks), [[]]
+    try:
+        with open(path) as f:
+            lines = f.read().split("\n")
+    except OSError:
+        return inks, None
+    for line in lines:
+        word = line.split()
+        if not word:
+            continue
+        if word[0] == "ink":
+            inks.add(int(word[1], 16) & 0xFFFFFF)
+        elif word[0] == "box":
+            areas[-1].append(tuple(int(v) for v in word[1:5]))
+        elif word[0] == "end":
+            areas.append([])
+    return inks, areas
+
+
+def compare_images(expected, written, crashed, folder, out_dir, under_dir, dump, inks,
+                   areas=None):
     """Messages for the pictures a scene's EndImage calls wrote (records by
-    call index in `written`) against those its results file names."""
+    call index in `written`) against those its results file names. `areas`,
+    where given, holds for each EndImage in turn the boxes its text covers:
+    only there can the reference have glyph pixels."""
     msgs = []
+    ends = sorted(written)
     for img in expected.get("images", []):
         r = written.get(img["call"])
         if r is None:
@@ -370,8 +417,12 @@ def compare_images(expected, written, crashed, folder, out_dir, under_dir, dump,
             msgs.append(f"call {img['call']} EndImage: wrote no file, want {img['file']}")
             continue
         under = os.path.join(under_dir, r["file"]) if under_dir else None
+        area = None
+        if areas is not None:
+            k = ends.index(img["call"])
+            area = areas[k] if k < len(areas) else []
         msgs += compare_picture(reference_picture(folder, img["file"]),
-                                os.path.join(out_dir, r["file"]), dump, under, inks)
+                                os.path.join(out_dir, r["file"]), dump, under, inks, area)
     return msgs
 
 

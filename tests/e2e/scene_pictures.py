@@ -119,9 +119,23 @@ def text_colours(scene):
     return {c[10] & 0xFFFFFF for c in scene["calls"] if c[0] == "ImageTextOut" and len(c) > 10}
 
 
-def close_compare(ref, lib, under, inks):
-    """The text rule. Returns (failing pixels, tolerated pixels, messages)."""
+GLYPH_MARGIN = 2
+
+
+def close_compare(ref, lib, under, inks, areas=None):
+    """The text rule. Returns (failing pixels, tolerated pixels, messages).
+    With `areas` (boxes, right and bottom excluded) the reference's glyph
+    pixels are looked for only within GLYPH_MARGIN of one of them."""
     w, h = ref.width, ref.height
+    allowed = None
+    if areas is not None:
+        allowed = [bytearray(w) for _ in range(h)]
+        for l, t, r, b in areas:
+            l, t = max(0, l - GLYPH_MARGIN), max(0, t - GLYPH_MARGIN)
+            r, b = min(w, r + GLYPH_MARGIN), min(h, b + GLYPH_MARGIN)
+            for y in range(t, b):
+                if l < r:
+                    allowed[y][l:r] = b"\x01" * (r - l)
     inks_bgr = [((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in inks]
 
     def inked(p, q, ink):
@@ -147,7 +161,8 @@ def close_compare(ref, lib, under, inks):
             p, q, u = rr[s], rl[s], ru[s]
             if q != u and any(inked(q, u, ink) for ink in inks_bgr):
                 lib_glyph.add((x, y))
-            if p != u and any(inked(p, u, ink) for ink in inks_bgr):
+            if p != u and (allowed is None or allowed[y][x]) and \
+                    any(inked(p, u, ink) for ink in inks_bgr):
                 ref_glyph.add((x, y))
                 if tuple(p) in inks_bgr:
                     pure.append((x, y))
@@ -178,7 +193,7 @@ def box_of(points):
     return f"({min(xs)},{min(ys)})-({max(xs)},{max(ys)})"
 
 
-def compare_picture(ref_path, out_path, dump, under_path=None, inks=()):
+def compare_picture(ref_path, out_path, dump, under_path=None, inks=(), areas=None):
     """Messages for a differing picture; empty when it matches."""
     name = os.path.basename(out_path)
     try:
@@ -199,7 +214,7 @@ def compare_picture(ref_path, out_path, dump, under_path=None, inks=()):
                 raise ValueError("the picture under the text has another size")
         except (OSError, ValueError) as e:
             return [f"{name}: no picture under the text to compare by the text rule: {e}"]
-        failing, tolerated, msgs = close_compare(ref, got, under, inks)
+        failing, tolerated, msgs = close_compare(ref, got, under, inks, areas)
     else:
         failing = differing(ref, got)
     if not failing:

@@ -251,7 +251,7 @@ class PicturesTest(unittest.TestCase):
             px[(x0 + 2, y0 + 1)] = edge
         return px
 
-    def check(self, lib_pixels, extra_ref=None):
+    def check(self, lib_pixels, extra_ref=None, areas=None):
         under = self.picture("under.bmp", {(0, 0): BLUE})
         ref_px = dict(self.glyph(4, 3, edge=0x808080))
         ref_px[(0, 0)] = BLUE
@@ -260,8 +260,27 @@ class PicturesTest(unittest.TestCase):
         lib_px = {(0, 0): BLUE}
         lib_px.update(lib_pixels)
         lib = self.picture("lib.bmp", lib_px)
-        failing, tolerated, _ = run_scenes.close_compare(ref, lib, under, {0})
+        failing, tolerated, _ = run_scenes.close_compare(ref, lib, under, {0}, areas)
         return failing, tolerated
+
+    def test_glyphs_count_only_near_the_boxes_the_text_covers(self):
+        moved = self.glyph(5, 3, edge=0xC0C0C0)
+        self.assertEqual(self.check(moved, areas=[(4, 3, 6, 6)])[0], [])
+        # Two pixels off the box is still near.
+        self.assertEqual(self.check(moved, areas=[(7, 6, 9, 8)])[0], [])
+        failing, tolerated = self.check(moved, areas=[(9, 7, 12, 10)])
+        self.assertEqual(tolerated, [])
+        self.assertEqual(len(failing), 7)
+
+    def test_text_notes_give_inks_and_each_pictures_boxes(self):
+        path = os.path.join(self.dir, "notes")
+        with open(path, "w") as f:
+            f.write("ink 0x0000FF\nbox 1 2 3 4\nend\nink 0x123456\nbox -5 0 7 9\n"
+                    "box 0 0 1 1\nend\n")
+        inks, areas = run_scenes.read_text_notes(path, {0xFF0000})
+        self.assertEqual(inks, {0xFF0000, 0x0000FF, 0x123456})
+        self.assertEqual(areas, [[(1, 2, 3, 4)], [(-5, 0, 7, 9), (0, 0, 1, 1)], []])
+        self.assertEqual(run_scenes.read_text_notes(path + ".none", set()), (set(), None))
 
     def test_a_glyph_moved_by_one_pixel_and_smoothed_otherwise_passes(self):
         failing, tolerated = self.check(self.glyph(5, 3, edge=0xC0C0C0))

@@ -352,3 +352,36 @@ TEST_F(TextCanvas, HugeGlyphsAreDrawnWithoutBeingKept) {
         EXPECT_GT(count(0), 10000) << "pass " << i;
     }
 }
+
+// With glyphs hidden the opaque cells are still painted and nothing else,
+// and each line notes its colour and a box holding both the cells and the
+// ink the line draws when shown.
+TEST_F(TextCanvas, HiddenGlyphsLeaveTheCellsAndNoteInkAndBox) {
+    canvas(200, 60);
+    use_font("Times New Roman", -30);
+    SetTextColor(dc(), 0x123456);
+    SIZE sz = extent("fgj");
+    vxp::testing::take_text_notes();
+    vxp::testing::hide_glyphs(true);
+    SetBkColor(dc(), 0x00FF00);
+    SetBkMode(dc(), OPAQUE);
+    out(dc(), 20, 10, "fgj");
+    vxp::testing::hide_glyphs(false);
+    EXPECT_EQ(count(0x00FF00), sz.cx * sz.cy);
+    auto notes = vxp::testing::take_text_notes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].ink, 0x123456u);
+    EXPECT_LE(notes[0].left, 20);
+    EXPECT_LE(notes[0].top, 10);
+    EXPECT_GE(notes[0].right, 20 + sz.cx);
+    EXPECT_GE(notes[0].bottom, 10 + sz.cy);
+
+    clear();
+    SetBkMode(dc(), TRANSPARENT);
+    out(dc(), 20, 10, "fgj");
+    Box shown = ink();
+    EXPECT_TRUE(vxp::testing::take_text_notes().empty()) << "shown text notes nothing";
+    EXPECT_GE(shown.left, notes[0].left);
+    EXPECT_LT(shown.right, notes[0].right);
+    EXPECT_LT(shown.bottom, notes[0].bottom);
+}

@@ -30,4 +30,18 @@ std::vector<std::string> stop_recording();
 // so a test can tell that a call released what it made.
 int live_gdi_objects();
 
+// With glyphs hidden, text calls (those a metafile plays included) paint
+// only what lies under their glyphs, the opaque cells and boxes, and note
+// for each line the colour it would have drawn in and the device box its
+// cells and glyphs cover. A picture drawn so is the ground the text of the
+// full picture stands on. The environment's VXP_TEST_HIDE_GLYPHS starts a
+// process hidden, and VXP_TEST_TEXT_NOTES names a file the notes are also
+// appended to ("ink 0xBBGGRR" and "box left top right bottom" lines).
+struct TextNote {
+    unsigned ink;  // COLORREF
+    long long left, top, right, bottom;
+};
+void hide_glyphs(bool hidden);
+std::vector<TextNote> take_text_notes();
+
 }  // namespace vxp::testing
