@@ -186,13 +186,16 @@ std::vector<uint8_t> Converter::run() {
     }
     w_.simple(emr::EOF_, {0, 16, 20});
 
-    // Bounds inclusive, in reference pixels; the frame the same box in 0.01 mm.
+    // Bounds inclusive, in reference pixels; the frame the same box in 0.01 mm,
+    // cut down to whole hundredths as integer division does: rounding them
+    // to the nearest shifts polygon edges by a pixel where a vertex maps
+    // close to a half pixel.
     RECT b{0, 0, 0, 0};
     if (bounds_.any) {
         auto clampi = [](double v) { return LONG(std::clamp(v, -1e9, 1e9)); };
         b = RECT{clampi(bounds_.l), clampi(bounds_.t), clampi(bounds_.r), clampi(bounds_.b)};
     }
-    auto mm = [](LONG v, LONG mm, LONG px) { return LONG(std::llround(double(v) * mm * 100 / px)); };
+    auto mm = [](LONG v, LONG mm, LONG px) { return LONG(int64_t(v) * mm * 100 / px); };
     Writer h;
     h.u32(emr::HEADER);
     h.u32(108);

@@ -321,4 +321,22 @@ TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
     DeleteEnhMetaFile(m);
 }
 
+TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
+    // Logical units are reference pixels; the rectangle covers 19..1014 by
+    // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
+    const std::vector<uint8_t> bytes = wmf({{0x020C, 768, 1024},           // SetWindowExt
+                                            {0x041B, 679, 1015, 87, 19}});  // Rectangle
+    HENHMETAFILE m = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), 0, nullptr);
+    ASSERT_NE(m, HENHMETAFILE(0));
+    ENHMETAHEADER h{};
+    ASSERT_NE(GetEnhMetaFileHeader(m, sizeof h, &h), 0u);
+    EXPECT_EQ(h.rclBounds.left, 19);
+    EXPECT_EQ(h.rclBounds.right, 1014);
+    EXPECT_EQ(h.rclFrame.left, 502);
+    EXPECT_EQ(h.rclFrame.top, 2299);
+    EXPECT_EQ(h.rclFrame.right, 26835);
+    EXPECT_EQ(h.rclFrame.bottom, 17921);
+    DeleteEnhMetaFile(m);
+}
+
 }  // namespace
