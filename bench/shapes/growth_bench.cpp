@@ -10,6 +10,9 @@
 //   combine_regions/N  N random rectangles combined into one region, by
 //                      union and by exclusive or in turn.
 //
+// The paired_ runs time both libraries in turn within each round, so that a
+// busy machine slows both alike: their ratios are the figures to trust.
+//
 // Scan conversion should cost the edges times the rows they cross, so the
 // polygon's time grows linearly with N (each random edge crosses a third of
 // the rows on average); the others likewise with N.
@@ -201,6 +204,38 @@ void cairo_combine_regions(benchmark::State &st) {
     }
 }
 
+// The combinations again, vartelix and Cairo in turn round by round.
+void paired_combine_regions(benchmark::State &st) {
+    using clock = std::chrono::steady_clock;
+    auto v = random_rects(int(st.range(0)), 60);
+    double tv = 0, tc = 0;
+    for (auto _ : st) {
+        auto t0 = clock::now();
+        cairo_region_t *acc = cairo_region_create();
+        for (size_t i = 0; i < v.size(); ++i) {
+            cairo_rectangle_int_t r{v[i].l, v[i].t, v[i].r - v[i].l, v[i].b - v[i].t};
+            if (i % 2) cairo_region_xor_rectangle(acc, &r);
+            else cairo_region_union_rectangle(acc, &r);
+        }
+        cairo_region_destroy(acc);
+        auto t1 = clock::now();
+        HRGN mine = CreateRectRgn(0, 0, 0, 0), piece = CreateRectRgn(0, 0, 0, 0);
+        for (size_t i = 0; i < v.size(); ++i) {
+            SetRectRgn(piece, v[i].l, v[i].t, v[i].r, v[i].b);
+            CombineRgn(mine, mine, piece, i % 2 ? RGN_XOR : RGN_OR);
+        }
+        DeleteObject(piece);
+        DeleteObject(mine);
+        auto t2 = clock::now();
+        tc += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        tv += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    const double n = double(st.iterations());
+    st.counters["vartelix_ms"] = tv / n;
+    st.counters["cairo_ms"] = tc / n;
+    st.counters["ratio"] = tv / tc;
+}
+
 }  // namespace
 
 // Sizes doubling from `n`, four of them.
@@ -214,5 +249,6 @@ GROWTH(cairo_clip_figures, 2000);
 GROWTH(paired_clip_figures, 2000);
 GROWTH(vartelix_combine_regions, 1000);
 GROWTH(cairo_combine_regions, 1000);
+GROWTH(paired_combine_regions, 1000);
 
 BENCHMARK_MAIN();
