@@ -33,16 +33,22 @@ constexpr int64_t kOne = int64_t(1) << kFracBits;
 // Far beyond any 32-bit host coordinate, small enough for the products.
 constexpr double kLimit = 4294967296.0 * 2;
 
-int64_t floor_div(i128 n, i128 d) {  // d > 0
-    i128 q = n / d;
+template <class T>
+int64_t floor_div(T n, T d) {  // d > 0
+    T q = n / d;
     if ((n % d) != 0 && n < 0) --q;
     return int64_t(q);
 }
-int64_t ceil_div(i128 n, i128 d) {  // d > 0
-    i128 q = n / d;
+template <class T>
+int64_t ceil_div(T n, T d) {  // d > 0
+    T q = n / d;
     if ((n % d) != 0 && n > 0) ++q;
     return int64_t(q);
 }
+
+// Points within this of the origin (in 1/256 pixel, about four million
+// pixels) keep every product of an edge's set-up within 64 bits.
+constexpr int64_t kNear = int64_t(1) << 30;
 
 struct Edge {
     int y_start, y_end;  // rows [y_start, y_end) on the canvas
@@ -86,11 +92,20 @@ public:
         e.y_end = int(ye);
         e.dir = dir;
         e.d = kOne * dy;
-        i128 n = i128(a.x) * dy + i128(ys * kOne - a.y) * dx;
-        e.q = ceil_div(n, e.d);
-        e.r = int64_t(n - i128(e.q) * e.d);
-        e.step_q = floor_div(i128(kOne) * dx, e.d);
-        e.step_r = int64_t(i128(kOne) * dx - i128(e.step_q) * e.d);
+        if (std::max({std::abs(a.x), std::abs(a.y), std::abs(b.x), std::abs(b.y)}) < kNear) {
+            // Each product is below 2^61 (the row offset is below 2^30 too).
+            const int64_t n = a.x * dy + (ys * kOne - a.y) * dx;
+            e.q = ceil_div(n, e.d);
+            e.r = n - e.q * e.d;
+            e.step_q = floor_div(kOne * dx, e.d);
+            e.step_r = kOne * dx - e.step_q * e.d;
+        } else {
+            const i128 n = i128(a.x) * dy + i128(ys * kOne - a.y) * dx;
+            e.q = ceil_div(n, i128(e.d));
+            e.r = int64_t(n - i128(e.q) * e.d);
+            e.step_q = floor_div(i128(kOne) * dx, i128(e.d));
+            e.step_r = int64_t(i128(kOne) * dx - i128(e.step_q) * e.d);
+        }
         edges_.push_back(e);
     }
 
@@ -236,6 +251,7 @@ private:
                 pending = true;
             };
             size_t keep = 0;
+            int64_t last = 0;
             auto row = [&](auto ending) {
                 int count = 0;
                 int64_t start = 0;
@@ -259,11 +275,18 @@ private:
                     const int64_t carry = int64_t(rk > 0);
                     const int64_t nq = qi + step_q[k] + carry;
                     r[k] = rk - (d[k] & -carry);
+                    // The largest crossing so far stays in a register, so
+                    // an edge that keeps its place (nearly every one) does
+                    // not wait for the store of the one before it.
                     size_t j = keep++;
-                    while (j > 0 && q[j - 1] > nq) {
-                        q[j] = q[j - 1];
-                        slot[j] = slot[j - 1];
-                        --j;
+                    if (j > 0 && last > nq) {
+                        do {
+                            q[j] = q[j - 1];
+                            slot[j] = slot[j - 1];
+                            --j;
+                        } while (j > 0 && q[j - 1] > nq);
+                    } else {
+                        last = nq;
                     }
                     q[j] = nq;
                     slot[j] = uint8_t(k);

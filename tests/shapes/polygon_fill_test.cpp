@@ -164,6 +164,32 @@ TEST(PolygonFill, ManyEdgesOnARowMatchThePerPixelModel) {
     EXPECT_EQ(failures, 0);
 }
 
+// Polygons of a few edges over many rows, with points near the origin (whose
+// edges are set up in 64 bits) and very far from it (in wider arithmetic).
+TEST(PolygonFill, FewEdgesOnTallCanvasesAndFarPointsMatchThePerPixelModel) {
+    std::mt19937 rng(20261227);
+    const int w = 24, h = 420;
+    int failures = 0;
+    for (int iter = 0; iter < 240 && failures < 3; ++iter) {
+        int mode = 1 + iter % 2;
+        bool integer_input = (iter / 2) % 2 == 0;
+        std::vector<Ring> rings(1 + iter % 2);
+        for (Ring &r : rings) {
+            int n = 3 + int(rng() % (rings.size() == 1 ? 14 : 6));
+            for (int i = 0; i < n; ++i) {
+                int64_t span_x = iter % 5 == 0 ? 30000000 : 30, span_y = iter % 9 == 0 ? 3000000000 : 700;
+                int64_t x = int64_t(rng() % uint64_t(2 * span_x)) - span_x + w / 2;
+                int64_t y = int64_t(rng() % uint64_t(2 * span_y)) - span_y + h / 2;
+                int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
+                int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
+                if (!integer_input || std::abs(y) < (int64_t(1) << 31)) r.push_back({x * 256 + fx, y * 256 + fy});
+            }
+        }
+        if (compare(rings, mode, w, h, integer_input)) ++failures;
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 TEST(PolygonFill, CasesOfTheCoverageRule) {
     struct Case {
         const char *what;
