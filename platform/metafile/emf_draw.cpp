@@ -137,52 +137,20 @@ void EmfPlayer::fill_device_rect(const region::Region &area, HBRUSH brush) {
 
 void EmfPlayer::draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect,
                           const std::vector<uint16_t> &text, const std::vector<int32_t> &dx) {
-    const bool clipped = rect && (options & kEtoClipped);
-    int saved = 0;
-    if (clipped) {
-        saved = SaveDC(dc_);
-        IntersectClipRect(dc_, rect->left, rect->top, rect->right, rect->bottom);
-        after_clip_change();
-    }
-    if (rect && (options & kEtoOpaque)) {
-        HBRUSH bk = CreateSolidBrush(GetBkColor(dc_));
-        HGDIOBJ old_pen = SelectObject(dc_, GetStockObject(NULL_PEN)), old_brush = SelectObject(dc_, bk);
-        // The null pen's rectangle leaves out its last column and row.
-        Rectangle(dc_, rect->left, rect->top, rect->right + 1, rect->bottom + 1);
-        SelectObject(dc_, old_pen);
-        SelectObject(dc_, old_brush);
-        DeleteObject(bk);
-    }
     // Glyphs many times the size of the whole surface show as a blot of one
-    // glyph's inside, and rendering them costs seconds: such text is left out.
+    // glyph's inside, and rendering them costs seconds: such text is left
+    // out (its opaque box is not).
+    bool huge = false;
     if (gdi::Font *font = gdi::get<gdi::Font>(d_.font); font && d_.surface()) {
         const double cell = std::fabs(d_.xf.scale_height(double(font->lf.lfHeight)));
         const double side = std::max(d_.surface()->width(), d_.surface()->height());
-        if (cell > std::max(1024.0, 4 * side)) {
-            if (clipped && saved) RestoreDC(dc_, saved);
-            return;
-        }
+        huge = cell > std::max(1024.0, 4 * side);
     }
     const int bk_mode = SetBkMode(dc_, TRANSPARENT);
-    if (dx.size() < text.size()) {
-        TextOutW(dc_, x, y, text.data(), int(text.size()));
-    } else {
-        // Each character at its own advance: the spacing array decides, not the font.
-        const UINT align = GetTextAlign(dc_);
-        int64_t total = 0;
-        for (size_t i = 0; i < text.size(); ++i) total += dx[i];
-        int64_t at = x;
-        if ((align & TA_CENTER) == TA_CENTER) at -= total / 2;
-        else if (align & TA_RIGHT) at -= total;
-        SetTextAlign(dc_, align & ~TA_CENTER);
-        for (size_t i = 0; i < text.size(); ++i) {
-            TextOutW(dc_, int(std::clamp<int64_t>(at, INT32_MIN, INT32_MAX)), y, &text[i], 1);
-            at += dx[i];
-        }
-        SetTextAlign(dc_, align);
-    }
+    const bool spaced = dx.size() >= text.size();
+    ExtTextOutW(dc_, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), rect, text.data(), huge ? 0 : UINT(text.size()),
+                spaced ? dx.data() : nullptr);
     SetBkMode(dc_, bk_mode);
-    if (clipped && saved) RestoreDC(dc_, saved);
 }
 
 bool EmfPlayer::text_record(uint32_t type, Bytes &r) {

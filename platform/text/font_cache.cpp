@@ -49,6 +49,7 @@ struct Cache {
     // strings in one font finds it without building a key.
     struct Last {
         LONG height = 0;
+        GlyphShape shape;
         bool bold = false, italic = false;
         char face[LF_FACESIZE] = {};
         SizedFont *font = nullptr;
@@ -130,7 +131,7 @@ SizedFont::~SizedFont() {
     if (impl_ && impl_->size) FT_Done_Size(impl_->size);
 }
 
-SizedFont *sized_font(const FaceChoice &choice, int height) {
+SizedFont *sized_font(const FaceChoice &choice, int height, const GlyphShape &shape) {
     FT_Face face = face_for(choice);
     if (!face) return nullptr;
     bool scalable = FT_IS_SCALABLE(face);
@@ -161,6 +162,7 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
     Cache &c = cache();
     std::string key = choice.file + "\n" + std::to_string(choice.index) + "\n" + std::to_string(ppem) +
                       (choice.synth_bold ? "b" : "") + (choice.synth_italic ? "i" : "");
+    if (!shape.plain()) key += "\n" + std::to_string(shape.stretch) + "@" + std::to_string(shape.angle);
     if (auto it = c.sized.find(key); it != c.sized.end()) return it->second.get();
     if (c.sized.size() >= kMaxSizedFonts) {
         c.forget_logical();
@@ -174,6 +176,7 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
     im.scalable = scalable;
     im.synth_bold = choice.synth_bold;
     im.synth_italic = choice.synth_italic;
+    f->shape_ = shape;
     if (FT_New_Size(face, &im.size) != 0) return nullptr;
     FT_Activate_Size(im.size);
     if (scalable) {
@@ -245,8 +248,10 @@ SizedFont *sized_font(const FaceChoice &choice, int height) {
 
 uint32_t SizedFont::glyph_index(uint32_t cp) {
     if (cp < 256 && byte_glyphs_[cp] != UINT32_MAX) return byte_glyphs_[cp];
-    uint32_t g = 0;
-    // Control characters (a tab among them) have no glyph of their own.
+    uint32_t g = kBlankGlyph;
+    // Control characters (a tab among them) have no glyph of their own: they
+    // take the missing glyph's room and show nothing, where a character the
+    // font lacks shows the missing glyph.
     if (cp >= 0x20 && !(cp >= 0x7F && cp < 0xA0)) {
         FT_Face face = impl_->face;
         if (impl_->symbol_map) {
@@ -255,8 +260,8 @@ uint32_t SizedFont::glyph_index(uint32_t cp) {
         } else {
             g = FT_Get_Char_Index(face, cp);
         }
+        if (g >= advances_.size()) g = 0;
     }
-    if (g >= advances_.size()) g = 0;
     if (cp < 256) byte_glyphs_[cp] = g;
     return g;
 }
@@ -270,9 +275,9 @@ int SizedFont::advance(uint32_t g) {
     a = 0;
     if (impl_->scalable) {
         if (FT_Load_Glyph(face, g, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0)
-            a = int((face->glyph->advance.x + 32) >> 6);
+            a = int(std::lround(double(face->glyph->advance.x) * shape_.stretch / 64));
     } else if (FT_Load_Glyph(face, g, FT_LOAD_DEFAULT) == 0) {
-        a = int((face->glyph->advance.x + 32) >> 6);
+        a = int(std::lround(double(face->glyph->advance.x) * shape_.stretch / 64));
     }
     a = std::max(0, a) + synth_bold_px_;
     return a;
@@ -282,7 +287,7 @@ int SizedFont::drawn_advance(uint32_t g) {
     if (g >= drawn_advances_.size()) g = 0;
     int32_t &a = drawn_advances_[g];
     if (a >= 0) return a;
-    if (!impl_->scalable || ppem_ > kMaxDrawnPpem || smooth_) return a = advance(g);
+    if (!impl_->scalable || ppem_ > kMaxDrawnPpem || smooth_ || !shape_.plain()) return a = advance(g);
     FT_Activate_Size(impl_->size);
     a = 0;
     if (FT_Load_Glyph(impl_->face, g, impl_->load_flags) == 0)
@@ -303,12 +308,19 @@ bool SizedFont::load(uint32_t g, bool for_outline) {
         FT_Outline_Transform(&slot->outline, &shear);
     }
     if (impl_->synth_bold) FT_Outline_EmboldenXY(&slot->outline, synth_bold_px_ * 64, synth_bold_px_ * 64);
+    if (!shape_.plain()) {
+        // Widened first, then turned about the pen position (y up here).
+        const double t = shape_.angle * 3.14159265358979323846 / 1800;
+        const double c = std::cos(t), s = std::sin(t), k = shape_.stretch;
+        auto fix = [](double v) { return FT_Fixed(std::lround(v * 65536)); };
+        FT_Matrix m{fix(c * k), fix(-s), fix(s * k), fix(c)};
+        FT_Outline_Transform(&slot->outline, &m);
+    }
     return true;
 }
 
 const Glyph *SizedFont::glyph(uint32_t g) {
-    // The missing glyph is drawn blank, as the original platform draws it.
-    if (g == 0 || g >= glyphs_.size()) return nullptr;
+    if (g >= glyphs_.size()) return nullptr;
     if (glyph_done_[g]) return glyphs_[g].get();
     if (ppem_ > kMaxDrawnPpem || !load(g, false)) {
         glyph_done_[g] = 1;
@@ -399,20 +411,27 @@ int cubic_fn(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void
 }  // namespace
 
 void SizedFont::outline(uint32_t g, std::vector<OutlineSegment> &out) {
-    if (g == 0 || g >= glyphs_.size() || !load(g, true)) return;
+    if (g >= glyphs_.size() || !load(g, true)) return;
     FT_Outline_Funcs funcs{move_fn, line_fn, conic_fn, cubic_fn, 0, 0};
     Decomposer d{&out};
     FT_Outline_Decompose(&impl_->face->glyph->outline, &funcs, &d);
     d.close();
 }
 
-SizedFont *realize(const LOGFONTA &lf) {
+SizedFont *realize(const LOGFONTA &lf, double stretch) {
     Cache &c = cache();
     size_t name_len = strnlen(lf.lfFaceName, LF_FACESIZE);
     bool bold = lf.lfWeight >= 600;
     bool italic = lf.lfItalic != 0;
+    GlyphShape shape;
+    // Stretches a thousandth apart look the same; keeping them apart would
+    // only fill the cache.
+    if (stretch > 0 && std::isfinite(stretch) && std::fabs(stretch - 1) >= 0.001)
+        shape.stretch = std::clamp(std::round(stretch * 1000) / 1000, 0.01, 100.0);
+    shape.angle = int(((long long)lf.lfEscapement % 3600 + 3600) % 3600);
     Cache::Last &last = c.last;
     if (last.font && last.height == lf.lfHeight && last.bold == bold && last.italic == italic &&
+        last.shape.stretch == shape.stretch && last.shape.angle == shape.angle &&
         std::strncmp(last.face, lf.lfFaceName, LF_FACESIZE) == 0)
         return last.font;
     std::string key(lf.lfFaceName, name_len);
@@ -420,8 +439,10 @@ SizedFont *realize(const LOGFONTA &lf) {
     key += std::to_string(lf.lfHeight);
     key += bold ? 'b' : 'r';
     key += italic ? 'i' : 'u';
+    if (!shape.plain()) key += std::to_string(shape.stretch) + "@" + std::to_string(shape.angle);
     auto remember = [&](SizedFont *f) {
         last.height = lf.lfHeight;
+        last.shape = shape;
         last.bold = bold;
         last.italic = italic;
         std::memset(last.face, 0, sizeof last.face);
@@ -432,7 +453,7 @@ SizedFont *realize(const LOGFONTA &lf) {
     if (auto it = c.logical.find(key); it != c.logical.end()) return remember(it->second);
     const FaceChoice &choice = choose_face(ansi_to_utf8(lf.lfFaceName, int(name_len)), bold, italic);
     if (!choice.ok) return nullptr;
-    SizedFont *f = sized_font(choice, lf.lfHeight);
+    SizedFont *f = sized_font(choice, lf.lfHeight, shape);
     if (!f) return nullptr;
     c.logical.emplace(std::move(key), f);
     return remember(f);

@@ -51,9 +51,19 @@ struct OutlineSegment {
     double x[3], y[3];
 };
 
+// How a font's glyphs are set on the device beyond their size: widened
+// (a stretch of 1 is the font's own width) and turned counter-clockwise by
+// the escapement, in tenths of a degree (0 to 3599).
+struct GlyphShape {
+    double stretch = 1;
+    int angle = 0;
+    bool plain() const { return stretch == 1 && angle == 0; }
+};
+
 class SizedFont {
 public:
     ~SizedFont();
+    const GlyphShape &shape() const { return shape_; }
     int ppem() const { return ppem_; }
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
@@ -71,8 +81,10 @@ public:
     int strikeout_offset() const { return strikeout_offset_; }
     int strikeout_size() const { return strikeout_size_; }
 
-    // Glyph index for a character; 0 (the missing glyph) for control
-    // characters and characters the font lacks.
+    // Glyph index for a character: 0 (the missing glyph) for characters the
+    // font lacks, kBlankGlyph for control characters, which have the missing
+    // glyph's advance and draw nothing.
+    static constexpr uint32_t kBlankGlyph = 0xFFFFFFFEu;
     uint32_t glyph_index(uint32_t cp);
     int advance(uint32_t glyph);
     // The measured advance of the character a byte below 0x80 stands for.
@@ -81,7 +93,9 @@ public:
         return a >= 0 ? a : (ascii_advances_[b & 0x7F] = advance(glyph_index(b & 0x7F)));
     }
     // The advance the glyph is drawn with: its hinted advance, which may
-    // differ from advance() by a pixel (see the top of this file).
+    // differ from advance() by a pixel (see the top of this file); a
+    // shaped font draws at its measured advances. Advances lie along the
+    // baseline, widened by the stretch.
     int drawn_advance(uint32_t glyph);
     // Null when the glyph has nothing to draw. A mask too large to keep is
     // made afresh each time and lives until the next call.
@@ -89,7 +103,7 @@ public:
     void outline(uint32_t glyph, std::vector<OutlineSegment> &out);
 
 private:
-    friend SizedFont *sized_font(const FaceChoice &, int);
+    friend SizedFont *sized_font(const FaceChoice &, int, const GlyphShape &);
     SizedFont() = default;
     bool load(uint32_t glyph, bool for_outline);
 
@@ -100,6 +114,7 @@ private:
     bool italic_ = false, fixed_pitch_ = false, smooth_ = true;
     int underline_offset_ = 0, underline_size_ = 1, strikeout_offset_ = 0, strikeout_size_ = 1;
     int synth_bold_px_ = 0;
+    GlyphShape shape_;
     uint32_t byte_glyphs_[256];
     int32_t ascii_advances_[128];
     std::vector<int32_t> advances_;  // -1 while unknown
@@ -109,8 +124,10 @@ private:
     std::unique_ptr<Glyph> scratch_;
 };
 
-// The font a logical font selects, or null when no font can be had.
-SizedFont *realize(const LOGFONTA &lf);
+// The font a logical font selects, or null when no font can be had; its
+// escapement turns the glyphs, and `stretch` widens them (a device that
+// stretches one axis more than the other).
+SizedFont *realize(const LOGFONTA &lf, double stretch = 1);
 // Lets every font and glyph go (the mapper calls it when fonts are reloaded);
 // with `library` FreeType itself too (at exit).
 void drop_font_cache(bool library = false);

@@ -135,33 +135,57 @@ void outlines_to_path(gdi::DeviceContext &d, SizedFont &f, const std::vector<Pla
 
 #if VXP_TEST_CONTROLS
 // The device box a line's cells and glyphs cover, for the text probe.
+template <class Origin>
 void note_hidden_line(gdi::DeviceContext &d, SizedFont &f, const std::vector<Placed> &line, long long x,
-                      long long y, long long width) {
+                      long long y, long long width, const Origin &origin) {
     long long l = x, t = y, r = x + width, b = y + f.height();
-    const long long base = y + f.ascent();
+    if (f.shape().angle != 0) l = r = x, t = b = y + f.ascent();
     for (const Placed &pl : line) {
+        long long ox, oy;
+        origin(pl, ox, oy);
+        l = std::min(l, ox), t = std::min(t, oy), r = std::max(r, ox + 1), b = std::max(b, oy + 1);
         const Glyph *g = f.glyph(pl.glyph);
         if (!g || g->width <= 0 || g->height <= 0) continue;
-        const long long gx = x + pl.x + g->left, gy = base - g->top;
+        const long long gx = ox + g->left, gy = oy - g->top;
         l = std::min(l, gx), t = std::min(t, gy);
         r = std::max(r, gx + g->width), b = std::max(b, gy + g->height);
     }
     trace::note_text({d.text_color, l, t, r, b});
 }
 #else
+template <class Origin>
 void note_hidden_line(gdi::DeviceContext &, SizedFont &, const std::vector<Placed> &, long long, long long,
-                      long long) {}
+                      long long, const Origin &) {}
 #endif
-
 }  // namespace
 }  // namespace vxp::text
 
 namespace vxp::text {
-BOOL draw_line(gdi::DeviceContext &d, int x, int y, const uint32_t *codes, size_t ncodes);
+BOOL draw_line(gdi::DeviceContext &d, int x, int y, const uint32_t *codes, size_t ncodes, const int32_t *dx);
 }
 
 using namespace vxp;
 using namespace vxp::text;
+
+namespace {
+
+void utf16_codes(const uint16_t *text, int count, const INT *dx, std::vector<uint32_t> &cps,
+                 std::vector<int32_t> &steps) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t c = text[i];
+        int32_t step = dx ? dx[i] : 0;
+        // Surrogate pairs join; a lone half stands for itself.
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            if (dx) step = int32_t(std::clamp<int64_t>(int64_t(step) + dx[i + 1], INT32_MIN, INT32_MAX));
+            ++i;
+        }
+        cps.push_back(c);
+        if (dx) steps.push_back(step);
+    }
+}
+
+}  // namespace
 
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     VXP_TRACE("TextOutA", dc, x, y, count);
@@ -171,7 +195,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     thread_local std::vector<uint32_t> cps;
     cps.clear();
     decode_ansi(text, count, cps);
-    return vxp::text::draw_line(*d, x, y, cps.data(), cps.size());
+    return vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), nullptr);
 }
 
 BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
@@ -180,52 +204,129 @@ BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
     if (!d || count < 0 || (count > 0 && !text)) return FALSE;
     if (count == 0) return TRUE;
     thread_local std::vector<uint32_t> cps;
+    thread_local std::vector<int32_t> steps;
     cps.clear();
-    for (int i = 0; i < count; ++i) {
-        uint32_t c = text[i];
-        // Surrogate pairs join; a lone half stands for itself.
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        cps.push_back(c);
+    steps.clear();
+    utf16_codes(text, count, nullptr, cps, steps);
+    return vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), nullptr);
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
+                 const INT *dx) {
+    VXP_TRACE("ExtTextOutW", dc, x, y, options, count);
+    gdi::DeviceContext *d = gdi::dc_of(dc);
+    if (!d || count > INT32_MAX || (count > 0 && !text)) return FALSE;
+    const bool clipped = rect && (options & ETO_CLIPPED);
+    int saved = 0;
+    if (clipped) {
+        saved = SaveDC(dc);
+        IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
     }
-    return vxp::text::draw_line(*d, x, y, cps.data(), cps.size());
+    if (rect && (options & ETO_OPAQUE)) {
+        // The box in the background colour, right and bottom edges left out.
+        double ax, ay, bx, by;
+        d->xf.to_device_f(rect->left, rect->top, ax, ay);
+        d->xf.to_device_f(rect->right, rect->bottom, bx, by);
+        auto r = [](double v) { return (long long)std::llround(std::clamp(v, -1e12, 1e12)); };
+        draw::Target t(*d);
+        if (t.drawable())
+            fill_box(t, r(std::min(ax, bx)), r(std::min(ay, by)), r(std::max(ax, bx)), r(std::max(ay, by)),
+                     d->bk_color);
+    }
+    BOOL ok = TRUE;
+    if (count > 0) {
+        thread_local std::vector<uint32_t> cps;
+        thread_local std::vector<int32_t> steps;
+        cps.clear();
+        steps.clear();
+        utf16_codes(text, int(count), dx, cps, steps);
+        ok = vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), dx ? steps.data() : nullptr);
+    }
+    if (clipped && saved) RestoreDC(dc, saved);
+    return ok;
 }
 
 namespace vxp::text {
 
-BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size_t ncodes) {
+BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size_t ncodes, const int32_t *dx) {
     gdi::DeviceContext *d = &dd;
     LOGFONTA lf = selected_logfont(*d);
+    const UINT align = d->text_align;
+    if (align & TA_UPDATECP) x = d->position.x, y = d->position.y;
+    // Where the line starts on the device, and how a logical step along x
+    // (the spacing array's) measures there.
+    double rx = x, ry = y, step_scale = 1, stretch = 1;
     if (!d->xf.identity) {
+        d->xf.to_device_f(x, y, rx, ry);
         // The font's height is logical: the mapped height picks the size.
-        POINT at = d->xf.to_device(POINT{x, y});
-        x = at.x, y = at.y;
         double h = d->xf.scale_height(double(lf.lfHeight));
         if (!(h == h)) h = 0;
         // A height that maps to nothing is 0, the default size.
         lf.lfHeight = LONG(std::clamp(std::round(h), -1e6, 1e6));
+        step_scale = d->xf.scale_length(1);
+        // The mapping mode sizes glyphs by its height alone; a world or
+        // player transform that stretches one axis more widens them.
+        const gdi::Matrix &w = d->xf.graphics_mode == GM_ADVANCED ? d->xf.world : gdi::Matrix{};
+        const gdi::Matrix m = w.then(d->xf.base);
+        const double sx = std::hypot(m.m11, m.m12), sy = std::hypot(m.m21, m.m22);
+        if (sx > 0 && sy > 0 && std::isfinite(sx / sy)) stretch = sx / sy;
     }
-    SizedFont *f = realize(lf);
+    SizedFont *f = realize(lf, stretch);
     if (!f) return FALSE;
 
-    // Lay the line out.
+    // Lay the line out along its baseline.
     thread_local std::vector<Placed> line;
     line.clear();
+    // A symbol font's characters sit at U+F020..U+F0FF; where the chosen
+    // font has no symbol map they find nothing and show the missing glyph.
+    const bool symbols = lf.lfCharSet == SYMBOL_CHARSET;
     long long pen = 0, width = 0;
+    double at = 0;
     for (size_t ci = 0; ci < ncodes; ++ci) {
-        const uint32_t cp = codes[ci];
+        const uint32_t cp = symbols && codes[ci] < 0x100 ? 0xF000 | codes[ci] : codes[ci];
         uint32_t g = f->glyph_index(cp);
-        line.push_back({g, int(std::min<long long>(pen, INT32_MAX))});
-        pen += f->drawn_advance(g);
-        width += f->advance(g);
+        line.push_back({g, int(std::clamp<long long>(pen, INT32_MIN, INT32_MAX))});
+        if (dx) {
+            // The spacing array decides each step, not the font.
+            at += double(dx[ci]) * step_scale;
+            pen = (long long)std::llround(std::clamp(at, -1e15, 1e15));
+            width = pen;
+        } else {
+            pen += f->drawn_advance(g);
+            width += f->advance(g);
+        }
     }
 
+    // The baseline's direction and the way down from it, by the escapement.
+    const int angle = f->shape().angle;
+    const double turn = angle * 3.14159265358979323846 / 1800;
+    const double ux = angle ? std::cos(turn) : 1, uy = angle ? -std::sin(turn) : 0;
+    const double vx = -uy, vy = ux;
     // The reference point's place on the line, by the text alignment.
-    const UINT align = d->text_align;
-    if ((align & TA_CENTER) == TA_CENTER) x = int(std::clamp<long long>(x - width / 2, INT32_MIN, INT32_MAX));
-    else if (align & TA_RIGHT) x = int(std::clamp<long long>(x - width, INT32_MIN, INT32_MAX));
-    if ((align & TA_BASELINE) == TA_BASELINE) y = int(std::clamp<long long>((long long)y - f->ascent(), INT32_MIN, INT32_MAX));
-    else if (align & TA_BOTTOM) y = int(std::clamp<long long>((long long)y - f->height(), INT32_MIN, INT32_MAX));
+    long long along = 0, down = f->ascent();
+    if ((align & TA_CENTER) == TA_CENTER) along = -(width / 2);
+    else if (align & TA_RIGHT) along = -width;
+    if ((align & TA_BASELINE) == TA_BASELINE) down = 0;
+    else if (align & TA_BOTTOM) down = -f->descent();
+    const double bx = rx + ux * double(along) + vx * double(down), by = ry + uy * double(along) + vy * double(down);
+
+    if (align & TA_UPDATECP) {
+        // The current position moves to the far end of the line (to its
+        // start for right-aligned text), in logical units.
+        const double step = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -double(width) : double(width);
+        double px = rx + ux * step, py = ry + uy * step;
+        gdi::Matrix inv;
+        if (!d->xf.identity && d->xf.full.invert(inv)) {
+            const double lx = px * inv.m11 + py * inv.m21 + inv.dx, ly = px * inv.m12 + py * inv.m22 + inv.dy;
+            px = lx, py = ly;
+        }
+        d->position = POINT{gdi::round_to_long(px), gdi::round_to_long(py)};
+    }
+
+    auto clampi = [](double v) { return int(std::clamp<double>(std::floor(v + 0.5), INT32_MIN, INT32_MAX)); };
+    // The top-left corner of an unturned line's first cell.
+    x = clampi(bx);
+    y = int(std::clamp<long long>((long long)clampi(by) - f->ascent(), INT32_MIN, INT32_MAX));
 
     if (d->path.open()) {
         outlines_to_path(*d, *f, line, x, y, width, lf);
@@ -236,10 +337,20 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
     if (!t.drawable()) return TRUE;
     raster::Surface &s = t.surface();
     long long base = (long long)y + f->ascent();
-    if (d->bk_mode == OPAQUE) fill_box(t, x, y, x + width, (long long)y + f->height(), d->bk_color);
+    if (d->bk_mode == OPAQUE && angle == 0) fill_box(t, x, y, x + width, (long long)y + f->height(), d->bk_color);
+
+    // Each glyph's pen position on the device.
+    auto origin = [&](const Placed &pl, long long &ox, long long &oy) {
+        if (angle == 0) {
+            ox = (long long)x + pl.x, oy = base;
+            return;
+        }
+        ox = (long long)std::llround(std::clamp(bx + ux * pl.x, -1e15, 1e15));
+        oy = (long long)std::llround(std::clamp(by + uy * pl.x, -1e15, 1e15));
+    };
 
     if (trace::glyphs_hidden()) {
-        note_hidden_line(*d, *f, line, x, y, width);
+        note_hidden_line(*d, *f, line, x, y, width, origin);
         return TRUE;
     }
     MaskBlender blender(s, d->text_color);
@@ -248,13 +359,14 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
         // glyph that far off the surface is not rendered at all: a huge font
         // mostly off the canvas costs nothing.
         const long long reach = std::max<long long>(f->height(), 1) * 2;
-        if ((long long)y + reach < 0 || (long long)y - reach > s.height()) return;
         for (const Placed &pl : line) {
-            const long long px = (long long)x + pl.x;
+            long long px, py;
+            origin(pl, px, py);
+            if (py + reach < 0 || py - reach > s.height()) continue;
             if (px + reach < 0 || px - reach > s.width()) continue;
             const Glyph *g = f->glyph(pl.glyph);
             if (!g) continue;
-            long long gx = (long long)x + pl.x + g->left, gy = base - g->top;
+            long long gx = px + g->left, gy = py - g->top;
             if (gx >= s.width() || gy >= s.height() || gx + g->width <= 0 || gy + g->height <= 0) continue;
             int x0 = int(std::max<long long>(gx, 0)), x1 = int(std::min<long long>(gx + g->width, s.width()));
             int y0 = int(std::max<long long>(gy, 0)), y1 = int(std::min<long long>(gy + g->height, s.height()));
@@ -262,6 +374,7 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
             for (int row = y0; row < y1; ++row) sink.span(row, x0, x1);
         }
     });
+    if (angle != 0) return TRUE;  // turned lines draw no underline or strike-out bar
     if (lf.lfUnderline) {
         long long top = base + f->underline_offset();
         fill_box(t, x, top, x + width, top + f->underline_size(), d->text_color);

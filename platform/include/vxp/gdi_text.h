@@ -22,6 +22,7 @@ constexpr int FW_BOLD = 700;
 constexpr int FW_HEAVY = 900;
 
 constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE SYMBOL_CHARSET = 2;
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
@@ -119,6 +120,17 @@ UINT GetTextAlign(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
 // Text of UTF-16 code units, drawn as TextOutA draws.
 BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count);
+constexpr UINT ETO_OPAQUE = 0x2;
+constexpr UINT ETO_CLIPPED = 0x4;
+// TextOutW with a box: ETO_OPAQUE fills it with the background colour first
+// (right and bottom edges left out), ETO_CLIPPED keeps the text inside it.
+// With `dx` each character's step to the next is that logical width along
+// the baseline (a surrogate pair takes the sum of its two), and the line is
+// as long as their sum. The font's escapement turns the line
+// counter-clockwise about its reference point; with TA_UPDATECP the line
+// starts at the current position, which moves to its end.
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
+                 const INT *dx);
 
 // With a null family: one callback per installed family. Families come in
 // the order of fontconfig's font set (the order in which it found the font
