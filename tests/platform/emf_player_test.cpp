@@ -321,6 +321,43 @@ TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
     DeleteEnhMetaFile(m);
 }
 
+// A STRETCHDIBITS record of a 10 x 10, 32-bit, bottom-up DIB whose pixel in
+// storage row r and column c has red 16 r and green 16 c, onto (x, y, cx, cy).
+std::vector<int32_t> stretch_dibits_record(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    std::vector<int32_t> v = {81, 80 + 40 + 400, 0, 0, -1, -1, x, y, 0, 0, 10, 10, 80, 40, 120, 400,
+                              DIB_RGB_COLORS, int32_t(SRCCOPY), cx, cy, 40, 10, 10, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) v.push_back((r * 16) << 16 | (c * 16) << 8);
+    return v;
+}
+
+TEST_F(EmfPlayer, ShrunkenBitmapsKeepTheLastSourcePixelOfEachBlockInStorageOrder) {
+    struct Case {
+        const char *what;
+        int32_t cx, cy;
+        int x, y;      // a destination pixel, from the record's corner
+        int row, col;  // the storage row and column it shows
+    } cases[] = {
+        {"ten columns onto two: the fifth", 2, 1, 0, 0, 9, 4},
+        {"ten columns onto two: the tenth", 2, 1, 1, 0, 9, 9},
+        {"ten rows onto one: the last stored, the top one", 1, 1, 0, 0, 9, 9},
+        {"ten rows onto two: the bottom pixel", 1, 2, 0, 1, 4, 9},
+        {"not shrunk: one to one", 10, 10, 3, 2, 7, 3},
+        {"enlarged: the pixel under the centre", 20, 20, 7, 0, 9, 3},
+    };
+    for (const Case &c : cases) {
+        Emf e;
+        e.raw(as_bytes(stretch_dibits_record(30, 30, c.cx, c.cy)));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_10.emf");
+        ASSERT_NE(m, 0u) << c.what;
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 30 + c.x, 30 + c.y), RGB(c.row * 16, c.col * 16, 0)) << c.what;
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
