@@ -151,6 +151,13 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             int kind = int(style & PS_STYLE_MASK);
             if (kind > PS_INSIDEFRAME) kind = PS_SOLID;  // user styles and alternate dots
             if (brush_style == BS_NULL) kind = PS_NULL;
+            if (brush_style != BS_SOLID && brush_style != BS_NULL) {
+                // Pens of hatched or pattern brushes are not made: the slot
+                // stays empty and selecting it keeps the pen in use, as the
+                // reference pictures draw such lines with the pen before.
+                put(ih, 0);
+                return true;
+            }
             HPEN pen = CreatePen(kind, geometric ? int(std::min<uint32_t>(width, 1u << 20)) : 1, color);
             if (gdi::Pen *p = gdi::get<gdi::Pen>(pen)) p->cosmetic = !geometric;
             put(ih, pen);
