@@ -387,8 +387,8 @@ TEST_F(EmfPlayer, BlitsWithoutABitmapMixTheBrushIntoTheBoxAsAMixModeWould) {
     }
 }
 
-TEST_F(EmfPlayer, PensOfHatchedOrPatternBrushesLeaveThePenBeforeInUse) {
-    for (int32_t brush_style : {BS_HATCHED, BS_PATTERN, 6 /* BS_DIBPATTERNPT */}) {
+TEST_F(EmfPlayer, ExtendedPensAreNotMadeSoThePenBeforeStaysInUse) {
+    for (int32_t brush_style : {BS_SOLID, BS_HATCHED, BS_PATTERN, 6 /* BS_DIBPATTERNPT */}) {
         Emf e;
         e.rec(38, {2, PS_SOLID, 1, 0, 0x0000FF})  // a red cosmetic pen in slot 2
             .rec(37, {2})
