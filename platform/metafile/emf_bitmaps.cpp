@@ -18,25 +18,40 @@
 namespace vxp::metafile {
 namespace {
 
-// Writes the stretched picture's pixels for each span of the destination.
+// The source pixel for the j-th destination pixel of `dst`, both counted
+// from the end where the DIB's storage begins (its bottom row for a
+// bottom-up DIB). Shrinking keeps the last source pixel of each block, as
+// the platform's pictures show (ten pixels onto two keep the fifth and the
+// tenth); enlarging takes the pixel under the destination pixel's centre.
+int source_index(int j, int dst, int src) {
+    const int64_t k = src >= dst ? (int64_t(j) + 1) * src / dst - 1 : (2 * int64_t(j) + 1) * src / (2 * int64_t(dst));
+    return int(std::clamp<int64_t>(k, 0, src - 1));
+}
+
+// Writes the stretched picture's pixels for each span of the destination
+// box [x0, x1) x [y0, y1), before clipping to the surface.
 class StretchSink final : public raster::SpanSink {
 public:
-    StretchSink(raster::Surface &dst, const codecs::Image &img, int sx0, int sy0, double sx, double sy,
-                double ox, double oy, int src_w, int src_h, bool flip_x, bool flip_y)
-        : dst_(dst), img_(img), sx0_(sx0), sy0_(sy0), sx_(sx), sy_(sy), ox_(ox), oy_(oy), w_(src_w), h_(src_h),
-          flip_x_(flip_x), flip_y_(flip_y) {}
+    struct Layout {
+        int sx0, sy0;         // the source box's corner, in top-down rows
+        int src_w, src_h;     // its size
+        int x0, y0, x1, y1;   // the destination box
+        bool from_right;      // storage column 0 lands at the right
+        bool from_bottom;     // storage row 0 lands at the bottom
+        bool bottom_up;       // storage rows run bottom up
+    };
+    StretchSink(raster::Surface &dst, const codecs::Image &img, const Layout &l) : dst_(dst), img_(img), l_(l) {}
     void span(int y, int x0, int x1) override {
-        int v = int(std::clamp(std::floor((y + 0.5 - oy_) * sy_), 0.0, double(h_ - 1)));
-        if (flip_y_) v = h_ - 1 - v;
-        v += sy0_;
+        const int j = l_.from_bottom ? l_.y1 - 1 - y : y - l_.y0;
+        const int s = source_index(j, l_.y1 - l_.y0, l_.src_h);
+        const int v = l_.sy0 + (l_.bottom_up ? l_.src_h - 1 - s : s);
         if (v < 0 || v >= img_.height) return;
         const uint32_t *src = img_.row(v);
         uint32_t *out = dst_.row(y);
         const raster::PixelFormat &f = dst_.format();
         for (int x = x0; x < x1; ++x) {
-            int u = int(std::clamp(std::floor((x + 0.5 - ox_) * sx_), 0.0, double(w_ - 1)));
-            if (flip_x_) u = w_ - 1 - u;
-            u += sx0_;
+            const int i = l_.from_right ? l_.x1 - 1 - x : x - l_.x0;
+            const int u = l_.sx0 + source_index(i, l_.x1 - l_.x0, l_.src_w);
             if (u < 0 || u >= img_.width) continue;
             const uint32_t p = src[u];
             out[x] = f.from_color(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
@@ -46,10 +61,7 @@ public:
 private:
     raster::Surface &dst_;
     const codecs::Image &img_;
-    int sx0_, sy0_;
-    double sx_, sy_, ox_, oy_;
-    int w_, h_;
-    bool flip_x_, flip_y_;
+    Layout l_;
 };
 
 bool copies_source(uint32_t rop) {
@@ -100,8 +112,13 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, 
     if (x0 >= x1 || y0 >= y1) return;
     // A negative extent mirrors: the source runs the other way.
     const bool flip_x = (bx < ax), flip_y = (by < ay);
-    const double scale_x = double(cxs) / (r - l), scale_y = double(cys) / (b - t);
-    StretchSink sink(s, img, int(xs), int(sy0), scale_x, scale_y, l, t, cxs, cys, flip_x, flip_y);
+    // Boxes beyond half a billion pixels are left out, which keeps the sums of
+    // the source picking inside 64 bits.
+    constexpr double kFar = 1 << 29;
+    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > kFar) return;
+    StretchSink::Layout layout{int(xs), int(sy0), cxs, cys, int(l), int(t), int(r), int(b),
+                               flip_x, top_down == flip_y, !top_down};
+    StretchSink sink(s, img, layout);
     target.paint(sink, [&](raster::SpanSink &out) {
         for (int row = y0; row < y1; ++row) out.span(row, x0, x1);
     });

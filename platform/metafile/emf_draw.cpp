@@ -196,13 +196,36 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
     }
 }
 
+namespace {
+
+// The mix mode that does what a raster operation without a source does to
+// the brush and the destination, or 0 when the operation reads a source.
+// The operation's index byte has bit P * 4 + S * 2 + D for each input; a
+// mix mode's code (mode - 1) has bit P * 2 + D.
+int mix_of_operation(uint32_t rop) {
+    const uint32_t index = (rop >> 16) & 0xFF;
+    int code = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int dst = 0; dst < 2; ++dst) {
+            const uint32_t without = (index >> (p * 4 + dst)) & 1, with = (index >> (p * 4 + 2 + dst)) & 1;
+            if (without != with) return 0;
+            code |= int(without) << (p * 2 + dst);
+        }
+    return code + 1;
+}
+
+}  // namespace
+
 void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop) {
-    // Without a source bitmap the operation paints the brush (or black, or
-    // white) over the destination box.
-    HGDIOBJ brush = rop == 0x00000042 ? GetStockObject(BLACK_BRUSH)
-                    : rop == 0x00FF0062 ? GetStockObject(WHITE_BRUSH)
-                    : rop == 0x00F00021 ? GetCurrentObject(dc_, OBJ_BRUSH)
-                                        : 0;
+    // Without a source bitmap the operation mixes the brush into the
+    // destination box as a mix mode would.
+    const int mix = mix_of_operation(rop);
+    if (mix == 0) return;
+    // Operations that ignore the brush (black, white, invert) paint even
+    // where the context holds a null brush.
+    const int code = mix - 1;
+    const bool reads_brush = (code & 3) != ((code >> 2) & 3);
+    HGDIOBJ brush = reads_brush ? GetCurrentObject(dc_, OBJ_BRUSH) : GetStockObject(BLACK_BRUSH);
     if (!brush) return;
     const POINT corners[4] = {{x, y}, {LONG(int64_t(x) + cx), y}, {LONG(int64_t(x) + cx), LONG(int64_t(y) + cy)},
                               {x, LONG(int64_t(y) + cy)}};
@@ -218,7 +241,10 @@ void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32
     }
     shape.close_figure();
     shape.end();
+    const int rop2 = d_.rop2;
+    d_.rop2 = mix;
     draw::fill_and_stroke(d_, shape, true, false);
+    d_.rop2 = rop2;
     SelectObject(dc_, old_brush);
 }
 

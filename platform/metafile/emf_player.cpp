@@ -143,17 +143,14 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::EXTCREATEPEN: {
-            uint32_t ih = r.u32(8);
-            uint32_t style = r.u32(28), width = r.u32(32), brush_style = r.u32(36);
-            COLORREF color = r.u32(40);
-            if (r.bad()) return false;
-            const bool geometric = (style & 0x000F0000u) == 0x00010000u;
-            int kind = int(style & PS_STYLE_MASK);
-            if (kind > PS_INSIDEFRAME) kind = PS_SOLID;  // user styles and alternate dots
-            if (brush_style == BS_NULL) kind = PS_NULL;
-            HPEN pen = CreatePen(kind, geometric ? int(std::min<uint32_t>(width, 1u << 20)) : 1, color);
-            if (gdi::Pen *p = gdi::get<gdi::Pen>(pen)) p->cosmetic = !geometric;
-            put(ih, pen);
+            // Extended pens are not made, whatever their style, width or
+            // brush: the slot stays empty and selecting it keeps the pen in
+            // use. The reference pictures draw every line of such a pen with
+            // the pen selected before it (coloured, wide, hatched, pattern
+            // and user-styled pens alike).
+            const uint32_t ih = r.u32(8);
+            if (!r.need(0, 44)) return false;
+            put(ih, 0);
             return true;
         }
         case emr::CREATEBRUSHINDIRECT: {

@@ -321,6 +321,92 @@ TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
     DeleteEnhMetaFile(m);
 }
 
+// A STRETCHDIBITS record of a 10 x 10, 32-bit, bottom-up DIB whose pixel in
+// storage row r and column c has red 16 r and green 16 c, onto (x, y, cx, cy).
+std::vector<int32_t> stretch_dibits_record(int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    std::vector<int32_t> v = {81, 80 + 40 + 400, 0, 0, -1, -1, x, y, 0, 0, 10, 10, 80, 40, 120, 400,
+                              DIB_RGB_COLORS, int32_t(SRCCOPY), cx, cy, 40, 10, 10, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) v.push_back((r * 16) << 16 | (c * 16) << 8);
+    return v;
+}
+
+TEST_F(EmfPlayer, ShrunkenBitmapsKeepTheLastSourcePixelOfEachBlockInStorageOrder) {
+    struct Case {
+        const char *what;
+        int32_t cx, cy;
+        int x, y;      // a destination pixel, from the record's corner
+        int row, col;  // the storage row and column it shows
+    } cases[] = {
+        {"ten columns onto two: the fifth", 2, 1, 0, 0, 9, 4},
+        {"ten columns onto two: the tenth", 2, 1, 1, 0, 9, 9},
+        {"ten rows onto one: the last stored, the top one", 1, 1, 0, 0, 9, 9},
+        {"ten rows onto two: the bottom pixel", 1, 2, 0, 1, 4, 9},
+        {"not shrunk: one to one", 10, 10, 3, 2, 7, 3},
+        {"enlarged: the pixel under the centre", 20, 20, 7, 0, 9, 3},
+    };
+    for (const Case &c : cases) {
+        Emf e;
+        e.raw(as_bytes(stretch_dibits_record(30, 30, c.cx, c.cy)));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_10.emf");
+        ASSERT_NE(m, 0u) << c.what;
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 30 + c.x, 30 + c.y), RGB(c.row * 16, c.col * 16, 0)) << c.what;
+        DeleteEnhMetaFile(m);
+    }
+}
+
+TEST_F(EmfPlayer, BlitsWithoutABitmapMixTheBrushIntoTheBoxAsAMixModeWould) {
+    struct Case {
+        const char *what;
+        uint32_t rop;
+        int32_t brush;        // a stock brush
+        COLORREF want;        // over the blue surface
+    } cases[] = {
+        {"DSTINVERT inverts", 0x00550009, kStock | NULL_BRUSH, 0x00FFFF},
+        {"BLACKNESS paints black with a null brush", 0x00000042, kStock | NULL_BRUSH, 0x000000},
+        {"WHITENESS", 0x00FF0062, kStock | BLACK_BRUSH, 0xFFFFFF},
+        {"PATCOPY paints the brush", 0x00F00021, kStock | BLACK_BRUSH, 0x000000},
+        {"PATINVERT mixes the brush by exclusive or", 0x005A0049, kStock | WHITE_BRUSH, 0x00FFFF},
+        {"SRCCOPY needs the bitmap it lacks", 0x00CC0020, kStock | BLACK_BRUSH, 0xFF0000},
+    };
+    for (const Case &c : cases) {
+        Emf e;
+        e.rec(37, {c.brush}).rec(76, {0, 0, -1, -1, 20, 20, 10, 10, int32_t(c.rop), 0, 0, 0x3F800000, 0, 0,
+                                     0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0});
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_11.emf");
+        ASSERT_NE(m, 0u) << c.what;
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 25, 25), c.want) << c.what;
+        EXPECT_EQ(GetPixel(s.dc, 30, 30), 0xFF0000u) << c.what << ": right and bottom stay outside";
+        DeleteEnhMetaFile(m);
+    }
+}
+
+TEST_F(EmfPlayer, ExtendedPensAreNotMadeSoThePenBeforeStaysInUse) {
+    for (int32_t brush_style : {BS_SOLID, BS_HATCHED, BS_PATTERN, 6 /* BS_DIBPATTERNPT */}) {
+        Emf e;
+        e.rec(38, {2, PS_SOLID, 1, 0, 0x0000FF})  // a red cosmetic pen in slot 2
+            .rec(37, {2})
+            .rec(95, {1, 0, 0, 0, 0, 0x00010000 /* geometric */, 5, brush_style, 0x00FF00, HS_CROSS, 0})
+            .rec(37, {1})
+            .rec(27, {10, 50})  // MoveToEx, LineTo
+            .rec(54, {90, 50});
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_12.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 40, 50), 0x0000FFu) << brush_style;
+        EXPECT_EQ(GetPixel(s.dc, 40, 52), 0xFF0000u) << brush_style << ": one pixel wide";
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
