@@ -228,14 +228,14 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
     }
 }
 
-void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop) {
+bool EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop) {
     // Without a source bitmap the operation paints the brush (or black, or
     // white) over the destination box.
     HGDIOBJ brush = rop == 0x00000042 ? GetStockObject(BLACK_BRUSH)
                     : rop == 0x00FF0062 ? GetStockObject(WHITE_BRUSH)
                     : rop == 0x00F00021 ? GetCurrentObject(dc_, OBJ_BRUSH)
                                         : 0;
-    if (!brush) return;
+    if (!brush) return false;
     const POINT corners[4] = {{x, y}, {LONG(int64_t(x) + cx), y}, {LONG(int64_t(x) + cx), LONG(int64_t(y) + cy)},
                               {x, LONG(int64_t(y) + cy)}};
     HGDIOBJ old_brush = SelectObject(dc_, brush);
@@ -252,6 +252,7 @@ void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32
     shape.end();
     draw::fill_and_stroke(d_, shape, true, false);
     SelectObject(dc_, old_brush);
+    return true;
 }
 
 }  // namespace vxp::metafile
