@@ -20,7 +20,7 @@ namespace {
 bool read_entries(Bytes &r, size_t off, uint32_t count, std::vector<PALETTEENTRY> &out) {
     if (count > gdi::kMaxPaletteEntries || !r.need(off, size_t(count) * 4)) return false;
     out.resize(count);
-    std::memcpy(out.data(), r.at(off), size_t(count) * 4);
+    if (count > 0) std::memcpy(out.data(), r.at(off), size_t(count) * 4);
     return true;
 }
 

@@ -203,7 +203,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0201:
         case 0x0209: {  // SETBKCOLOR, SETTEXTCOLOR
             if (!need(2)) return false;
-            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6) & 0xFFFFFF)});
+            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6))});
             return true;
         }
         case 0x0102: return state(emr::SETBKMODE);
@@ -379,7 +379,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             const int style = uint16_t(p(r, 0)), width = p(r, 1);
-            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12) & 0xFFFFFF)});
+            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12))});
             return true;
         }
         case 0x02FC: {  // CREATEBRUSHINDIRECT: style, colour, hatch
@@ -387,7 +387,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             w_.simple(emr::CREATEBRUSHINDIRECT,
-                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8) & 0xFFFFFF), uint16_t(p(r, 3))});
+                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8)), uint16_t(p(r, 3))});
             return true;
         }
         case 0x02FB: {  // CREATEFONTINDIRECT
