@@ -2,4 +2,5 @@ list(APPEND VXP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/clip_calls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path_calls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/path_region.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/path_reshape.cpp
 )

@@ -17,6 +17,7 @@ enum class Kind : uint8_t {
     Pen = 1,
     Brush = 2,
     DC = 3,
+    Palette = 5,
     Font = 6,
     Bitmap = 7,
     Region = 8,

@@ -12,6 +12,7 @@
 #include "raster/painter.h"
 #include "raster/surface.h"
 #include "vxp/gdi.h"
+#include "vxp/gdi_palette.h"
 #include "vxp/gdi_text.h"
 #include "vxp/types.h"
 
@@ -74,6 +75,7 @@ struct DcSettings {
     HPEN pen = 0;
     HBRUSH brush = 0;
     HFONT font = 0;
+    HPALETTE palette = 0;  // 0: the stock default palette
     int rop2 = R2_COPYPEN;
     int bk_mode = OPAQUE;
     COLORREF bk_color = 0x00FFFFFF;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gdi/objects.h"
+#include "gdi/palette.h"
 
 namespace vxp::gdi {
 namespace {
@@ -39,6 +40,7 @@ struct Stock {
         objects[7] = add_stock<Pen>(0, 0, COLORREF(0));                  // BLACK_PEN
         objects[8] = add_stock<Pen>(5, 0, COLORREF(0));                  // NULL_PEN
         objects[13] = add_stock<Font>(stock_logfont(16, FW_BOLD, "System"));  // SYSTEM_FONT
+        objects[15] = add_stock<Palette>(default_palette_entries());  // DEFAULT_PALETTE
         objects[17] = add_stock<Font>(stock_logfont(-11, FW_NORMAL, "MS Shell Dlg"));  // DEFAULT_GUI_FONT
         bitmap = add_stock<Bitmap>(raster::Surface::make(1, 1, raster::format_for_bits(1)));
     }

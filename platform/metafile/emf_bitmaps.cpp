@@ -71,25 +71,25 @@ bool copies_source(uint32_t rop) {
 }  // namespace
 
 bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                           codecs::Image &out, bool &top_down) {
-    if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return false;
-    // The reader takes one block: the header and colours, then the bits.
-    std::vector<uint8_t> block(r.at(off_bmi), r.at(off_bmi) + cb_bmi);
-    block.insert(block.end(), r.at(off_bits), r.at(off_bits) + cb_bits);
+                           codecs::Image &out, bool &top_down, uint32_t usage) {
+    std::vector<uint8_t> block;
+    uint32_t cb_header = 0;
+    if (!dib_block(r, off_bmi, cb_bmi, off_bits, cb_bits, usage, block, cb_header)) return false;
     codecs::ByteReader reader(block.data(), block.size());
     codecs::DibInfo info;
-    if (!codecs::read_dib(reader, int64_t(cb_bmi), out, &info)) return false;
+    if (!codecs::read_dib(reader, int64_t(cb_header), out, &info)) return false;
     top_down = info.height < 0;
     return out.width > 0 && out.height > 0;
 }
 
 // A monochrome brush is drawn with the colour table its record carries, as
 // a colour one is, not with the context's text and background colours.
-HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits) {
-    if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return 0;
-    std::vector<uint8_t> block(r.at(off_bmi), r.at(off_bmi) + cb_bmi);
-    block.insert(block.end(), r.at(off_bits), r.at(off_bits) + cb_bits);
-    return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_bmi));
+HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                                uint32_t usage) {
+    std::vector<uint8_t> block;
+    uint32_t cb_header = 0;
+    if (!dib_block(r, off_bmi, cb_bmi, off_bits, cb_bits, usage, block, cb_header)) return 0;
+    return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_header));
 }
 
 void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
@@ -134,18 +134,23 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
             const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60),
                            rop = r.u32(68);
             const int32_t cx = r.i32(72), cy = r.i32(76);
+            const uint32_t usage = r.u32(64);
             if (r.bad()) return false;
-            if (!copies_source(rop)) return true;
-            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down))
+            if (!copies_source(rop)) {
+                rop_blit(r, x, y, cx, cy, rop, xs, ys, cxs, cys, usage, off_bmi, cb_bmi, off_bits, cb_bits);
+                return true;
+            }
+            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
                 stretch_dib(img, top_down, x, y, cx, cy, xs, ys, cxs, cys);
             return true;
         }
         case emr::SETDIBITSTODEVICE: {
             const int32_t x = r.i32(24), y = r.i32(28), xs = r.i32(32), ys = r.i32(36), cxs = r.i32(40),
                           cys = r.i32(44);
-            const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60);
+            const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60),
+                           usage = r.u32(64);
             if (r.bad()) return false;
-            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down))
+            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
                 stretch_dib(img, top_down, x, y, cxs, cys, xs, ys, cxs, cys);
             return true;
         }
@@ -154,16 +159,21 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
             const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
             const uint32_t rop = r.u32(40);
             const int32_t xs = r.i32(44), ys = r.i32(48);
-            const uint32_t off_bmi = r.u32(84), cb_bmi = r.u32(88), off_bits = r.u32(92), cb_bits = r.u32(96);
+            const uint32_t usage = r.u32(80), off_bmi = r.u32(84), cb_bmi = r.u32(88), off_bits = r.u32(92),
+                           cb_bits = r.u32(96);
             if (r.bad()) return false;
+            const int32_t cxs = type == emr::STRETCHBLT ? r.i32(100) : cx, cys = type == emr::STRETCHBLT ? r.i32(104) : cy;
             if (cb_bmi == 0) {
-                pattern_blt(x, y, cx, cy, rop);
+                if (!pattern_blt(x, y, cx, cy, rop))
+                    rop_blit(r, x, y, cx, cy, rop, 0, 0, cx, cy, 0, 0, 0, 0, 0);
                 return true;
             }
-            if (!copies_source(rop)) return true;
-            const int32_t cxs = type == emr::STRETCHBLT ? r.i32(100) : cx, cys = type == emr::STRETCHBLT ? r.i32(104) : cy;
             if (r.bad()) return false;
-            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down))
+            if (!copies_source(rop)) {
+                rop_blit(r, x, y, cx, cy, rop, xs, ys, cxs, cys, usage, off_bmi, cb_bmi, off_bits, cb_bits);
+                return true;
+            }
+            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
                 stretch_dib(img, top_down, x, y, cx, cy, xs, ys, cxs, cys);
             return true;
         }

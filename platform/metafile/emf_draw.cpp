@@ -216,17 +216,17 @@ int mix_of_operation(uint32_t rop) {
 
 }  // namespace
 
-void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop) {
+bool EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop) {
     // Without a source bitmap the operation mixes the brush into the
     // destination box as a mix mode would.
     const int mix = mix_of_operation(rop);
-    if (mix == 0) return;
+    if (mix == 0) return false;
     // Operations that ignore the brush (black, white, invert) paint even
     // where the context holds a null brush.
     const int code = mix - 1;
     const bool reads_brush = (code & 3) != ((code >> 2) & 3);
     HGDIOBJ brush = reads_brush ? GetCurrentObject(dc_, OBJ_BRUSH) : GetStockObject(BLACK_BRUSH);
-    if (!brush) return;
+    if (!brush) return true;
     const POINT corners[4] = {{x, y}, {LONG(int64_t(x) + cx), y}, {LONG(int64_t(x) + cx), LONG(int64_t(y) + cy)},
                               {x, LONG(int64_t(y) + cy)}};
     HGDIOBJ old_brush = SelectObject(dc_, brush);
@@ -246,6 +246,7 @@ void EmfPlayer::pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32
     draw::fill_and_stroke(d_, shape, true, false);
     d_.rop2 = rop2;
     SelectObject(dc_, old_brush);
+    return true;
 }
 
 }  // namespace vxp::metafile

@@ -92,7 +92,8 @@ bool EmfPlayer::record(uint32_t type, Bytes &r) {
         default: break;
     }
     return object_record(type, r) && state_record(type, r) && clip_record(type, r) &&
-           draw_record(type, r) && text_record(type, r) && bitmap_record(type, r);
+           draw_record(type, r) && text_record(type, r) && bitmap_record(type, r) && blit_record(type, r) &&
+           gradient_record(type, r) && region_record(type, r) && palette_record(type, r);
 }
 
 void EmfPlayer::put(uint32_t index, HGDIOBJ object) {
@@ -139,7 +140,7 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             int style = r.i32(12), width = r.i32(16);
             COLORREF color = r.u32(24);
             if (r.bad()) return false;
-            put(ih, CreatePen(style & 0xFF, std::max(width, 0), color));
+            put(ih, CreatePen(style & 0xFF, std::max(width, 0), resolve_color(color)));
             return true;
         }
         case emr::EXTCREATEPEN: {
@@ -156,9 +157,9 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
         case emr::CREATEBRUSHINDIRECT: {
             uint32_t ih = r.u32(8), style = r.u32(12), color = r.u32(16), hatch = r.u32(20);
             if (r.bad()) return false;
-            const LOGBRUSH lb{style, color, hatch};
+            const LOGBRUSH lb{style, resolve_color(color), hatch};
             HBRUSH b = CreateBrushIndirect(&lb);
-            if (!b) b = CreateSolidBrush(color);  // pattern styles without their bitmap
+            if (!b) b = CreateSolidBrush(lb.lbColor);  // pattern styles without their bitmap
             put(ih, b);
             return true;
         }
@@ -180,19 +181,12 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             put(ih, CreateFontIndirectA(&lf));
             return true;
         }
-        case emr::CREATEPALETTE: {
-            // Palettes play no part on a true-colour surface; the slot stays empty.
-            uint32_t ih = r.u32(8);
-            if (r.bad()) return false;
-            put(ih, 0);
-            return true;
-        }
         case emr::CREATEMONOBRUSH:
         case emr::CREATEDIBPATTERNBRUSHPT: {
-            const uint32_t ih = r.u32(8), off_bmi = r.u32(16), cb_bmi = r.u32(20), off_bits = r.u32(24),
-                           cb_bits = r.u32(28);
+            const uint32_t ih = r.u32(8), usage = r.u32(12), off_bmi = r.u32(16), cb_bmi = r.u32(20),
+                           off_bits = r.u32(24), cb_bits = r.u32(28);
             if (r.bad()) return false;
-            HBRUSH b = pattern_brush(r, off_bmi, cb_bmi, off_bits, cb_bits);
+            HBRUSH b = pattern_brush(r, off_bmi, cb_bmi, off_bits, cb_bits, type == emr::CREATEMONOBRUSH ? 0 : usage);
             if (r.bad()) return false;
             if (!b) {
                 // A DIB that does not decode leaves a brush that paints nothing.
@@ -243,8 +237,8 @@ bool EmfPlayer::state_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::SETBKMODE: SetBkMode(dc_, r.i32(8)); return true;
-        case emr::SETBKCOLOR: SetBkColor(dc_, r.u32(8) & 0x00FFFFFF); return true;
-        case emr::SETTEXTCOLOR: SetTextColor(dc_, r.u32(8) & 0x00FFFFFF); return true;
+        case emr::SETBKCOLOR: SetBkColor(dc_, resolve_color(r.u32(8))); return true;
+        case emr::SETTEXTCOLOR: SetTextColor(dc_, resolve_color(r.u32(8))); return true;
         case emr::SETTEXTALIGN: SetTextAlign(dc_, r.u32(8)); return true;
         case emr::SETROP2: SetROP2(dc_, r.i32(8)); return true;
         case emr::SETPOLYFILLMODE: SetPolyFillMode(dc_, r.i32(8)); return true;

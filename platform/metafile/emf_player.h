@@ -24,6 +24,8 @@
 
 namespace vxp::metafile {
 
+struct Blit;
+
 class EmfPlayer {
 public:
     EmfPlayer(HDC dc, gdi::DeviceContext &d, const std::vector<uint8_t> &bytes);
@@ -39,6 +41,10 @@ private:
     bool draw_record(uint32_t type, Bytes &r);
     bool text_record(uint32_t type, Bytes &r);
     bool bitmap_record(uint32_t type, Bytes &r);
+    bool blit_record(uint32_t type, Bytes &r);      // emf_blits.cpp
+    bool gradient_record(uint32_t type, Bytes &r);  // emf_gradient.cpp
+    bool region_record(uint32_t type, Bytes &r);    // emf_regions.cpp
+    bool palette_record(uint32_t type, Bytes &r);   // emf_palettes.cpp
 
     void put(uint32_t index, HGDIOBJ object);
     HGDIOBJ object_at(uint32_t index) const;
@@ -48,13 +54,28 @@ private:
     void draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect, const std::vector<uint16_t> &text,
                    const std::vector<int32_t> &dx);
     POINT base_point(LONG x, LONG y) const;
+    // The record's DIB as one block (header, colours, bits), colour tables
+    // of palette indices (DIB_PAL_COLORS) looked up in the selected palette;
+    // `cb_header` is then the header and colours' size. False when the
+    // pieces lie outside the record.
+    bool dib_block(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                   uint32_t usage, std::vector<uint8_t> &block, uint32_t &cb_header);
     bool decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                    codecs::Image &out, bool &top_down);
+                    codecs::Image &out, bool &top_down, uint32_t usage = 0);
     // A pattern brush from the record's DIB; 0 when it does not decode.
-    HBRUSH pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits);
+    HBRUSH pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                         uint32_t usage = 0);
+    // A colour as the records give it, palette-relative ones looked up.
+    COLORREF resolve_color(COLORREF c) const;
+    void blit(const Blit &job);  // emf_blits.cpp
+    // A blit of any raster operation from a bitmap record's pieces.
+    void rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs, int32_t ys,
+                  int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
+                  uint32_t cb_bits);
     void stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
                      int32_t xs, int32_t ys, int32_t cxs, int32_t cys);
-    void pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop);
+    // BLACKNESS, WHITENESS and PATCOPY without a source; false for other operations.
+    bool pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop);
 
     HDC dc_;
     gdi::DeviceContext &d_;

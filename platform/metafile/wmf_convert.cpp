@@ -15,66 +15,14 @@
 
 #include "gdi/transform.h"
 #include "metafile/bytes.h"
+#include "metafile/wmf_converter.h"
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_text.h"
 #include "vxp/metafile.h"
 
-namespace vxp::metafile {
-namespace {
-
-constexpr LONG kDevW = 1024, kDevH = 768, kMmW = 271, kMmH = 203;
-
-class Writer {
-public:
-    std::vector<uint8_t> out;
-    void begin(uint32_t type) {
-        start_ = out.size();
-        u32(type);
-        u32(0);
-    }
-    void end() {
-        while ((out.size() - start_) % 4) out.push_back(0);
-        uint32_t size = uint32_t(out.size() - start_);
-        std::memcpy(out.data() + start_ + 4, &size, 4);
-        ++records;
-    }
-    void u32(uint32_t v) {
-        uint8_t b[4];
-        std::memcpy(b, &v, 4);
-        out.insert(out.end(), b, b + 4);
-    }
-    void i32(int32_t v) { u32(uint32_t(v)); }
-    void u16(uint16_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    }
-    void u8(uint8_t v) { out.push_back(v); }
-    void simple(uint32_t type, std::initializer_list<int32_t> values) {
-        begin(type);
-        for (int32_t v : values) i32(v);
-        end();
-    }
-    uint32_t records = 0;
-
-private:
-    size_t start_ = 0;
-};
-
-struct Bounds {
-    bool any = false;
-    double l = 0, t = 0, r = 0, b = 0;
-    void add(double x0, double y0, double x1, double y1) {
-        if (x0 > x1) std::swap(x0, x1);
-        if (y0 > y1) std::swap(y0, y1);
-        if (!any) {
-            l = x0, t = y0, r = x1, b = y1, any = true;
-            return;
-        }
-        l = std::min(l, x0), t = std::min(t, y0), r = std::max(r, x1), b = std::max(b, y1);
-    }
-};
+namespace vxp::metafile::wmf {
 
 // Where a packed DIB's colour table ends, from its header: 0 when the
 // header is not one the bitmap reader knows or lies past the record.
@@ -99,39 +47,6 @@ uint32_t dib_colors_end(Bytes &r, size_t dib, uint16_t usage) {
     return end <= r.size() - dib ? uint32_t(end) : 0;
 }
 
-class Converter {
-public:
-    Converter(const uint8_t *data, size_t size) : in_(data, size) {
-        xf_.device_px = SIZE{kDevW, kDevH};
-        xf_.device_mm = SIZE{kMmW, kMmH};
-        xf_.set_map_mode(MM_ANISOTROPIC);
-        xf_.viewport_ext = SIZE{kDevW, kDevH};
-        xf_.update();
-    }
-    std::vector<uint8_t> run();
-
-private:
-    bool record(uint16_t fn, Bytes &r, size_t words);
-    int new_slot();
-    void free_slot(uint32_t slot);
-    int32_t p(Bytes &r, size_t i) { return r.i16(6 + i * 2); }  // i-th parameter word
-    void cover(double x0, double y0, double x1, double y1, bool box);
-    void cover_points(const std::vector<POINT> &pts);
-
-    Bytes in_;
-    Writer w_;
-    gdi::Transform xf_;
-    std::vector<gdi::Transform> saved_;
-    Bounds bounds_;
-    std::vector<bool> slots_;
-    // The selected font's height (logical) and each slot's, for the reach
-    // of text; 0 where a slot holds no font.
-    double font_height_ = 16;
-    std::vector<double> font_heights_;
-    UINT text_align_ = 0;
-    UINT max_slot_ = 0;
-};
-
 int Converter::new_slot() {
     for (size_t i = 0; i < slots_.size(); ++i)
         if (!slots_[i]) {
@@ -146,6 +61,7 @@ int Converter::new_slot() {
 
 void Converter::free_slot(uint32_t slot) {
     if (slot < slots_.size()) slots_[slot] = false;
+    if (slot < regions_.size()) regions_[slot].reset();
 }
 
 // The pixels a record touches, as the platform counts them: a point its own
@@ -287,7 +203,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0201:
         case 0x0209: {  // SETBKCOLOR, SETTEXTCOLOR
             if (!need(2)) return false;
-            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6) & 0xFFFFFF)});
+            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6))});
             return true;
         }
         case 0x0102: return state(emr::SETBKMODE);
@@ -463,7 +379,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             const int style = uint16_t(p(r, 0)), width = p(r, 1);
-            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12) & 0xFFFFFF)});
+            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12))});
             return true;
         }
         case 0x02FC: {  // CREATEBRUSHINDIRECT: style, colour, hatch
@@ -471,7 +387,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             w_.simple(emr::CREATEBRUSHINDIRECT,
-                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8) & 0xFFFFFF), uint16_t(p(r, 3))});
+                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8)), uint16_t(p(r, 3))});
             return true;
         }
         case 0x02FB: {  // CREATEFONTINDIRECT
@@ -494,11 +410,12 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(2)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
-            const uint16_t style = uint16_t(p(r, 0)), usage = uint16_t(p(r, 1));
+            // A BS_PATTERN brush's DIB holds colours, whatever the usage says.
+            const uint16_t style = uint16_t(p(r, 0)), usage = style == BS_PATTERN ? 0 : uint16_t(p(r, 1));
             const size_t dib = 10, dib_size = r.size() - dib;
-            const uint32_t cb_bmi = style == BS_PATTERN ? 0 : dib_colors_end(r, dib, usage);
+            const uint32_t cb_bmi = dib_colors_end(r, dib, usage);
             if (cb_bmi == 0 || cb_bmi > dib_size) {
-                // A device-dependent bitmap, or a DIB whose colours do not fit.
+                // A DIB whose colours do not fit.
                 w_.simple(emr::CREATEBRUSHINDIRECT, {slot + 1, BS_NULL, 0, 0});
                 return true;
             }
@@ -509,21 +426,10 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x00F7:
-        case 0x01F9:
-        case 0x06FF: {  // palettes, pattern brushes and regions take a slot
-            int slot = new_slot();
-            if (slot < 0) return true;
-            if (fn == 0x00F7) {
-                w_.simple(emr::CREATEPALETTE, {slot + 1});
-            } else {
-                w_.simple(emr::CREATEBRUSHINDIRECT, {slot + 1, BS_NULL, 0, 0});
-            }
-            return true;
-        }
         case 0x012D: {  // SELECTOBJECT
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
+            if (slot < regions_.size() && regions_[slot]) return region_record(0x012C, r, words);  // a clip region
             if (slot < font_heights_.size() && font_heights_[slot] != 0) font_height_ = font_heights_[slot];
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
@@ -533,6 +439,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
             if (slot < font_heights_.size()) font_heights_[slot] = 0;
+            if (int(slot) == selected_palette_) selected_palette_ = -1;
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;
         }
@@ -548,14 +455,16 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.end();
             return true;
         }
-        default: return true;  // escapes, mapper flags, palettes selected, bitmaps
+        default: return bitmap_record(fn, r, words) && region_record(fn, r, words);
     }
 }
 
-}  // namespace
+}  // namespace vxp::metafile::wmf
+
+namespace vxp::metafile {
 
 std::vector<uint8_t> wmf_to_emf(const uint8_t *data, size_t size) {
-    return Converter(data, size).run();
+    return wmf::Converter(data, size).run();
 }
 
 }  // namespace vxp::metafile

@@ -68,3 +68,10 @@ int GetClipRgn(HDC dc, HRGN region);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
 int OffsetClipRgn(HDC dc, int dx, int dy);
+
+// The finished path with every curve replaced by the lines that draw it.
+BOOL FlattenPath(HDC dc);
+// The finished path replaced by the outline of the area the selected pen
+// would paint stroking it; FALSE (path kept) unless the pen is at least two
+// device pixels wide.
+BOOL WidenPath(HDC dc);

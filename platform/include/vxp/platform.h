@@ -13,6 +13,7 @@
 #include "vxp/kernel.h"
 #include "vxp/comctl.h"
 #include "vxp/gdi.h"
+#include "vxp/gdi_palette.h"
 #include "vxp/gdi_path.h"
 #include "vxp/gdi_shapes.h"
 #include "vxp/gdi_transform.h"

@@ -1,0 +1,136 @@
+// Gradient fills. Rectangles take the pixels from the upper-left vertex to
+// (not including) the lower-right one, the colour running linearly across
+// (or down) from one vertex's colour to the other's. Triangles take the
+// pixels whose centres lie inside, each coloured by its barycentric share
+// of the three vertices' colours. Neither uses the mix mode; both go
+// through the clip region.
+#include <algorithm>
+#include <cmath>
+
+#include "draw/target.h"
+#include "raster/pixel_format.h"
+#include "trace/trace.h"
+#include "vxp/gdi.h"
+#include "vxp/gdi_shapes.h"
+
+using namespace vxp;
+
+namespace {
+
+struct Vertex {
+    double x, y;
+    double c[3];  // red, green, blue, 0 to 255
+};
+
+Vertex device_vertex(const gdi::DeviceContext &d, const TRIVERTEX &v) {
+    Vertex out;
+    d.xf.to_device_f(v.x, v.y, out.x, out.y);
+    out.c[0] = v.Red >> 8;
+    out.c[1] = v.Green >> 8;
+    out.c[2] = v.Blue >> 8;
+    return out;
+}
+
+// Stores one colour per pixel, made by `color(x, y)`.
+template <class ColorAt>
+class GradientSink final : public raster::SpanSink {
+public:
+    GradientSink(raster::Surface &s, ColorAt at) : s_(s), at_(at) {}
+    void span(int y, int x0, int x1) override {
+        uint32_t *row = s_.row(y);
+        for (int x = x0; x < x1; ++x) row[x] = s_.format().from_color(at_(x, y));
+    }
+
+private:
+    raster::Surface &s_;
+    ColorAt at_;
+};
+
+COLORREF mix_color(const double *a, const double *b, double t) {
+    auto ch = [&](int i) { return unsigned(std::clamp(std::floor(a[i] + (b[i] - a[i]) * t), 0.0, 255.0)); };
+    return RGB(ch(0), ch(1), ch(2));
+}
+
+void fill_rect(draw::Target &target, const Vertex &a, const Vertex &b, bool across) {
+    raster::Surface &s = target.surface();
+    const double l = std::floor(std::min(a.x, b.x) + 0.5), r = std::floor(std::max(a.x, b.x) + 0.5);
+    const double t = std::floor(std::min(a.y, b.y) + 0.5), bot = std::floor(std::max(a.y, b.y) + 0.5);
+    const int x0 = int(std::clamp(l, 0.0, double(s.width()))), x1 = int(std::clamp(r, 0.0, double(s.width())));
+    const int y0 = int(std::clamp(t, 0.0, double(s.height()))), y1 = int(std::clamp(bot, 0.0, double(s.height())));
+    if (x0 >= x1 || y0 >= y1) return;
+    // The colour runs from the vertex on the left (or top) to the other.
+    const bool a_first = across ? a.x <= b.x : a.y <= b.y;
+    const Vertex &first = a_first ? a : b, &second = a_first ? b : a;
+    const double from = across ? l : t, span = across ? r - l : bot - t;
+    auto at = [&](int x, int y) {
+        const double pos = (across ? x : y) - from;
+        return mix_color(first.c, second.c, span > 1 ? pos / span : 0);
+    };
+    GradientSink<decltype(at)> sink(s, at);
+    target.paint(sink, [&](raster::SpanSink &out) {
+        for (int y = y0; y < y1; ++y) out.span(y, x0, x1);
+    });
+}
+
+void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const Vertex &c) {
+    raster::Surface &s = target.surface();
+    const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!std::isfinite(det) || std::fabs(det) < 1e-9) return;
+    auto weights = [&](double px, double py, double &wa, double &wb, double &wc) {
+        wb = ((px - a.x) * (c.y - a.y) - (c.x - a.x) * (py - a.y)) / det;
+        wc = ((b.x - a.x) * (py - a.y) - (px - a.x) * (b.y - a.y)) / det;
+        wa = 1 - wb - wc;
+    };
+    auto at = [&](int x, int y) {
+        double wa, wb, wc;
+        weights(x + 0.5, y + 0.5, wa, wb, wc);
+        auto ch = [&](int i) {
+            return unsigned(std::clamp(std::floor(wa * a.c[i] + wb * b.c[i] + wc * c.c[i]), 0.0, 255.0));
+        };
+        return RGB(ch(0), ch(1), ch(2));
+    };
+    const double w = s.width(), h = s.height();
+    const int y0 = int(std::clamp(std::floor(std::min({a.y, b.y, c.y})), 0.0, h));
+    const int y1 = int(std::clamp(std::ceil(std::max({a.y, b.y, c.y})), 0.0, h));
+    const int x0 = int(std::clamp(std::floor(std::min({a.x, b.x, c.x})), 0.0, w));
+    const int x1 = int(std::clamp(std::ceil(std::max({a.x, b.x, c.x})), 0.0, w));
+    GradientSink<decltype(at)> sink(s, at);
+    target.paint(sink, [&](raster::SpanSink &out) {
+        for (int y = y0; y < y1; ++y) {
+            // The run of centres inside on this row.
+            int from = x1, to = x0;
+            for (int x = x0; x < x1; ++x) {
+                double wa, wb, wc;
+                weights(x + 0.5, y + 0.5, wa, wb, wc);
+                if (wa >= 0 && wb >= 0 && wc >= 0) from = std::min(from, x), to = std::max(to, x + 1);
+            }
+            if (from < to) out.span(y, from, to);
+        }
+    });
+}
+
+}  // namespace
+
+BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes,
+                     uint32_t mode) {
+    VXP_TRACE("GdiGradientFill", dc, vertices, meshes, mode);
+    gdi::DeviceContext *d = gdi::dc_of(dc);
+    if (!d || (meshes > 0 && (!vertex || !mesh)) || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
+    const uint32_t *m = static_cast<const uint32_t *>(mesh);
+    const uint32_t per = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
+    for (uint64_t i = 0; i < uint64_t(meshes) * per; ++i)
+        if (m[i] >= vertices) return FALSE;
+    draw::Target target(*d);
+    if (!target.drawable()) return TRUE;
+    for (uint32_t i = 0; i < meshes; ++i) {
+        const uint32_t *g = m + size_t(i) * per;
+        if (mode == GRADIENT_FILL_TRIANGLE) {
+            fill_triangle(target, device_vertex(*d, vertex[g[0]]), device_vertex(*d, vertex[g[1]]),
+                          device_vertex(*d, vertex[g[2]]));
+        } else {
+            fill_rect(target, device_vertex(*d, vertex[g[0]]), device_vertex(*d, vertex[g[1]]),
+                      mode == GRADIENT_FILL_RECT_H);
+        }
+    }
+    return TRUE;
+}

@@ -1,0 +1,105 @@
+// Palettes in enhanced metafile playback. They change no pixel of a
+// true-colour surface; what they decide is the colour of palette-relative
+// colours (PALETTEINDEX) and of DIBs whose colour tables hold palette
+// indices (DIB_PAL_COLORS), looked up in the palette selected when the
+// record plays.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "gdi/palette.h"
+#include "metafile/emf_player.h"
+#include "metafile/emf_records.h"
+#include "vxp/gdi.h"
+#include "vxp/gdi_palette.h"
+
+namespace vxp::metafile {
+namespace {
+
+// `count` LOGPALETTE entries (red, green, blue, flags) from `off`.
+bool read_entries(Bytes &r, size_t off, uint32_t count, std::vector<PALETTEENTRY> &out) {
+    if (count > gdi::kMaxPaletteEntries || !r.need(off, size_t(count) * 4)) return false;
+    out.resize(count);
+    if (count > 0) std::memcpy(out.data(), r.at(off), size_t(count) * 4);
+    return true;
+}
+
+}  // namespace
+
+COLORREF EmfPlayer::resolve_color(COLORREF c) const {
+    if ((c >> 24) == 0x01) {
+        const std::vector<PALETTEENTRY> &e = gdi::selected_palette(d_.palette).entries;
+        const PALETTEENTRY p = e[(c & 0xFFFF) < e.size() ? (c & 0xFFFF) : 0];
+        return RGB(p.peRed, p.peGreen, p.peBlue);
+    }
+    return c & 0x00FFFFFF;  // an RGB value, or the RGB part of PALETTERGB
+}
+
+bool EmfPlayer::dib_block(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                          uint32_t usage, std::vector<uint8_t> &block, uint32_t &cb_header) {
+    if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return false;
+    const uint32_t header = r.u32(off_bmi);
+    if (usage != DIB_PAL_COLORS || header < 12 || header > cb_bmi) {
+        block.assign(r.at(off_bmi), r.at(off_bmi) + cb_bmi);
+        cb_header = cb_bmi;
+    } else {
+        // Each 16-bit index becomes the colour it names.
+        const std::vector<PALETTEENTRY> &e = gdi::selected_palette(d_.palette).entries;
+        const size_t entry = header == 12 ? 3 : 4, count = (cb_bmi - header) / 2;
+        block.assign(r.at(off_bmi), r.at(off_bmi) + header);
+        for (size_t i = 0; i < count; ++i) {
+            const uint16_t index = r.u16(off_bmi + header + i * 2);
+            const PALETTEENTRY p = e[index < e.size() ? index : 0];
+            block.push_back(p.peBlue);
+            block.push_back(p.peGreen);
+            block.push_back(p.peRed);
+            if (entry == 4) block.push_back(0);
+        }
+        cb_header = uint32_t(block.size());
+    }
+    block.insert(block.end(), r.at(off_bits), r.at(off_bits) + cb_bits);
+    return true;
+}
+
+bool EmfPlayer::palette_record(uint32_t type, Bytes &r) {
+    std::vector<PALETTEENTRY> entries;
+    switch (type) {
+        case emr::CREATEPALETTE: {
+            // ihPal, then a LOGPALETTE: version, count, entries.
+            const uint32_t ih = r.u32(8), count = r.u16(14);
+            if (r.bad() || !read_entries(r, 16, count, entries)) return false;
+            HPALETTE h = 0;
+            if (count > 0) {
+                std::vector<uint8_t> lp(4 + entries.size() * 4);
+                const uint16_t head[2] = {0x300, uint16_t(count)};
+                std::memcpy(lp.data(), head, 4);
+                std::memcpy(lp.data() + 4, entries.data(), entries.size() * 4);
+                h = CreatePalette(reinterpret_cast<const LOGPALETTE *>(lp.data()));
+            }
+            put(ih, h);
+            return true;
+        }
+        case emr::SELECTPALETTE: {
+            const uint32_t ih = r.u32(8);
+            if (r.bad()) return false;
+            if (HGDIOBJ h = object_at(ih)) SelectPalette(dc_, h, FALSE);
+            return true;
+        }
+        case emr::REALIZEPALETTE: RealizePalette(dc_); return true;
+        case emr::SETPALETTEENTRIES: {
+            const uint32_t ih = r.u32(8), start = r.u32(12), count = r.u32(16);
+            if (r.bad() || !read_entries(r, 20, count, entries)) return false;
+            if (ih != 0 && count > 0) SetPaletteEntries(object_at(ih), start, count, entries.data());
+            return true;
+        }
+        case emr::RESIZEPALETTE: {
+            const uint32_t ih = r.u32(8), count = r.u32(12);
+            if (r.bad()) return false;
+            if (ih != 0) ResizePalette(object_at(ih), count);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+}  // namespace vxp::metafile

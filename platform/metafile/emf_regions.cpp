@@ -1,0 +1,79 @@
+// Region records beside FILLRGN and PAINTRGN (emf_draw.cpp): framing and
+// inverting a region, flood fills, the meta region, and reshaping the path.
+// Region data is in the reference device's pixels, as the clip records'.
+#include <algorithm>
+#include <cmath>
+
+#include "draw/target.h"
+#include "metafile/emf_player.h"
+#include "metafile/emf_records.h"
+#include "raster/painter.h"
+#include "vxp/gdi.h"
+#include "vxp/gdi_path.h"
+#include "vxp/gdi_shapes.h"
+
+namespace vxp::metafile {
+namespace {
+
+// The band `w` pixels wide at the left and right edges and `h` high at the
+// top and bottom edges of every part of the region: what is left when the
+// region shrunk by those amounts is taken away.
+region::Region frame_of(const region::Region &area, int w, int h) {
+    region::Region inner = area;
+    const int shifts[4][2] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
+    for (const auto &sh : shifts) {
+        region::Region moved = area;
+        moved.offset(sh[0], sh[1]);
+        inner = region::region_op(inner, moved, region::Op::And);
+    }
+    return region::region_op(area, inner, region::Op::Diff);
+}
+
+}  // namespace
+
+bool EmfPlayer::region_record(uint32_t type, Bytes &r) {
+    switch (type) {
+        case emr::FRAMERGN: {
+            const uint32_t size = r.u32(24);
+            HGDIOBJ brush = object_at(r.u32(28));
+            const int32_t w = r.i32(32), h = r.i32(36);
+            region::Region area;
+            if (r.bad() || !region_data(r, 40, size, area)) return false;
+            // The frame's width and height are logical: a pixel at least.
+            const double dw = std::fabs(d_.xf.scale_length(double(w))), dh = std::fabs(d_.xf.scale_height(double(h)));
+            const int pw = int(std::clamp(std::floor(dw + 0.5), 1.0, 1e6)), ph = int(std::clamp(std::floor(dh + 0.5), 1.0, 1e6));
+            if (brush) fill_device_rect(frame_of(area, pw, ph), brush);
+            return true;
+        }
+        case emr::INVERTRGN: {
+            const uint32_t size = r.u32(24);
+            region::Region area;
+            if (r.bad() || !region_data(r, 28, size, area)) return false;
+            draw::Target target(d_);
+            if (!target.drawable()) return true;
+            raster::SolidPainter painter(target.surface(), R2_NOT, 0);
+            target.paint(painter, [&](raster::SpanSink &sink) {
+                for (const RECT &rc : area.rects()) raster::fill_rect(target.surface(), rc.left, rc.top, rc.right, rc.bottom, sink);
+            });
+            return true;
+        }
+        case emr::EXTFLOODFILL: {
+            const int32_t x = r.i32(8), y = r.i32(12);
+            const COLORREF color = r.u32(16);
+            const uint32_t mode = r.u32(20);
+            if (r.bad()) return false;
+            ExtFloodFill(dc_, x, y, resolve_color(color), mode);
+            return true;
+        }
+        case emr::SETMETARGN:
+            // The clip so far becomes the bound of every later clip; the
+            // region the picture clips to is the same, so no pixel changes.
+            if (d_.clip) base_clip_ = std::make_unique<region::Region>(*d_.clip);
+            return true;
+        case emr::FLATTENPATH: FlattenPath(dc_); return true;
+        case emr::WIDENPATH: WidenPath(dc_); return true;
+        default: return true;
+    }
+}
+
+}  // namespace vxp::metafile
