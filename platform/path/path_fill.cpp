@@ -11,19 +11,21 @@ namespace vxp::path {
 Rings rings_of(const Path &path) {
     FlatFigures figures = flatten_all(path);
     Rings rings;
-    rings.xy.reserve(2 * figures.points.size());
+    rings.xy.resize(2 * figures.points.size());
     rings.sizes.reserve(figures.sizes.size());
     const POINT *p = figures.points.data();
+    int32_t *xy = rings.xy.data();
     for (int size : figures.sizes) {
         if (size >= 2) {
             for (int i = 0; i < size; ++i) {
-                rings.xy.push_back(p[i].x);
-                rings.xy.push_back(p[i].y);
+                *xy++ = p[i].x;
+                *xy++ = p[i].y;
             }
             rings.sizes.push_back(size);
         }
         p += size;
     }
+    rings.xy.resize(size_t(xy - rings.xy.data()));
     return rings;
 }
 

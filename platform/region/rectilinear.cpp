@@ -10,46 +10,49 @@
 namespace vxp::region {
 namespace {
 
-// An edge beginning or ending on a row: the row in the high half of the key
-// and the x in the low, both never negative, so keys sort by row, then x.
-struct Event {
-    uint64_t key;
-    int32_t weight;
-};
+// An edge beginning or ending on a row: the row in the high half and the x
+// above the lowest bit, both never negative, so events sort by row, then x.
+// The lowest bit set makes the edge count -1 instead of +1.
+using Event = uint64_t;
+
+Event event(int row, int x, int weight) {
+    return uint64_t(uint32_t(row)) << 32 | uint64_t(uint32_t(x)) << 1 | uint64_t(weight < 0);
+}
 
 // Past this many rectangles the region grows as it needs.
-constexpr int64_t kMaxReserve = int64_t(1) << 22;
+constexpr int64_t kMaxReserve = int64_t(1) << 20;
 
-int row_of(const Event &e) { return int(e.key >> 32); }
-int x_of(const Event &e) { return int(uint32_t(e.key)); }
+int row_of(Event e) { return int(e >> 32); }
+int x_of(Event e) { return int(uint32_t(e) >> 1); }
+int32_t weight_of(Event e) { return 1 - 2 * int32_t(e & 1); }
 
-// Least significant digit first, skipping the digits every key shares: each
-// half of the key is three digits, so a bitmap of up to 2048 pixels a side
-// takes two passes, one for x and one for the row.
+// Least significant digit first, skipping the digits every event shares
+// (the direction bit is left out: the order of two events of one row and x
+// does not matter): x and the row are three digits each, so a bitmap of up
+// to 2048 pixels a side takes two passes, one for x and one for the row.
 void sort_events(std::vector<Event> &events) {
     if (events.size() < 64) {
-        std::sort(events.begin(), events.end(),
-                  [](const Event &a, const Event &b) { return a.key < b.key; });
+        std::sort(events.begin(), events.end());
         return;
     }
     constexpr int kDigits = 6;
-    constexpr int kShift[kDigits] = {0, 11, 22, 32, 43, 54};
-    constexpr uint64_t kMask[kDigits] = {2047, 2047, 1023, 2047, 2047, 1023};
+    constexpr int kShift[kDigits] = {1, 12, 23, 32, 43, 54};
+    constexpr uint64_t kMask[kDigits] = {2047, 2047, 511, 2047, 2047, 1023};
     constexpr size_t kBuckets = 2048;
     std::vector<uint32_t> counts(kDigits * kBuckets, 0);
-    for (const Event &e : events)
-        for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + ((e.key >> kShift[d]) & kMask[d])];
+    for (Event e : events)
+        for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + ((e >> kShift[d]) & kMask[d])];
     std::vector<Event> sorted(events.size());
     for (int d = 0; d < kDigits; ++d) {
         uint32_t *count = counts.data() + d * kBuckets;
-        if (count[(events[0].key >> kShift[d]) & kMask[d]] == events.size()) continue;
+        if (count[(events[0] >> kShift[d]) & kMask[d]] == events.size()) continue;
         uint32_t sum = 0;
         for (size_t b = 0; b <= kMask[d]; ++b) {
             const uint32_t c = count[b];
             count[b] = sum;
             sum += c;
         }
-        for (const Event &e : events) sorted[count[(e.key >> kShift[d]) & kMask[d]]++] = e;
+        for (Event e : events) sorted[count[(e >> kShift[d]) & kMask[d]]++] = e;
         events.swap(sorted);
     }
 }
@@ -109,10 +112,9 @@ bool rectilinear_region(const int32_t *xy, const int *sizes, int ring_count, int
                     const int bottom = std::min<int>(std::max(y, py), height);
                     if (top < bottom) {
                         edge_rows += bottom - top;
-                        const uint64_t cx = uint32_t(std::clamp<int32_t>(x, 0, width));
-                        events.push_back({uint64_t(top) << 32 | cx, winding ? dir : 1});
-                        if (bottom < height)
-                            events.push_back({uint64_t(bottom) << 32 | cx, winding ? -dir : 1});
+                        const int cx = std::clamp<int32_t>(x, 0, width);
+                        events.push_back(event(top, cx, winding ? dir : 1));
+                        if (bottom < height) events.push_back(event(bottom, cx, winding ? -dir : 1));
                     }
                 }
                 py = y;
@@ -143,7 +145,7 @@ bool rectilinear_region(const int32_t *xy, const int *sizes, int ring_count, int
         for (size_t e = i; e < end;) {
             const int x = x_of(events[e]);
             int32_t w = 0;
-            for (; e < end && x_of(events[e]) == x; ++e) w += events[e].weight;
+            for (; e < end && x_of(events[e]) == x; ++e) w += weight_of(events[e]);
             const Crossing *b = a;
             while (b < a_end && b->x < x) ++b;
             to = std::copy(a, b, to);

@@ -99,6 +99,7 @@ struct Case {
     int rectangles, staircases;
     int lo, hi;  // where the shapes lie, reaching past the bitmap
     int max_side;
+    uint32_t seeds = 150;
 };
 
 TEST(RectilinearRegion, MatchesTheScanConvertedRegion) {
@@ -109,9 +110,10 @@ TEST(RectilinearRegion, MatchesTheScanConvertedRegion) {
         {"both at once", 48, 40, 60, 4, -3, 50, 20},
         {"rows past one pass of the sort", 30, 5000, 150, 3, -10, 5010, 900},
         {"columns past one pass of the sort", 5000, 20, 150, 3, -10, 5010, 900},
+        {"rows past two passes of the sort", 20, 3000000, 150, 3, 2090000, 2100000, 900, 20},
     };
     for (const Case &c : cases) {
-        for (uint32_t seed = 1; seed <= 150; ++seed) {
+        for (uint32_t seed = 1; seed <= c.seeds; ++seed) {
             std::mt19937 rng(seed);
             Rings rings;
             const bool tall = c.h > c.w;
