@@ -117,6 +117,11 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     if (!d || !a || !valid_mode(mode) || trace::should_fail("CombineRgn")) return ERROR;
     RegionObject *b = mode == RGN_COPY ? a : region_of(src2);
     if (!b) return ERROR;
+    if (d == a && b != a && mode != RGN_COPY) {
+        // Adding to a region piece by piece: only the bands the piece reaches change.
+        if (!region::region_op_in_place(d->region, b->region, Op(mode))) return ERROR;
+        return kind_of(d->region);
+    }
     Region combined = mode == RGN_COPY ? a->region : region::region_op(a->region, b->region, Op(mode));
     if (combined.is_broken()) return ERROR;  // the destination keeps what it held
     d->region = std::move(combined);

@@ -15,7 +15,7 @@ size_t band_end(const std::vector<RECT> &r, size_t i) {
     return j;
 }
 
-bool truth(Op op, bool a, bool b) {
+constexpr bool truth(Op op, bool a, bool b) {
     switch (op) {
         case Op::And: return a && b;
         case Op::Or: return a || b;
@@ -31,34 +31,66 @@ struct Interval {
 };
 
 // Merges the x intervals of two bands (each sorted, disjoint, not touching)
-// by the operator; runs that touch come out as one.
-void merge_band(const RECT *a, size_t na, const RECT *b, size_t nb, Op op,
-                std::vector<Interval> &out) {
+// by the operator; runs that touch come out as one. An interval that ends
+// before the other band's next one begins is kept or dropped whole, so a
+// band crossed by a narrow one costs little more than a copy; where
+// intervals of both overlap, their ends are walked in order.
+template <Op kOp>
+void merge_band_by(const RECT *a, size_t na, const RECT *b, size_t nb, std::vector<Interval> &out) {
+    constexpr bool keeps_a = truth(kOp, true, false), keeps_b = truth(kOp, false, true);
     out.clear();
+    auto emit = [&out](LONG x0, LONG x1) {
+        if (!out.empty() && out.back().x1 == x0) out.back().x1 = x1;
+        else out.push_back({x0, x1});
+    };
     size_t i = 0, j = 0;
-    bool in_a = false, in_b = false, on = false;
-    LONG start = 0;
     while (i < na || j < nb) {
-        int64_t xa = i < na ? (in_a ? a[i].right : a[i].left) : INT64_MAX;
-        int64_t xb = j < nb ? (in_b ? b[j].right : b[j].left) : INT64_MAX;
-        int64_t x = std::min(xa, xb);
-        if (xa == x) {
-            in_a = !in_a;
-            if (!in_a) ++i;
+        if (j == nb || (i < na && a[i].right <= b[j].left)) {
+            if (keeps_a) emit(a[i].left, a[i].right);
+            ++i;
+            continue;
         }
-        if (xb == x) {
-            in_b = !in_b;
-            if (!in_b) ++j;
+        if (i == na || b[j].right <= a[i].left) {
+            if (keeps_b) emit(b[j].left, b[j].right);
+            ++j;
+            continue;
         }
-        bool v = truth(op, in_a, in_b);
-        if (v && !on) {
-            start = LONG(x);
-            on = true;
-        } else if (!v && on) {
-            out.push_back({start, LONG(x)});
-            on = false;
-        }
+        // a[i] and b[j] overlap: on to where neither operand covers.
+        bool in_a = false, in_b = false, on = false;
+        LONG start = 0;
+        do {
+            int64_t xa = i < na ? (in_a ? a[i].right : a[i].left) : INT64_MAX;
+            int64_t xb = j < nb ? (in_b ? b[j].right : b[j].left) : INT64_MAX;
+            int64_t x = std::min(xa, xb);
+            if (xa == x) {
+                in_a = !in_a;
+                if (!in_a) ++i;
+            }
+            if (xb == x) {
+                in_b = !in_b;
+                if (!in_b) ++j;
+            }
+            bool v = truth(kOp, in_a, in_b);
+            if (v && !on) {
+                start = LONG(x);
+                on = true;
+            } else if (!v && on) {
+                emit(start, LONG(x));
+                on = false;
+            }
+        } while (in_a || in_b);
     }
+}
+
+void merge_band(const RECT *a, size_t na, const RECT *b, size_t nb, Op op, std::vector<Interval> &out) {
+    switch (op) {
+        case Op::And: return merge_band_by<Op::And>(a, na, b, nb, out);
+        case Op::Or: return merge_band_by<Op::Or>(a, na, b, nb, out);
+        case Op::Xor: return merge_band_by<Op::Xor>(a, na, b, nb, out);
+        case Op::Diff: return merge_band_by<Op::Diff>(a, na, b, nb, out);
+        case Op::Copy: return merge_band_by<Op::Copy>(a, na, b, nb, out);
+    }
+    out.clear();
 }
 
 // Appends the band [top, bottom) with the given intervals, or stretches the
@@ -294,6 +326,80 @@ Region region_op(const Region &a, const Region &b, Op op) try {
     return result;
 } catch (const std::bad_alloc &) {
     return Region::broken();
+}
+
+namespace {
+
+// Whether the bands starting at i and j meet and hold the same intervals.
+bool bands_join(const std::vector<RECT> &r, size_t i, size_t j) {
+    if (r[i].bottom != r[j].top) return false;
+    const size_t ei = band_end(r, i), ej = band_end(r, j);
+    if (ei - i != ej - j) return false;
+    for (size_t k = 0; k < ei - i; ++k)
+        if (r[i + k].left != r[j + k].left || r[i + k].right != r[j + k].right) return false;
+    return true;
+}
+
+// The band starting at j becomes part of the band starting at i above it.
+void join_bands(std::vector<RECT> &r, size_t i, size_t j) {
+    const LONG bottom = r[j].bottom;
+    for (size_t k = i; k < j; ++k) r[k].bottom = bottom;
+    r.erase(r.begin() + ptrdiff_t(j), r.begin() + ptrdiff_t(band_end(r, j)));
+}
+
+size_t band_start(const std::vector<RECT> &r, size_t last) {
+    size_t i = last;
+    while (i > 0 && r[i - 1].top == r[last].top) --i;
+    return i;
+}
+
+}  // namespace
+
+bool region_op_in_place(Region &a, const Region &b, Op op) try {
+    if (a.broken_ || b.broken_) return false;
+    std::vector<RECT> &ra = a.rects_;
+    const std::vector<RECT> &rb = b.rects_;
+    if (!truth(op, true, false) || ra.empty() || rb.empty()) {
+        Region r = region_op(a, b, op);
+        if (r.broken_) return false;
+        a = std::move(r);
+        return true;
+    }
+    // Only the bands of a that reach into b's rows change.
+    const LONG b_top = rb.front().top, b_bottom = rb.back().bottom;
+    const auto above = std::partition_point(ra.begin(), ra.end(),
+                                            [b_top](const RECT &r) { return r.bottom <= b_top; });
+    const auto below = std::partition_point(above, ra.end(),
+                                            [b_bottom](const RECT &r) { return r.top < b_bottom; });
+    const size_t p = size_t(above - ra.begin()), s = size_t(below - ra.begin());
+    Region middle;
+    middle.rects_.assign(above, below);
+    Region changed = region_op(middle, b, op);
+    if (changed.broken_) return false;
+    const std::vector<RECT> &rc = changed.rects_;
+    // The only step that allocates comes first, so that running out leaves
+    // a as it was.
+    if (rc.size() > s - p) ra.insert(ra.begin() + ptrdiff_t(s), rc.size() - (s - p), RECT{});
+    else ra.erase(ra.begin() + ptrdiff_t(p + rc.size()), ra.begin() + ptrdiff_t(s));
+    std::copy(rc.begin(), rc.end(), ra.begin() + ptrdiff_t(p));
+    a.indexed_ = false;
+    a.row_index_.clear();
+    // The changed bands may meet the bands kept on either side with the same
+    // intervals; the lower seam first, since it may lengthen the band the
+    // upper one looks at.
+    const size_t q = p + rc.size();
+    if (rc.empty()) return true;
+    if (q < ra.size()) {
+        const size_t last = band_start(ra, q - 1);
+        if (bands_join(ra, last, q)) join_bands(ra, last, q);
+    }
+    if (p > 0) {
+        const size_t kept = band_start(ra, p - 1);
+        if (bands_join(ra, kept, p)) join_bands(ra, kept, p);
+    }
+    return true;
+} catch (const std::bad_alloc &) {
+    return false;
 }
 
 void RegionBuilder::span(int y, int x0, int x1) {

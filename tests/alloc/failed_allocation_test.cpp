@@ -167,4 +167,35 @@ TEST(FailedAllocation, CombineRgnOutOfMemoryLeavesItsDestination) {
     for (HRGN r : {a, b, d}) DeleteObject(r);
 }
 
+// The same with the destination its own first operand, which is changed in
+// place: bands above, below and beside the piece, and a piece that joins
+// them.
+TEST(FailedAllocation, CombineRgnIntoItsFirstOperandOutOfMemoryLeavesIt) {
+    vxp::testing::reset();
+    HRGN piece = CreateRectRgn(4, 4, 8, 8), d = CreateRectRgn(0, 0, 0, 0), box = CreateRectRgn(0, 0, 0, 0);
+    auto fill = [&] {
+        SetRectRgn(d, 0, 0, 12, 3);
+        for (int k = 0; k < 4; ++k) {
+            SetRectRgn(box, 3 * k, 3 + 2 * k, 3 * k + 2, 12);
+            CombineRgn(d, d, box, RGN_OR);
+        }
+    };
+    int refused = 0;
+    for (int n = 1; n < 16; ++n) {
+        fill();
+        vxp::testing::fail_call("operator new", n);
+        const int kind = CombineRgn(d, d, piece, RGN_XOR);
+        vxp::testing::reset();
+        if (kind == ERROR) {
+            ++refused;
+            EXPECT_TRUE(PtInRegion(d, 4, 6) && !PtInRegion(d, 5, 6) && PtInRegion(d, 0, 11)) << "allocation " << n;
+        } else {
+            EXPECT_EQ(kind, COMPLEXREGION) << "allocation " << n;
+            EXPECT_TRUE(!PtInRegion(d, 4, 6) && PtInRegion(d, 5, 6) && PtInRegion(d, 0, 11)) << "allocation " << n;
+        }
+    }
+    EXPECT_GT(refused, 0) << "the combination allocates, so some must have run out";
+    for (HRGN r : {piece, d, box}) DeleteObject(r);
+}
+
 }  // namespace

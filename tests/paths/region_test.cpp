@@ -132,6 +132,47 @@ TEST(RegionOp, SamePixelsSameRectangles) {
     }
 }
 
+// Combining into the first operand in place gives the region the operator
+// makes anew, for random operands and for a small rectangle laid over a
+// region of many bands (how a region is built piece by piece), the row
+// index answering for the changed region.
+TEST(RegionOp, InPlaceMatchesTheNewRegion) {
+    const Op ops[] = {Op::And, Op::Or, Op::Xor, Op::Diff, Op::Copy};
+    std::uniform_int_distribution<int> coord(-2, 26);
+    for (uint32_t seed = 1; seed <= 3000; ++seed) {
+        std::mt19937 rng(seed);
+        RandomRegion a = random_region(rng);
+        Region b;
+        if (seed % 2) {
+            b = random_region(rng).region;
+        } else {
+            for (int k = 0; k < 24; ++k) {
+                int x = coord(rng), y = coord(rng);
+                a.region = region_op(a.region, Region(RECT{x, y, x + 1 + int(rng() % 6), y + 1 + int(rng() % 3)}),
+                                     k % 3 ? Op::Or : Op::Xor);
+            }
+            int x = coord(rng), y = coord(rng);
+            b = Region(RECT{x, y, x + 1 + int(rng() % 4), y + 1 + int(rng() % 4)});
+        }
+        for (Op op : ops) {
+            const Region made = region_op(a.region, b, op);
+            Region in_place = a.region;
+            in_place.contains(0, 0);  // the row index made before the change
+            ASSERT_TRUE(region_op_in_place(in_place, b, op)) << "seed " << seed;
+            ASSERT_TRUE(well_formed(in_place)) << "seed " << seed << " op " << int(op);
+            ASSERT_TRUE(in_place == made) << "seed " << seed << " op " << int(op)
+                                          << "\n  a = " << show(a.region.rects()) << "\n  b = " << show(b.rects())
+                                          << "\n  in place " << show(in_place.rects())
+                                          << "\n  made     " << show(made.rects());
+            for (int y = kLo; y < kHi; ++y)
+                ASSERT_EQ(in_place.contains(5, y), made.contains(5, y)) << "seed " << seed << " row " << y;
+        }
+    }
+    Region broken = Region::broken(), r(RECT{0, 0, 4, 4});
+    EXPECT_FALSE(region_op_in_place(r, broken, Op::Or));
+    EXPECT_TRUE(r == Region(RECT{0, 0, 4, 4}));
+}
+
 // The row index of a large region answers as the plain search over its
 // rectangles does, in gaps between bands, above and below it.
 TEST(Region, RowIndexAgreesWithTheSearch) {
