@@ -76,12 +76,70 @@ bool whole_near_origin(const ConvexPiece &p) {
     return true;
 }
 
+// One edge's exact walk down its rows: x = tx + (y - ty) * dx / dy has the
+// ceiling q and the remainder n - q * dy in (-dy, 0], stepped a row at a
+// time. The remainder carries from row to row, so its step is kept to an
+// add, a compare and a select.
+struct EdgeWalk {
+    int64_t q, r, step_q, step_r, dy;
+    int64_t first, last;  // rows, as indices from the piece's first row
+    int *to;              // where each row's x goes
+
+    void row(int64_t k) {
+        to[k] = int(q);
+        const int64_t stepped = r + step_r, wrapped = stepped - dy;
+        const bool carry = stepped > 0;
+        q += step_q + int64_t(carry);
+        r = carry ? wrapped : stepped;
+    }
+    void rows(int64_t from, int64_t to_row) {
+        for (int64_t k = from; k <= to_row; ++k) row(k);
+    }
+};
+
+// Two edges over the rows they share in one loop, so that the steps of
+// one overlap those of the other.
+void walk_pair(EdgeWalk &a, EdgeWalk &b) {
+    const int64_t from = std::max(a.first, b.first), to = std::min(a.last, b.last);
+    if (from > to) {
+        a.rows(a.first, a.last);
+        b.rows(b.first, b.last);
+        return;
+    }
+    a.rows(a.first, from - 1);
+    b.rows(b.first, from - 1);
+    for (int64_t k = from; k <= to; ++k) {
+        a.row(k);
+        b.row(k);
+    }
+    a.rows(to + 1, a.last);
+    b.rows(to + 1, b.last);
+}
+
 void whole_piece_rows(const ConvexPiece &p, int r0, int r1, int width, int *x0s, int *x1s) {
     // The rows' least and greatest x gather in place.
     const size_t rows = size_t(r1 - r0);
     int *const lo = x0s, *const hi = x1s;
     std::fill(lo, lo + rows, INT32_MAX);
     std::fill(hi, hi + rows, INT32_MIN);
+    // Going round a convex piece, the edges that go down are all on one
+    // side and those that go up on the other, which the sense of the turn
+    // tells: each edge then gives its rows' least or greatest x alone. Two
+    // edges of one side meet at a corner, whose x both give exactly.
+    int64_t turn = 0;
+    for (int i = 0; i < p.n; ++i) {
+        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
+        turn += int64_t(a.x) * int64_t(b.y) - int64_t(b.x) * int64_t(a.y);
+    }
+    // A convex piece of no area is a segment, which holds no pixel centre
+    // between its least and greatest x on any row.
+    if (turn == 0) {
+        std::fill(lo, lo + rows, 0);
+        std::fill(hi, hi + rows, 0);
+        return;
+    }
+    EdgeWalk walks[8];
+    bool used[8] = {};
     for (int i = 0; i < p.n; ++i) {
         const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
         if (a.y == b.y) continue;
@@ -91,24 +149,31 @@ void whole_piece_rows(const ConvexPiece &p, int r0, int r1, int width, int *x0s,
         // Rows from the top end to the bottom end, both included.
         const int64_t y0 = std::max<int64_t>(ty, r0), y1 = std::min<int64_t>(ty + dy, r1 - 1);
         if (y0 > y1) continue;
-        // x = tx + (y - ty) * dx / dy: its ceiling q and the remainder
-        // n - q * dy in (-dy, 0], stepped a row at a time.
+        EdgeWalk &w = walks[i];
         const int64_t n = tx * dy + (y0 - ty) * dx;
-        int64_t q = n / dy;
-        if (n % dy != 0 && n > 0) ++q;
-        int64_t r = n - q * dy;
-        int64_t step_q = dx / dy;
-        if (dx % dy != 0 && dx < 0) --step_q;
-        const int64_t step_r = dx - step_q * dy;
-        int *l = lo + (y0 - r0), *h = hi + (y0 - r0);
-        for (int64_t k = 0, count = y1 - y0 + 1; k < count; ++k) {
-            const int x = int(q);
-            l[k] = std::min(l[k], x);
-            h[k] = std::max(h[k], x);
-            r += step_r;
-            const int64_t carry = int64_t(r > 0);
-            q += step_q + carry;
-            r -= dy & -carry;
+        w.q = n / dy;
+        if (n % dy != 0 && n > 0) ++w.q;
+        w.r = n - w.q * dy;
+        w.step_q = dx / dy;
+        if (dx % dy != 0 && dx < 0) --w.step_q;
+        w.step_r = dx - w.step_q * dy;
+        w.dy = dy;
+        w.first = y0 - r0;
+        w.last = y1 - r0;
+        // Clockwise on the screen (turn > 0) the right side goes down.
+        w.to = (turn > 0) == down ? hi : lo;
+        used[i] = true;
+    }
+    // Opposite edges of a segment's body are its two long sides.
+    const int half = p.n / 2;
+    for (int i = 0; i < p.n; ++i) {
+        if (!used[i]) continue;
+        const int j = i + half;
+        if (p.n % 2 == 0 && i < half && used[j]) {
+            walk_pair(walks[i], walks[j]);
+            used[j] = false;
+        } else {
+            walks[i].rows(walks[i].first, walks[i].last);
         }
     }
     for (size_t k = 0; k < rows; ++k) {

@@ -176,6 +176,9 @@ TEST(WideFill, DotTablesAndTheWholePixelWalkGiveTheFloatingPointRows) {
         vxp::stroke::fill_pieces(pieces, w, h, general, true);
         return fast.runs == general.runs;
     };
+    struct Corner {
+        double x, y;
+    };
     std::mt19937 rng(20261228);
     // Figures on a small surface, now and then with points far out (past
     // where the fast ways apply) or lines coming in from there.
@@ -190,6 +193,23 @@ TEST(WideFill, DotTablesAndTheWholePixelWalkGiveTheFloatingPointRows) {
         std::vector<vxp::stroke::ConvexPiece> pieces;
         vxp::stroke::wide_pieces(pts.data(), pts.size(), iter % 3 == 0, width, pieces);
         ASSERT_TRUE(compare(pieces, 90, 70)) << "iteration " << iter << ", width " << width;
+    }
+    // Whole-pixel pieces of other shapes: triangles either way round,
+    // parallelograms, and pieces of no area (a line there and back).
+    for (int iter = 0; iter < 2000; ++iter) {
+        auto coord = [&](int span) { return double(int(rng() % unsigned(2 * span)) - span / 2 + 40); };
+        vxp::stroke::ConvexPiece p;
+        const int span = iter % 5 == 0 ? 400 : 60;
+        const Corner a{coord(span), coord(span)}, b{coord(span), coord(span)}, c{coord(span), coord(span)};
+        switch (iter % 3) {
+            case 0: p.v[0] = {a.x, a.y}, p.v[1] = {b.x, b.y}, p.v[2] = {c.x, c.y}, p.n = 3; break;
+            case 1:
+                p.v[0] = {a.x, a.y}, p.v[1] = {b.x, b.y}, p.v[2] = {b.x + c.x - 40, b.y + c.y - 40};
+                p.v[3] = {a.x + c.x - 40, a.y + c.y - 40}, p.n = 4;
+                break;
+            default: p.v[0] = {a.x, a.y}, p.v[1] = {b.x, b.y}, p.v[2] = {a.x, a.y}, p.v[3] = {b.x, b.y}, p.n = 4;
+        }
+        ASSERT_TRUE(compare({p}, 90, 70)) << "piece " << iter;
     }
     // Every width's dot at points all over the largest surface (the table
     // is moved by the point, the floating-point rows are not).
