@@ -64,6 +64,8 @@ void wide_pieces(const POINT *points, size_t n, bool closed, int width,
         ConvexPiece dot;
         nib_at(points[i], width, dot.v);
         dot.n = 8;
+        dot.dot = width;
+        dot.at = points[i];
         pieces.push_back(dot);
         last = points[i];
     }

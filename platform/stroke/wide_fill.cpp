@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
+
+#include "stroke/nib.h"
 
 namespace vxp::stroke {
 namespace {
@@ -55,6 +59,232 @@ void piece_rows(const ConvexPiece &p, int r0, int r1, int width, int *x0s, int *
     }
 }
 
+// Rows of a piece whose vertices are all whole pixels near the origin, as
+// piece_rows finds them, in integers: an edge's x on a row is a fraction
+// whose ceiling an exact step gives. piece_rows's division rounds, but
+// near the origin it cannot cross a whole number: its result lies within
+// 2^-27 of the fraction, and a fraction of denominator dy < 2^25 that is
+// not whole lies at least 1 / dy from every whole number.
+constexpr double kWholeLimit = double(1 << 24);
+
+bool whole_near_origin(const ConvexPiece &p) {
+    for (int i = 0; i < p.n; ++i) {
+        const double x = p.v[i].x, y = p.v[i].y;
+        if (!(std::fabs(x) < kWholeLimit && std::fabs(y) < kWholeLimit)) return false;
+        if (x != std::floor(x) || y != std::floor(y)) return false;
+    }
+    return true;
+}
+
+// One edge's exact walk down its rows: x = tx + (y - ty) * dx / dy has the
+// ceiling q and the remainder n - q * dy in (-dy, 0], stepped a row at a
+// time. The remainder carries from row to row, so its step is kept to an
+// add, a compare and a select.
+struct EdgeWalk {
+    int64_t q, r, step_q, step_r, dy;
+    int64_t first, last;  // rows, as indices from the piece's first row
+    int *to;              // where each row's x goes
+
+    void row(int64_t k) {
+        to[k] = int(q);
+        const int64_t stepped = r + step_r, wrapped = stepped - dy;
+        const bool carry = stepped > 0;
+        q += step_q + int64_t(carry);
+        r = carry ? wrapped : stepped;
+    }
+    void rows(int64_t from, int64_t to_row) {
+        for (int64_t k = from; k <= to_row; ++k) row(k);
+    }
+};
+
+// Two edges over the rows they share in one loop, so that the steps of
+// one overlap those of the other.
+void walk_pair(EdgeWalk &a, EdgeWalk &b) {
+    const int64_t from = std::max(a.first, b.first), to = std::min(a.last, b.last);
+    if (from > to) {
+        a.rows(a.first, a.last);
+        b.rows(b.first, b.last);
+        return;
+    }
+    a.rows(a.first, from - 1);
+    b.rows(b.first, from - 1);
+    for (int64_t k = from; k <= to; ++k) {
+        a.row(k);
+        b.row(k);
+    }
+    a.rows(to + 1, a.last);
+    b.rows(to + 1, b.last);
+}
+
+void whole_piece_rows(const ConvexPiece &p, int r0, int r1, int width, int *x0s, int *x1s) {
+    // The rows' least and greatest x gather in place.
+    const size_t rows = size_t(r1 - r0);
+    int *const lo = x0s, *const hi = x1s;
+    std::fill(lo, lo + rows, INT32_MAX);
+    std::fill(hi, hi + rows, INT32_MIN);
+    // Going round a convex piece, the edges that go down are all on one
+    // side and those that go up on the other, which the sense of the turn
+    // tells: each edge then gives its rows' least or greatest x alone. Two
+    // edges of one side meet at a corner, whose x both give exactly.
+    int64_t turn = 0;
+    for (int i = 0; i < p.n; ++i) {
+        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
+        turn += int64_t(a.x) * int64_t(b.y) - int64_t(b.x) * int64_t(a.y);
+    }
+    // A convex piece of no area is a segment, which holds no pixel centre
+    // between its least and greatest x on any row.
+    if (turn == 0) {
+        std::fill(lo, lo + rows, 0);
+        std::fill(hi, hi + rows, 0);
+        return;
+    }
+    EdgeWalk walks[8];
+    bool used[8] = {};
+    for (int i = 0; i < p.n; ++i) {
+        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
+        if (a.y == b.y) continue;
+        const bool down = a.y < b.y;
+        const int64_t tx = int64_t(down ? a.x : b.x), ty = int64_t(down ? a.y : b.y);
+        const int64_t dx = int64_t(down ? b.x : a.x) - tx, dy = int64_t(down ? b.y : a.y) - ty;
+        // Rows from the top end to the bottom end, both included.
+        const int64_t y0 = std::max<int64_t>(ty, r0), y1 = std::min<int64_t>(ty + dy, r1 - 1);
+        if (y0 > y1) continue;
+        EdgeWalk &w = walks[i];
+        const int64_t n = tx * dy + (y0 - ty) * dx;
+        w.q = n / dy;
+        if (n % dy != 0 && n > 0) ++w.q;
+        w.r = n - w.q * dy;
+        w.step_q = dx / dy;
+        if (dx % dy != 0 && dx < 0) --w.step_q;
+        w.step_r = dx - w.step_q * dy;
+        w.dy = dy;
+        w.first = y0 - r0;
+        w.last = y1 - r0;
+        // Clockwise on the screen (turn > 0) the right side goes down.
+        w.to = (turn > 0) == down ? hi : lo;
+        used[i] = true;
+    }
+    // Opposite edges of a segment's body are its two long sides.
+    const int half = p.n / 2;
+    for (int i = 0; i < p.n; ++i) {
+        if (!used[i]) continue;
+        const int j = i + half;
+        if (p.n % 2 == 0 && i < half && used[j]) {
+            walk_pair(walks[i], walks[j]);
+            used[j] = false;
+        } else {
+            walks[i].rows(walks[i].first, walks[i].last);
+        }
+    }
+    for (size_t k = 0; k < rows; ++k) {
+        if (lo[k] > hi[k]) {
+            lo[k] = hi[k] = 0;
+            continue;
+        }
+        lo[k] = std::max(lo[k], 0);
+        hi[k] = std::min(hi[k], width);
+    }
+}
+
+// The pen's dot at the origin, its rows relative to its point as
+// piece_rows finds them; made once per width. A dot elsewhere has the same
+// rows moved by its point, so long as nothing piece_rows takes the ceiling
+// or floor of lies so near a whole number that the rounding of the move
+// could tip it: at the origin every such value is checked to lie at least
+// kMargin from one (or to be the centre's own y, which is exact anywhere),
+// and a point within kDotLimit of the origin moves them by far less.
+struct DotRows {
+    bool usable = false;
+    int top = 0;
+    std::vector<int> x0, x1;  // row top + k; empty where x0 >= x1
+};
+
+constexpr int kMaxTableWidth = 256;
+constexpr int kDotLimit = 1 << 16;
+constexpr double kMargin = 1e-6;
+
+bool clear_of_whole(double v) { return std::fabs(v - std::nearbyint(v)) >= kMargin; }
+
+DotRows make_dot_rows(int width) {
+    DotRows t;
+    ConvexPiece p;
+    nib_at(POINT{0, 0}, width, p.v);
+    p.n = 8;
+    const double cy = p.v[0].y + width / 2.0;  // the top vertex lies r above the centre
+    double pmin = INFINITY, pmax = -INFINITY;
+    for (int i = 0; i < p.n; ++i) {
+        const double y = p.v[i].y;
+        if (!clear_of_whole(y) && y != cy) return t;
+        pmin = std::min(pmin, y);
+        pmax = std::max(pmax, y);
+    }
+    const int top = int(std::ceil(pmin)), bottom = int(std::ceil(pmax));
+    if (top >= bottom) return t;
+    const size_t rows = size_t(bottom - top);
+    std::vector<double> lo(rows, INFINITY), hi(rows, -INFINITY);
+    for (int i = 0; i < p.n; ++i) {
+        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
+        if (a.y == b.y) continue;
+        const int e0 = std::max(int(std::ceil(std::min(a.y, b.y))), top);
+        const int e1 = std::min(int(std::floor(std::max(a.y, b.y))), bottom - 1);
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        for (int y = e0; y <= e1; ++y) {
+            const double x = a.x + (double(y) - a.y) * dx / dy;
+            if (!clear_of_whole(x)) return t;
+            lo[size_t(y - top)] = std::min(lo[size_t(y - top)], x);
+            hi[size_t(y - top)] = std::max(hi[size_t(y - top)], x);
+        }
+    }
+    t.top = top;
+    t.x0.resize(rows);
+    t.x1.resize(rows);
+    for (size_t k = 0; k < rows; ++k) {
+        if (!(lo[k] <= hi[k])) {
+            t.x0[k] = t.x1[k] = 0;
+            continue;
+        }
+        t.x0[k] = int(std::ceil(lo[k]));
+        t.x1[k] = int(std::ceil(hi[k]));
+    }
+    t.usable = true;
+    return t;
+}
+
+const DotRows *dot_rows(const ConvexPiece &p) {
+    if (p.dot < 2 || p.dot > kMaxTableWidth) return nullptr;
+    auto near = [](LONG v) { return v >= -kDotLimit && v <= kDotLimit; };
+    if (!near(p.at.x) || !near(p.at.y)) return nullptr;
+    // Shared by every thread, each table made by the first that needs it.
+    static DotRows tables[kMaxTableWidth + 1];
+    static std::once_flag made[kMaxTableWidth + 1];
+    DotRows &t = tables[p.dot];
+    std::call_once(made[p.dot], [&] { t = make_dot_rows(p.dot); });
+    return t.usable ? &t : nullptr;
+}
+
+// The rows [r0, r1) of the dot, from its table.
+void table_rows(const DotRows &t, POINT at, int r0, int r1, int width, int *x0s, int *x1s) {
+    for (int y = r0; y < r1; ++y) {
+        const size_t k = size_t(int64_t(y) - at.y - t.top);
+        const size_t out = size_t(y - r0);
+        if (k >= t.x0.size() || t.x0[k] >= t.x1[k]) {
+            x0s[out] = x1s[out] = 0;
+            continue;
+        }
+        x0s[out] = std::max(t.x0[k] + at.x, 0);
+        x1s[out] = std::min(t.x1[k] + at.x, width);
+    }
+}
+
+// The rows of any piece, the fastest way that gives piece_rows's.
+void rows_of(const ConvexPiece &p, int r0, int r1, int width, bool general_only, int *x0s, int *x1s) {
+    if (!general_only) {
+        if (const DotRows *t = dot_rows(p)) return table_rows(*t, p.at, r0, r1, width, x0s, x1s);
+        if (whole_near_origin(p)) return whole_piece_rows(p, r0, r1, width, x0s, x1s);
+    }
+    piece_rows(p, r0, r1, width, x0s, x1s);
+}
+
 // Rows whose centre lies in the piece's height, cut to the surface; false
 // when there are none.
 bool piece_row_range(const ConvexPiece &p, int height, int &r0, int &r1) {
@@ -99,7 +329,8 @@ void merge_row(int y, RowRun *row, size_t count, raster::SpanBatch &sink) {
 // sorted among more than the few on its row.
 constexpr size_t kFewPieces = 8;
 
-void fill_few_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanBatch &sink) {
+void fill_few_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, bool general_only,
+                     raster::SpanBatch &sink) {
     struct Rows {
         int r0, r1;
         size_t at;
@@ -117,29 +348,58 @@ void fill_few_pieces(const std::vector<ConvexPiece> &pieces, int width, int heig
         ymax = std::max(ymax, r1);
     }
     if (count == 0) return;
-    static thread_local std::vector<int> xs0, xs1;
-    xs0.resize(total);
-    xs1.resize(total);
+    static thread_local std::vector<int> xs0_store, xs1_store;
+    xs0_store.resize(total);
+    xs1_store.resize(total);
+    // Plain pointers: each use of a thread-local costs a call in a shared
+    // library.
+    int *const xs0 = xs0_store.data(), *const xs1 = xs1_store.data();
     for (size_t i = 0; i < count; ++i)
-        piece_rows(*which[i], rows[i].r0, rows[i].r1, width, xs0.data() + rows[i].at, xs1.data() + rows[i].at);
+        rows_of(*which[i], rows[i].r0, rows[i].r1, width, general_only, xs0 + rows[i].at, xs1 + rows[i].at);
+    // The rows go by in stretches over which the same pieces are present:
+    // where one piece alone is (the middle of a line, between its ends),
+    // its runs go straight out.
+    int bounds[2 * kFewPieces];
+    size_t nb = 0;
+    for (size_t i = 0; i < count; ++i) {
+        bounds[nb++] = rows[i].r0;
+        bounds[nb++] = rows[i].r1;
+    }
+    std::sort(bounds, bounds + nb);
     RowRun row[kFewPieces];
-    for (int y = ymin; y < ymax; ++y) {
-        size_t n = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (y < rows[i].r0 || y >= rows[i].r1) continue;
-            size_t k = rows[i].at + size_t(y - rows[i].r0);
-            if (xs0[k] < xs1[k]) row[n++] = {y, xs0[k], xs1[k]};
+    for (size_t b = 0; b + 1 < nb; ++b) {
+        const int s0 = bounds[b], s1 = bounds[b + 1];
+        if (s0 == s1) continue;
+        // Row y of a piece is at y + its offset.
+        ptrdiff_t offset[kFewPieces];
+        size_t present = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (rows[i].r0 < s1 && rows[i].r1 > s0) offset[present++] = ptrdiff_t(rows[i].at) - rows[i].r0;
+        if (present == 1) {
+            const int *a = xs0 + (offset[0] + s0), *c = xs1 + (offset[0] + s0);
+            for (int k = 0; k < s1 - s0; ++k)
+                if (a[k] < c[k]) sink.add(s0 + k, a[k], c[k]);
+            continue;
         }
-        if (n > 0) merge_row(y, row, n, sink);
+        for (int y = s0; y < s1; ++y) {
+            size_t n = 0;
+            for (size_t i = 0; i < present; ++i) {
+                const ptrdiff_t k = offset[i] + y;
+                if (xs0[k] < xs1[k]) row[n++] = {y, xs0[k], xs1[k]};
+            }
+            if (n == 1) sink.add(y, row[0].x0, row[0].x1);
+            else if (n > 1) merge_row(y, row, n, sink);
+        }
     }
 }
 
 }  // namespace
 
-void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &to) {
+void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &to,
+                 bool general_only) {
     if (pieces.empty() || width <= 0 || height <= 0) return;
     raster::SpanBatch sink(to);
-    if (pieces.size() <= kFewPieces) return fill_few_pieces(pieces, width, height, sink);
+    if (pieces.size() <= kFewPieces) return fill_few_pieces(pieces, width, height, general_only, sink);
     // Reused from call to call: a wide figure costs no allocation once warm.
     static thread_local std::vector<RowRun> runs;
     static thread_local std::vector<int> xs0, xs1;
@@ -149,7 +409,7 @@ void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, 
         if (!piece_row_range(p, height, r0, r1)) continue;
         xs0.resize(size_t(r1 - r0));
         xs1.resize(size_t(r1 - r0));
-        piece_rows(p, r0, r1, width, xs0.data(), xs1.data());
+        rows_of(p, r0, r1, width, general_only, xs0.data(), xs1.data());
         for (int k = 0; k < r1 - r0; ++k)
             if (xs0[size_t(k)] < xs1[size_t(k)]) runs.push_back({r0 + k, xs0[size_t(k)], xs1[size_t(k)]});
     }

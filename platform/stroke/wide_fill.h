@@ -13,6 +13,7 @@
 
 #include "raster/polygon_fill.h"
 #include "raster/span_sink.h"
+#include "vxp/types.h"
 
 namespace vxp::stroke {
 
@@ -20,9 +21,17 @@ namespace vxp::stroke {
 struct ConvexPiece {
     raster::PointF v[8];
     int n = 0;
+    // Non-zero when the piece is the pen's dot of this width at `at`
+    // (nib_at), whose rows are then taken from a table made once per width.
+    int dot = 0;
+    POINT at{0, 0};
 };
 
-// Paints the union of the pieces, cut to [0, width) x [0, height).
-void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &sink);
+// Paints the union of the pieces, cut to [0, width) x [0, height). With
+// `general_only` every piece's rows are found the general way, in floating
+// point from its vertices (for tests): the dot tables and the whole-pixel
+// walk must give exactly its rows.
+void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &sink,
+                 bool general_only = false);
 
 }  // namespace vxp::stroke

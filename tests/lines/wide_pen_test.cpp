@@ -161,6 +161,69 @@ TEST(WideFill, FewPiecesGiveTheRunsOfTheBucketedWalk) {
     }
 }
 
+// The dots' rows come from a table made once per width and whole-pixel
+// pieces (a segment's body) are walked in integers; both must give exactly
+// the rows found in floating point from the vertices, for every width,
+// wherever the figure lies: on the surface, across its edges, far off.
+TEST(WideFill, DotTablesAndTheWholePixelWalkGiveTheFloatingPointRows) {
+    struct Recorder final : vxp::raster::SpanSink {
+        std::vector<std::array<int, 3>> runs;
+        void span(int y, int x0, int x1) override { runs.push_back({y, x0, x1}); }
+    };
+    auto compare = [](const std::vector<vxp::stroke::ConvexPiece> &pieces, int w, int h) {
+        Recorder fast, general;
+        vxp::stroke::fill_pieces(pieces, w, h, fast);
+        vxp::stroke::fill_pieces(pieces, w, h, general, true);
+        return fast.runs == general.runs;
+    };
+    struct Corner {
+        double x, y;
+    };
+    std::mt19937 rng(20261228);
+    // Figures on a small surface, now and then with points far out (past
+    // where the fast ways apply) or lines coming in from there.
+    for (int iter = 0; iter < 3000; ++iter) {
+        const int64_t far = iter % 11 == 0 ? (int64_t(1) << (14 + iter % 15)) : 0;
+        std::vector<POINT> pts(1 + rng() % 4);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const int64_t out = (i == 0 && iter % 2 == 0) ? far : 0;
+            pts[i] = {LONG(int64_t(rng() % 130) - 20 + out), LONG(int64_t(rng() % 110) - 20 - out)};
+        }
+        const int width = iter % 7 == 0 ? 2 + int(rng() % 300) : 2 + int(rng() % 24);
+        std::vector<vxp::stroke::ConvexPiece> pieces;
+        vxp::stroke::wide_pieces(pts.data(), pts.size(), iter % 3 == 0, width, pieces);
+        ASSERT_TRUE(compare(pieces, 90, 70)) << "iteration " << iter << ", width " << width;
+    }
+    // Whole-pixel pieces of other shapes: triangles either way round,
+    // parallelograms, and pieces of no area (a line there and back).
+    for (int iter = 0; iter < 2000; ++iter) {
+        auto coord = [&](int span) { return double(int(rng() % unsigned(2 * span)) - span / 2 + 40); };
+        vxp::stroke::ConvexPiece p;
+        const int span = iter % 5 == 0 ? 400 : 60;
+        const Corner a{coord(span), coord(span)}, b{coord(span), coord(span)}, c{coord(span), coord(span)};
+        switch (iter % 3) {
+            case 0: p.v[0] = {a.x, a.y}, p.v[1] = {b.x, b.y}, p.v[2] = {c.x, c.y}, p.n = 3; break;
+            case 1:
+                p.v[0] = {a.x, a.y}, p.v[1] = {b.x, b.y}, p.v[2] = {b.x + c.x - 40, b.y + c.y - 40};
+                p.v[3] = {a.x + c.x - 40, a.y + c.y - 40}, p.n = 4;
+                break;
+            default: p.v[0] = {a.x, a.y}, p.v[1] = {b.x, b.y}, p.v[2] = {a.x, a.y}, p.v[3] = {b.x, b.y}, p.n = 4;
+        }
+        ASSERT_TRUE(compare({p}, 90, 70)) << "piece " << iter;
+    }
+    // Every width's dot at points all over the largest surface (the table
+    // is moved by the point, the floating-point rows are not).
+    const int side = 32767;
+    for (int width = 2; width <= 300; ++width) {
+        for (int k = 0; k < 24; ++k) {
+            const POINT at{LONG(int(rng() % (side + 2 * width)) - width), LONG(int(rng() % (side + 2 * width)) - width)};
+            std::vector<vxp::stroke::ConvexPiece> pieces;
+            vxp::stroke::wide_pieces(&at, 1, false, width, pieces);
+            ASSERT_TRUE(compare(pieces, side, side)) << "width " << width << " at " << at.x << "," << at.y;
+        }
+    }
+}
+
 // Runs across slanted wide lines, read off the platform's pictures: the sides
 // run through whole pixels, the side toward smaller x rounded from the exact
 // half-width and the other a full (rounded-up) width away.
