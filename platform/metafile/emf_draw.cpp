@@ -189,7 +189,9 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
             const bool small = options & kEtoSmallChars;
             if (count > r.size() || !r.need(off, size_t(count) * (small ? 1 : 2))) return false;
             for (uint32_t i = 0; i < count; ++i) text.push_back(small ? r.u8(off + i) : r.u16(off + i * 2));
-            if (count > 0) draw_text(x, y, options, has_rect ? &rect : nullptr, text, dx);
+            // The record's rectangle is its clip: text outside it (all of
+            // it, for an empty one) is not drawn, whatever the options say.
+            if (count > 0) draw_text(x, y, has_rect ? options | kEtoClipped : options, has_rect ? &rect : nullptr, text, dx);
             return true;
         }
         default: return true;

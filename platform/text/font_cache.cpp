@@ -322,7 +322,9 @@ bool SizedFont::load(uint32_t g, bool for_outline) {
 const Glyph *SizedFont::glyph(uint32_t g) {
     if (g >= glyphs_.size()) return nullptr;
     if (glyph_done_[g]) return glyphs_[g].get();
-    if (ppem_ > kMaxDrawnPpem || !load(g, false)) {
+    // A widened glyph's mask grows with the stretch, so the stretch counts
+    // towards the largest size drawn.
+    if (ppem_ * std::max(1.0, shape_.stretch) > kMaxDrawnPpem || !load(g, false)) {
         glyph_done_[g] = 1;
         return nullptr;
     }

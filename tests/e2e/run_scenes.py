@@ -22,7 +22,13 @@ differs from that picture by a blend towards the text colour (the same
 fraction on every channel).
 Every reference pixel in the pure text colour must have a library glyph pixel
 within one pixel, and every pixel farther than two pixels from any reference
-glyph pixel must match exactly.
+glyph pixel must match exactly. Scenes that draw metafiles get the picture
+under their text from the library's test build: run with VXP_TEST_HIDE_GLYPHS
+set, every text the metafiles draw paints its opaque boxes but no glyph, and
+notes (in the file VXP_TEST_TEXT_NOTES names) the colour it draws in and the
+box it covers; those colours are the inks, and reference glyph pixels are
+looked for only within two pixels of those boxes. A library without the test
+controls notes nothing, and its metafile scenes are compared pixel for pixel.
 
 --list names the scenes and what they draw; --script prints them as scripts
 for the command-line host vartelix-run, to replay or change by hand.

@@ -426,3 +426,45 @@ TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfA
 }
 
 }  // namespace
+
+// A SMALLTEXTOUT record's rectangle clips its text even without
+// ETO_CLIPPED: an empty one leaves nothing, a box keeps the text inside.
+TEST_F(EmfPlayer, SmallTextIsClippedToItsRectangle) {
+    auto small_text = [](RECT clip) {
+        const char text[] = "WWWWWWWWWW";
+        std::vector<int32_t> v = {5, 20, 10, 0x200, GM_COMPATIBLE, 0x3F800000, 0x3F800000,
+                                  int32_t(clip.left), int32_t(clip.top), int32_t(clip.right), int32_t(clip.bottom)};
+        std::vector<uint8_t> b;
+        auto put = [&](uint32_t x) {
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(x >> (8 * i)));
+        };
+        put(108);
+        put(uint32_t(8 + 4 * v.size() + 12));
+        for (int32_t x : v) put(uint32_t(x));
+        b.insert(b.end(), text, text + 10);
+        b.resize(b.size() + 2);
+        return b;
+    };
+    auto inked = [](Surface &s, int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = x0; x < x1; ++x) n += GetPixel(s.dc, x, y) != 0xFF0000u;
+        return n;
+    };
+    const RECT box{0, 0, 100, 100};
+    for (int pass = 0; pass < 2; ++pass) {
+        Emf e;
+        e.raw(small_text(pass == 0 ? RECT{0, 0, -1, -1} : RECT{0, 0, 40, 60}));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_text.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        PlayEnhMetaFile(s.dc, m, &box);
+        if (pass == 0) {
+            EXPECT_EQ(inked(s, 0, 100), 0) << "an empty rectangle keeps nothing";
+        } else {
+            EXPECT_GT(inked(s, 0, 40), 0);
+            EXPECT_EQ(inked(s, 40, 100), 0) << "nothing right of the rectangle";
+        }
+        DeleteEnhMetaFile(m);
+    }
+}
