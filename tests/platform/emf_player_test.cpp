@@ -407,6 +407,81 @@ TEST_F(EmfPlayer, ExtendedPensAreNotMadeSoThePenBeforeStaysInUse) {
     }
 }
 
+TEST_F(EmfPlayer, DamagedTextAndFontRecordsArePassedOverOtherDamagedRecordsEndPlayback) {
+    // EXTTEXTOUTW: bounds, graphics mode, scales, then the text's reference
+    // point, count, string offset, options, rectangle and spacing offset.
+    const std::vector<int32_t> text = {0, 0, -1, -1, GM_COMPATIBLE, 0x3F800000, 0x3F800000, 10, 10, 2, 76, 0,
+                                       0, 0, -1, -1, 0, 0x00420041};
+    struct Case {
+        const char *what;
+        uint32_t type;
+        std::vector<int32_t> values;
+        bool goes_on;
+    } cases[] = {
+        {"a font record cut to its handle", 82, {2}, true},
+        {"text whose count has its top bit set", 84, text, true},
+        {"text whose string lies past the record", 84, text, true},
+        {"a polyline whose count reaches past the record", 4, {0, 0, 10, 10, 50, 1, 1}, false},
+    };
+    cases[1].values[9] = int32_t(0x80000002u);
+    cases[2].values[10] = 4000;
+    for (const Case &c : cases) {
+        Emf f;
+        f.rec(37, {kStock | BLACK_BRUSH}).rec(43, {0, 0, 20, 20});
+        std::vector<int32_t> words = {int32_t(c.type), int32_t(8 + 4 * c.values.size())};
+        words.insert(words.end(), c.values.begin(), c.values.end());
+        f.raw(as_bytes(words)).rec(43, {50, 50, 70, 70});
+        HENHMETAFILE m = load(f.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_13.emf");
+        ASSERT_NE(m, 0u) << c.what;
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        PlayEnhMetaFile(s.dc, m, &box);
+        EXPECT_EQ(GetPixel(s.dc, 10, 10), 0u) << c.what;
+        EXPECT_EQ(GetPixel(s.dc, 60, 60), c.goes_on ? 0u : 0xFF0000u) << c.what;
+        DeleteEnhMetaFile(m);
+    }
+}
+
+TEST_F(EmfPlayer, SourceBoxesPastTheBitmapDrawOnlyWhatLiesInsideIt) {
+    // Ten by ten source pixels onto as many destination pixels, the source
+    // box moved two pixels left of the bitmap: its first two columns draw
+    // nothing.
+    {
+        std::vector<int32_t> rec = stretch_dibits_record(30, 30, 10, 10);
+        rec[8] = -2;
+        Emf e;
+        e.raw(as_bytes(rec));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_14.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 31, 35), 0xFF0000u) << "left of the bitmap";
+        EXPECT_EQ(GetPixel(s.dc, 32, 39), RGB(0, 0, 0)) << "storage row 0, column 0";
+        EXPECT_EQ(GetPixel(s.dc, 39, 30), RGB(9 * 16, 7 * 16, 0));
+        DeleteEnhMetaFile(m);
+    }
+    // A BITBLT whose source context's transform moves its source box back
+    // onto the bitmap: source (5, 5) offset by (-5, -5).
+    {
+        std::vector<int32_t> rec = stretch_dibits_record(30, 30, 10, 10);
+        std::vector<int32_t> blt = {76, 100 + 440, 0, 0, -1, -1, 30, 30, 10, 10, int32_t(SRCCOPY), 5, 5,
+                                    0x3F800000, 0, 0, 0x3F800000, int32_t(0xC0A00000), int32_t(0xC0A00000), 0,
+                                    DIB_RGB_COLORS, 100, 40, 140, 400};
+        blt.insert(blt.end(), rec.begin() + 20, rec.end());
+        Emf e;
+        e.raw(as_bytes(blt));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_15.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 30, 39), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(s.dc, 39, 30), RGB(9 * 16, 9 * 16, 0));
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
