@@ -255,6 +255,14 @@ TEST_F(EmfRecords, RegionsAreFramedInvertedAndFlooded) {
              e.rec(39, {2, BS_SOLID, 0x00FF00, 0}).rec(37, {2}).rec(62, {0, 0, 0, 0});
          },
          {{{50, 50}, 0x00FF00}, {{50, 48}, 0x00FF00}, {{50, 52}, 0x00FF00}, {{50, 56}, kBlue}, {{50, 44}, kBlue}}},
+        {"POLYTEXTOUTW paints each string's opaque box", [](Emf &e) {
+             // Two strings of one character each; the text after the two EMRTEXTs.
+             e.rec(97, {0, 0, 0, 0, 1, 0, 0, 2,
+                        10, 10, 1, 120, 2, 10, 10, 30, 30, 0,
+                        60, 60, 1, 124, 2, 60, 60, 80, 80, 0,
+                        'A', 'B'});
+         },
+         {{{28, 28}, 0xFFFFFF}, {{78, 78}, 0xFFFFFF}, {{45, 45}, kBlue}}},
     });
 }
 
@@ -320,6 +328,8 @@ TEST_F(EmfRecords, RecordsCutShortEndPlaybackKeepingWhatWasDrawn) {
         {"CREATEPALETTE with more entries than it holds", {49, {1, 0x300 | (300 << 16), 0}}},
         {"SETPALETTEENTRIES with more entries than it holds", {50, {1, 0, 64, 0}}},
         {"EXTFLOODFILL without its mode", {53, {1, 1, 0}}},
+        {"POLYTEXTOUTW with more strings than it holds", {97, {0, 0, 0, 0, 1, 0, 0, 9, 10, 10, 1, 88, 0, 0, 0, 0, 0, 0}}},
+        {"POLYTEXTOUTW whose text lies past it", {97, {0, 0, 0, 0, 1, 0, 0, 1, 10, 10, 5, 400, 0, 0, 0, 0, 0, 0}}},
     };
     for (const auto &[what, record] : cases) {
         SCOPED_TRACE(what);
