@@ -292,8 +292,13 @@ TEST_F(EmfRecords, PaletteRelativeColoursAndDibsLookUpTheSelectedPalette) {
              brush_rect(e, 4, 0x01000004, {40, 0, 60, 20});
              e.rec(37, {kStock | NULL_PEN});
              e.rec(81, stretch);
+             // A pattern brush whose 1-bit DIB names palette entries 0 and 2.
+             e.rec(94, {5, DIB_PAL_COLORS, 32, 44, 76, 8, 40, 2, -2, 1 | (1 << 16), 0, 0, 0, 0, 2, 0, 0 | (2 << 16),
+                        0x80, 0x40});
+             e.rec(37, {5}).rec(43, {60, 0, 100, 20});
          },
-         {{{10, 10}, 0x00FF00}, {{30, 10}, 0x808080}, {{50, 10}, 0}, {{65, 65}, 0x0000FF}, {{75, 65}, 0x808080}}},
+         {{{10, 10}, 0x00FF00}, {{30, 10}, 0x808080}, {{50, 10}, 0}, {{65, 65}, 0x0000FF}, {{75, 65}, 0x808080},
+          {{62, 10}, 0x00FFFF}, {{63, 10}, 0x0000FF}, {{62, 11}, 0x0000FF}, {{63, 11}, 0x00FFFF}}},
         {"the default palette without one; a deleted palette falls back to it", [&](Emf &e) {
              brush_rect(e, 2, 0x0100000D, {0, 0, 20, 20});  // entry 13: red
              e.rec(49, palette(1, {0x00FF00})).rec(48, {1}).rec(40, {1});
