@@ -95,15 +95,22 @@ void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const
     const int x0 = int(std::clamp(std::floor(std::min({a.x, b.x, c.x})), 0.0, w));
     const int x1 = int(std::clamp(std::ceil(std::max({a.x, b.x, c.x})), 0.0, w));
     GradientSink<decltype(at)> sink(s, at);
+    const Vertex *v[3] = {&a, &b, &c};
     target.paint(sink, [&](raster::SpanSink &out) {
         for (int y = y0; y < y1; ++y) {
-            // The run of centres inside on this row.
-            int from = x1, to = x0;
-            for (int x = x0; x < x1; ++x) {
-                double wa, wb, wc;
-                weights(x + 0.5, y + 0.5, wa, wb, wc);
-                if (wa >= 0 && wb >= 0 && wc >= 0) from = std::min(from, x), to = std::max(to, x + 1);
+            // Where the row's centre line crosses the edges: the run of
+            // centres between the outermost crossings.
+            const double yc = y + 0.5;
+            double lo = HUGE_VAL, hi = -HUGE_VAL;
+            for (int i = 0; i < 3; ++i) {
+                const Vertex &p = *v[i], &q = *v[(i + 1) % 3];
+                if (p.y == q.y || yc < std::min(p.y, q.y) || yc > std::max(p.y, q.y)) continue;
+                const double xc = p.x + (q.x - p.x) * (yc - p.y) / (q.y - p.y);
+                lo = std::min(lo, xc), hi = std::max(hi, xc);
             }
+            if (!(lo <= hi)) continue;
+            const int from = int(std::clamp(std::ceil(lo - 0.5), double(x0), double(x1)));
+            const int to = int(std::clamp(std::floor(hi - 0.5) + 1, double(x0), double(x1)));
             if (from < to) out.span(y, from, to);
         }
     });

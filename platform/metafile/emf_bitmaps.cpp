@@ -1,8 +1,8 @@
 // The bitmap records of enhanced metafile playback: the DIB inside the
 // record is decoded by the bitmap reader and stretched onto the mapped
-// destination box, nearest pixel, through the context's clip. Only copying
-// operations are drawn (SRCCOPY and the ones that copy the source
-// unchanged); a record whose DIB does not decode draws nothing.
+// destination box, nearest pixel, through the context's clip. SRCCOPY is
+// drawn here; every other operation goes to the general blit
+// (emf_blits.cpp). A record whose DIB does not decode draws nothing.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -67,7 +67,7 @@ private:
 };
 
 bool copies_source(uint32_t rop) {
-    return rop == SRCCOPY || rop == 0x00EE0086 /* SRCPAINT */ || rop == 0x008800C6 /* SRCAND */;
+    return rop == SRCCOPY;
 }
 
 struct SourceBox {

@@ -168,7 +168,8 @@ void EmfPlayer::blit(const Blit &b) {
             // With the null brush an operation on the pattern has nothing to paint.
             if (!draw::selected_brush_source(d_, s, pattern)) return;
             if (pattern.kind == raster::PaintSource::Kind::Pattern &&
-                (pattern.tile_width <= 0 || pattern.tile_height <= 0))
+                (pattern.tile_width <= 0 || pattern.tile_height <= 0 ||
+                 pattern.tile.size() != size_t(pattern.tile_width) * size_t(pattern.tile_height)))
                 return;
             pat = &pattern;
         }

@@ -102,7 +102,8 @@ bool EmfPlayer::record(uint32_t type, Bytes &r) {
     }
     return object_record(type, r) && state_record(type, r) && clip_record(type, r) &&
            draw_record(type, r) && text_record(type, r) && bitmap_record(type, r) && blit_record(type, r) &&
-           gradient_record(type, r) && region_record(type, r) && palette_record(type, r);
+           gradient_record(type, r) && region_record(type, r) && palette_record(type, r) &&
+           poly_text_record(type, r);
 }
 
 void EmfPlayer::put(uint32_t index, HGDIOBJ object) {

@@ -45,6 +45,7 @@ private:
     bool gradient_record(uint32_t type, Bytes &r);  // emf_gradient.cpp
     bool region_record(uint32_t type, Bytes &r);    // emf_regions.cpp
     bool palette_record(uint32_t type, Bytes &r);   // emf_palettes.cpp
+    bool poly_text_record(uint32_t type, Bytes &r); // emf_polytext.cpp
 
     void put(uint32_t index, HGDIOBJ object);
     HGDIOBJ object_at(uint32_t index) const;

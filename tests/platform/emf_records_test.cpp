@@ -255,6 +255,14 @@ TEST_F(EmfRecords, RegionsAreFramedInvertedAndFlooded) {
              e.rec(39, {2, BS_SOLID, 0x00FF00, 0}).rec(37, {2}).rec(62, {0, 0, 0, 0});
          },
          {{{50, 50}, 0x00FF00}, {{50, 48}, 0x00FF00}, {{50, 52}, 0x00FF00}, {{50, 56}, kBlue}, {{50, 44}, kBlue}}},
+        {"POLYTEXTOUTW paints each string's opaque box", [](Emf &e) {
+             // Two strings of one character each; the text after the two EMRTEXTs.
+             e.rec(97, {0, 0, 0, 0, 1, 0, 0, 2,
+                        10, 10, 1, 120, 2, 10, 10, 30, 30, 0,
+                        60, 60, 1, 124, 2, 60, 60, 80, 80, 0,
+                        'A', 'B'});
+         },
+         {{{28, 28}, 0xFFFFFF}, {{78, 78}, 0xFFFFFF}, {{45, 45}, kBlue}}},
     });
 }
 
@@ -284,8 +292,13 @@ TEST_F(EmfRecords, PaletteRelativeColoursAndDibsLookUpTheSelectedPalette) {
              brush_rect(e, 4, 0x01000004, {40, 0, 60, 20});
              e.rec(37, {kStock | NULL_PEN});
              e.rec(81, stretch);
+             // A pattern brush whose 1-bit DIB names palette entries 0 and 2.
+             e.rec(94, {5, DIB_PAL_COLORS, 32, 44, 76, 8, 40, 2, -2, 1 | (1 << 16), 0, 0, 0, 0, 2, 0, 0 | (2 << 16),
+                        0x80, 0x40});
+             e.rec(37, {5}).rec(43, {60, 0, 100, 20});
          },
-         {{{10, 10}, 0x00FF00}, {{30, 10}, 0x808080}, {{50, 10}, 0}, {{65, 65}, 0x0000FF}, {{75, 65}, 0x808080}}},
+         {{{10, 10}, 0x00FF00}, {{30, 10}, 0x808080}, {{50, 10}, 0}, {{65, 65}, 0x0000FF}, {{75, 65}, 0x808080},
+          {{62, 10}, 0x00FFFF}, {{63, 10}, 0x0000FF}, {{62, 11}, 0x0000FF}, {{63, 11}, 0x00FFFF}}},
         {"the default palette without one; a deleted palette falls back to it", [&](Emf &e) {
              brush_rect(e, 2, 0x0100000D, {0, 0, 20, 20});  // entry 13: red
              e.rec(49, palette(1, {0x00FF00})).rec(48, {1}).rec(40, {1});
@@ -320,6 +333,8 @@ TEST_F(EmfRecords, RecordsCutShortEndPlaybackKeepingWhatWasDrawn) {
         {"CREATEPALETTE with more entries than it holds", {49, {1, 0x300 | (300 << 16), 0}}},
         {"SETPALETTEENTRIES with more entries than it holds", {50, {1, 0, 64, 0}}},
         {"EXTFLOODFILL without its mode", {53, {1, 1, 0}}},
+        {"POLYTEXTOUTW with more strings than it holds", {97, {0, 0, 0, 0, 1, 0, 0, 9, 10, 10, 1, 88, 0, 0, 0, 0, 0, 0}}},
+        {"POLYTEXTOUTW whose text lies past it", {97, {0, 0, 0, 0, 1, 0, 0, 1, 10, 10, 5, 400, 0, 0, 0, 0, 0, 0}}},
     };
     for (const auto &[what, record] : cases) {
         SCOPED_TRACE(what);
