@@ -26,10 +26,10 @@ int row_of(Event e) { return int(e >> 32); }
 int x_of(Event e) { return int(uint32_t(e) >> 1); }
 int32_t weight_of(Event e) { return 1 - 2 * int32_t(e & 1); }
 
-// Least significant digit first, skipping the digits every event shares
-// (the direction bit is left out: the order of two events of one row and x
-// does not matter): x and the row are three digits each, so a bitmap of up
-// to 2048 pixels a side takes two passes, one for x and one for the row.
+// Least significant digit first, skipping the digits no event sets (the
+// direction bit is left out: the order of two events of one row and x does
+// not matter): x and the row are three digits each, so a bitmap of up to
+// 2048 pixels a side takes two passes, one for x and one for the row.
 void sort_events(std::vector<Event> &events) {
     if (events.size() < 64) {
         std::sort(events.begin(), events.end());
@@ -39,13 +39,18 @@ void sort_events(std::vector<Event> &events) {
     constexpr int kShift[kDigits] = {1, 12, 23, 32, 43, 54};
     constexpr uint64_t kMask[kDigits] = {2047, 2047, 511, 2047, 2047, 1023};
     constexpr size_t kBuckets = 2048;
-    std::vector<uint32_t> counts(kDigits * kBuckets, 0);
+    uint64_t any = 0;
+    for (Event e : events) any |= e;
+    int digits[kDigits], used = 0;
+    for (int d = 0; d < kDigits; ++d)
+        if ((any >> kShift[d]) & kMask[d]) digits[used++] = d;
+    std::vector<uint32_t> counts(size_t(used) * kBuckets, 0);
     for (Event e : events)
-        for (int d = 0; d < kDigits; ++d) ++counts[d * kBuckets + ((e >> kShift[d]) & kMask[d])];
+        for (int k = 0; k < used; ++k) ++counts[size_t(k) * kBuckets + ((e >> kShift[digits[k]]) & kMask[digits[k]])];
     std::vector<Event> sorted(events.size());
-    for (int d = 0; d < kDigits; ++d) {
-        uint32_t *count = counts.data() + d * kBuckets;
-        if (count[(events[0] >> kShift[d]) & kMask[d]] == events.size()) continue;
+    for (int k = 0; k < used; ++k) {
+        const int d = digits[k];
+        uint32_t *count = counts.data() + size_t(k) * kBuckets;
         uint32_t sum = 0;
         for (size_t b = 0; b <= kMask[d]; ++b) {
             const uint32_t c = count[b];
