@@ -91,8 +91,14 @@ private:
 void mix_run(uint32_t *row, int x0, int x1, int rop2, uint32_t value, uint32_t mask);
 
 // Stores `value` over the runs, each cut to the surface: COPYPEN with a
-// solid value, the batch way of both painters.
+// solid value, the batch way of both painters, with the widest stores the
+// processor has.
 void store_spans(Surface &dst, const Span *s, size_t n, uint32_t value);
+
+// The same with one width of stores (64-byte, 32-byte, or any), for tests
+// to hold each to the others; false when the processor has no such stores.
+enum class SpanStores { Wide, Half, Plain };
+bool store_spans_with(SpanStores way, Surface &dst, const Span *s, size_t n, uint32_t value);
 
 // Hands [x0, x1) x [y0, y1), cut to the surface, to the sink row by row.
 void fill_rect(const Surface &bounds, int x0, int y0, int x1, int y1, SpanSink &sink);

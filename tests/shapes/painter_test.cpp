@@ -125,6 +125,36 @@ TEST(Painter, SolidPainterStoresTheBitsOfTheGeneralPainter) {
     EXPECT_EQ(failures, 0);
 }
 
+// The batch store takes the widest stores the processor has: each width it
+// has must store exactly what the pixel-by-pixel painter does, for runs of
+// every length, on and off the surface.
+TEST(Painter, EveryWidthOfSpanStoresGivesTheGeneralPaintersBits) {
+    using vxp::raster::SpanStores;
+    std::mt19937 rng(13);
+    const int w = 150, h = 12;
+    for (SpanStores way : {SpanStores::Wide, SpanStores::Half, SpanStores::Plain}) {
+        auto probe = Surface::make(1, 1, vxp::raster::format_for_bits(32));
+        if (!vxp::raster::store_spans_with(way, *probe, nullptr, 0, 0)) continue;
+        for (int iter = 0; iter < 300; ++iter) {
+            auto fast = random_surface(w, h, 32, rng);
+            auto general = fast->clone();
+            const uint32_t value = uint32_t(rng()) & 0xFFFFFF;
+            Painter p_general(*general, 13, PaintSource::solid(value), true);
+            std::vector<vxp::raster::Span> batch;
+            for (int k = 0; k < 30; ++k) {
+                int y = int(rng() % (h + 2)) - 1, x0 = int(rng() % (w + 40)) - 20, x1 = x0 + int(rng() % 90) - 2;
+                batch.push_back({y, x0, x1});
+                p_general.span(y, x0, x1);
+            }
+            ASSERT_TRUE(vxp::raster::store_spans_with(way, *fast, batch.data(), batch.size(), value));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(fast->row(y)[x], general->row(y)[x])
+                        << "stores " << int(way) << " at (" << x << ", " << y << ")";
+        }
+    }
+}
+
 // The mix modes through the exports on a canvas of each display depth. For
 // the direct-colour depths the result is the mode's bit operation on the
 // colour; for the palette depths the bits are palette indices, so the table
