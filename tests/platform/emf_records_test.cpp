@@ -304,8 +304,11 @@ TEST_F(EmfRecords, PaletteRelativeColoursAndDibsLookUpTheSelectedPalette) {
              e.rec(49, palette(1, {0x00FF00})).rec(48, {1}).rec(40, {1});
              brush_rect(e, 3, 0x0100000D, {20, 0, 40, 20});
              brush_rect(e, 4, 0x02FFFFFF, {40, 0, 60, 20});  // PALETTERGB: the colour itself
+             // More entries than a palette holds: no palette, and playing goes on.
+             e.rec(49, palette(6, Words(1100, 0x00FF00))).rec(48, {6});
+             brush_rect(e, 7, 0x0100000D, {60, 0, 80, 20});
          },
-         {{{10, 10}, 0x0000FF}, {{30, 10}, 0x0000FF}, {{50, 10}, 0xFFFFFF}}},
+         {{{10, 10}, 0x0000FF}, {{30, 10}, 0x0000FF}, {{50, 10}, 0xFFFFFF}, {{70, 10}, 0x0000FF}}},
     });
 }
 
