@@ -16,9 +16,11 @@
 namespace vxp::metafile {
 namespace {
 
-// `count` LOGPALETTE entries (red, green, blue, flags) from `off`.
+// `count` LOGPALETTE entries (red, green, blue, flags) from `off`; false
+// when they reach past the record. More than a palette holds is no fault
+// of the record: the palette calls refuse them.
 bool read_entries(Bytes &r, size_t off, uint32_t count, std::vector<PALETTEENTRY> &out) {
-    if (count > gdi::kMaxPaletteEntries || !r.need(off, size_t(count) * 4)) return false;
+    if (count > r.size() / 4 || !r.need(off, size_t(count) * 4)) return false;
     out.resize(count);
     if (count > 0) std::memcpy(out.data(), r.at(off), size_t(count) * 4);
     return true;

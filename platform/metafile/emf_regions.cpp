@@ -4,32 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/target.h"
+#include "calls/region_paint.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
-#include "raster/painter.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_path.h"
 #include "vxp/gdi_shapes.h"
 
 namespace vxp::metafile {
-namespace {
-
-// The band `w` pixels wide at the left and right edges and `h` high at the
-// top and bottom edges of every part of the region: what is left when the
-// region shrunk by those amounts is taken away.
-region::Region frame_of(const region::Region &area, int w, int h) {
-    region::Region inner = area;
-    const int shifts[4][2] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
-    for (const auto &sh : shifts) {
-        region::Region moved = area;
-        moved.offset(sh[0], sh[1]);
-        inner = region::region_op(inner, moved, region::Op::And);
-    }
-    return region::region_op(area, inner, region::Op::Diff);
-}
-
-}  // namespace
 
 bool EmfPlayer::region_record(uint32_t type, Bytes &r) {
     switch (type) {
@@ -42,19 +24,14 @@ bool EmfPlayer::region_record(uint32_t type, Bytes &r) {
             // The frame's width and height are logical: a pixel at least.
             const double dw = std::fabs(d_.xf.scale_length(double(w))), dh = std::fabs(d_.xf.scale_height(double(h)));
             const int pw = int(std::clamp(std::floor(dw + 0.5), 1.0, 1e6)), ph = int(std::clamp(std::floor(dh + 0.5), 1.0, 1e6));
-            if (brush) fill_device_rect(frame_of(area, pw, ph), brush);
+            if (brush) fill_device_rect(calls::region_frame(area, pw, ph), brush);
             return true;
         }
         case emr::INVERTRGN: {
             const uint32_t size = r.u32(24);
             region::Region area;
             if (r.bad() || !region_data(r, 28, size, area)) return false;
-            draw::Target target(d_);
-            if (!target.drawable()) return true;
-            raster::SolidPainter painter(target.surface(), R2_NOT, 0);
-            target.paint(painter, [&](raster::SpanSink &sink) {
-                for (const RECT &rc : area.rects()) raster::fill_rect(target.surface(), rc.left, rc.top, rc.right, rc.bottom, sink);
-            });
+            calls::invert_region(d_, area);
             return true;
         }
         case emr::EXTFLOODFILL: {

@@ -304,8 +304,11 @@ TEST_F(EmfRecords, PaletteRelativeColoursAndDibsLookUpTheSelectedPalette) {
              e.rec(49, palette(1, {0x00FF00})).rec(48, {1}).rec(40, {1});
              brush_rect(e, 3, 0x0100000D, {20, 0, 40, 20});
              brush_rect(e, 4, 0x02FFFFFF, {40, 0, 60, 20});  // PALETTERGB: the colour itself
+             // More entries than a palette holds: no palette, and playing goes on.
+             e.rec(49, palette(6, Words(1100, 0x00FF00))).rec(48, {6});
+             brush_rect(e, 7, 0x0100000D, {60, 0, 80, 20});
          },
-         {{{10, 10}, 0x0000FF}, {{30, 10}, 0x0000FF}, {{50, 10}, 0xFFFFFF}}},
+         {{{10, 10}, 0x0000FF}, {{30, 10}, 0x0000FF}, {{50, 10}, 0xFFFFFF}, {{70, 10}, 0x0000FF}}},
     });
 }
 
@@ -408,6 +411,38 @@ TEST_F(EmfRecords, PalettesKeepTheirEntries) {
     lp.count = 0;
     EXPECT_EQ(CreatePalette(reinterpret_cast<const LOGPALETTE *>(&lp)), HPALETTE(0));
     DeleteObject(p);
+}
+
+// The region calls take logical regions: under a doubling mapping a
+// region of 5 to 15 paints 10 to 30.
+TEST_F(EmfRecords, RegionCallsPaintLogicalRegions) {
+    Surface s;
+    HRGN r = CreateRectRgn(5, 5, 15, 15);
+    HBRUSH red = CreateSolidBrush(0x0000FF);
+    SetMapMode(s.dc, MM_ANISOTROPIC);
+    SetWindowExtEx(s.dc, 1, 1, nullptr);
+    SetViewportExtEx(s.dc, 2, 2, nullptr);
+    EXPECT_TRUE(FillRgn(s.dc, r, red));
+    EXPECT_EQ(s.at(10, 10), 0x0000FFu);
+    EXPECT_EQ(s.at(29, 29), 0x0000FFu);
+    EXPECT_EQ(s.at(30, 30), kBlue);
+    EXPECT_TRUE(InvertRgn(s.dc, r));
+    EXPECT_EQ(s.at(20, 20), 0xFFFF00u);
+    HRGN right = CreateRectRgn(25, 5, 35, 15), low = CreateRectRgn(25, 25, 35, 35);
+    EXPECT_TRUE(FrameRgn(s.dc, right, red, 1, 2));
+    EXPECT_EQ(s.at(50, 20), 0x0000FFu);
+    EXPECT_EQ(s.at(51, 20), 0x0000FFu);
+    EXPECT_EQ(s.at(52, 20), kBlue);
+    EXPECT_EQ(s.at(60, 13), 0x0000FFu);
+    EXPECT_EQ(s.at(60, 14), kBlue);
+    HGDIOBJ old = SelectObject(s.dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_TRUE(PaintRgn(s.dc, low));
+    EXPECT_EQ(s.at(60, 60), 0u);
+    SelectObject(s.dc, old);
+    EXPECT_FALSE(FillRgn(s.dc, HRGN(red), red)) << "a brush is no region";
+    EXPECT_FALSE(FrameRgn(s.dc, r, HBRUSH(r), 1, 1));
+    SetMapMode(s.dc, MM_TEXT);
+    for (HGDIOBJ h : {r, right, low, red}) DeleteObject(h);
 }
 
 }  // namespace

@@ -75,3 +75,10 @@ BOOL FlattenPath(HDC dc);
 // would paint stroking it; FALSE (path kept) unless the pen is at least two
 // device pixels wide.
 BOOL WidenPath(HDC dc);
+
+// Painting a region given in logical units: with a brush, with the selected
+// brush, as a frame `width` by `height` logical units thick, or inverted.
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+BOOL PaintRgn(HDC dc, HRGN region);
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
+BOOL InvertRgn(HDC dc, HRGN region);
