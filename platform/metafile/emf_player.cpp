@@ -29,6 +29,15 @@ namespace {
 
 double positive_or(double v, double fallback) { return v > 0 ? v : fallback; }
 
+// Text and font records whose counts or structures do not fit inside them
+// are passed over and playing goes on after them, as the reference pictures
+// of damaged files show (a font record cut to its handle, a text record
+// whose character count has its top bit set); other malformed records end
+// the picture.
+bool skipped_when_malformed(uint32_t type) {
+    return type == emr::EXTTEXTOUTA || type == emr::EXTTEXTOUTW || type == emr::EXTCREATEFONTINDIRECTW;
+}
+
 }  // namespace
 
 void EmfPlayer::play(const RECT &box) {
@@ -66,7 +75,7 @@ void EmfPlayer::play(const RECT &box) {
             if (size < 8 || size % 4 != 0 || size > bytes_.size() - off) break;
             if (type == emr::EOF_) break;
             Bytes r(bytes_.data() + off, size);
-            if (!record(type, r) || r.bad()) break;
+            if ((!record(type, r) || r.bad()) && !skipped_when_malformed(type)) break;
             off += size;
         }
     } catch (const std::bad_alloc &) {

@@ -407,6 +407,41 @@ TEST_F(EmfPlayer, ExtendedPensAreNotMadeSoThePenBeforeStaysInUse) {
     }
 }
 
+TEST_F(EmfPlayer, DamagedTextAndFontRecordsArePassedOverOtherDamagedRecordsEndPlayback) {
+    // EXTTEXTOUTW: bounds, graphics mode, scales, then the text's reference
+    // point, count, string offset, options, rectangle and spacing offset.
+    const std::vector<int32_t> text = {0, 0, -1, -1, GM_COMPATIBLE, 0x3F800000, 0x3F800000, 10, 10, 2, 76, 0,
+                                       0, 0, -1, -1, 0, 0x00420041};
+    struct Case {
+        const char *what;
+        uint32_t type;
+        std::vector<int32_t> values;
+        bool goes_on;
+    } cases[] = {
+        {"a font record cut to its handle", 82, {2}, true},
+        {"text whose count has its top bit set", 84, text, true},
+        {"text whose string lies past the record", 84, text, true},
+        {"a polyline whose count reaches past the record", 4, {0, 0, 10, 10, 50, 1, 1}, false},
+    };
+    cases[1].values[9] = int32_t(0x80000002u);
+    cases[2].values[10] = 4000;
+    for (const Case &c : cases) {
+        Emf f;
+        f.rec(37, {kStock | BLACK_BRUSH}).rec(43, {0, 0, 20, 20});
+        std::vector<int32_t> words = {int32_t(c.type), int32_t(8 + 4 * c.values.size())};
+        words.insert(words.end(), c.values.begin(), c.values.end());
+        f.raw(as_bytes(words)).rec(43, {50, 50, 70, 70});
+        HENHMETAFILE m = load(f.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_13.emf");
+        ASSERT_NE(m, 0u) << c.what;
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        PlayEnhMetaFile(s.dc, m, &box);
+        EXPECT_EQ(GetPixel(s.dc, 10, 10), 0u) << c.what;
+        EXPECT_EQ(GetPixel(s.dc, 60, 60), c.goes_on ? 0u : 0xFF0000u) << c.what;
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
