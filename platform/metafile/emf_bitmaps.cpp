@@ -44,14 +44,16 @@ public:
     void span(int y, int x0, int x1) override {
         const int j = l_.from_bottom ? l_.y1 - 1 - y : y - l_.y0;
         const int s = source_index(j, l_.y1 - l_.y0, l_.src_h);
-        const int v = l_.sy0 + (l_.bottom_up ? l_.src_h - 1 - s : s);
+        const int64_t v = int64_t(l_.sy0) + (l_.bottom_up ? l_.src_h - 1 - s : s);
+        // Where the source box reaches past the bitmap the destination
+        // keeps its pixels.
         if (v < 0 || v >= img_.height) return;
-        const uint32_t *src = img_.row(v);
+        const uint32_t *src = img_.row(int(v));
         uint32_t *out = dst_.row(y);
         const raster::PixelFormat &f = dst_.format();
         for (int x = x0; x < x1; ++x) {
             const int i = l_.from_right ? l_.x1 - 1 - x : x - l_.x0;
-            const int u = l_.sx0 + source_index(i, l_.x1 - l_.x0, l_.src_w);
+            const int64_t u = int64_t(l_.sx0) + source_index(i, l_.x1 - l_.x0, l_.src_w);
             if (u < 0 || u >= img_.width) continue;
             const uint32_t p = src[u];
             out[x] = f.from_color(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
@@ -66,6 +68,27 @@ private:
 
 bool copies_source(uint32_t rop) {
     return rop == SRCCOPY || rop == 0x00EE0086 /* SRCPAINT */ || rop == 0x008800C6 /* SRCAND */;
+}
+
+struct SourceBox {
+    bool valid = false;
+    int32_t x = 0, y = 0, cx = 0, cy = 0;
+};
+
+SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m11, double m22, double dx, double dy) {
+    const double x0 = xs * m11 + dx, y0 = ys * m22 + dy;
+    const double x1 = (double(xs) + cxs) * m11 + dx, y1 = (double(ys) + cys) * m22 + dy;
+    constexpr double kFar = 1 << 29;
+    for (double v : {x0, y0, x1, y1})
+        if (!(std::fabs(v) <= kFar)) return {};
+    const auto px = [](double v) { return int32_t(std::floor(v + 0.5)); };
+    SourceBox b;
+    b.x = px(std::min(x0, x1));
+    b.y = px(std::min(y0, y1));
+    b.cx = px(std::max(x0, x1)) - b.x;
+    b.cy = px(std::max(y0, y1)) - b.y;
+    b.valid = true;
+    return b;
 }
 
 }  // namespace
@@ -97,9 +120,11 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, 
     draw::Target target(d_);
     if (!target.drawable() || cxs <= 0 || cys <= 0 || !d_.xf.axis_aligned()) return;
     // The source box in the picture's rows, which run top down here; a
-    // bottom-up DIB counts its source y from the bottom.
+    // bottom-up DIB counts its source y from the bottom. The box may reach
+    // past the bitmap (what lies outside draws nothing); boxes far outside
+    // the 32-bit range are left out.
     const int64_t sy0 = top_down ? ys : int64_t(img.height) - ys - cys;
-    if (xs < 0 || sy0 < 0 || int64_t(xs) + cxs > img.width || sy0 + cys > img.height) return;
+    if (sy0 < INT32_MIN / 2 || sy0 > INT32_MAX / 2 || xs < INT32_MIN / 2 || xs > INT32_MAX / 2) return;
     double ax, ay, bx, by;
     d_.xf.to_device_f(x, y, ax, ay);
     d_.xf.to_device_f(double(x) + cx, double(y) + cy, bx, by);
@@ -168,13 +193,20 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
                     rop_blit(r, x, y, cx, cy, rop, 0, 0, cx, cy, 0, 0, 0, 0, 0);
                 return true;
             }
+            // The source box is in the source context's logical units: its
+            // world transform (scale and offset; a turn is not followed)
+            // gives the bitmap's pixels.
+            double m11 = r.f32(52), m22 = r.f32(64), dx = r.f32(68), dy = r.f32(72);
             if (r.bad()) return false;
+            if (m11 == 0 || m22 == 0) m11 = m22 = 1, dx = dy = 0;  // no transform recorded
+            const SourceBox src = source_box(xs, ys, cxs, cys, m11, m22, dx, dy);
+            if (!src.valid) return true;
             if (!copies_source(rop)) {
-                rop_blit(r, x, y, cx, cy, rop, xs, ys, cxs, cys, usage, off_bmi, cb_bmi, off_bits, cb_bits);
+                rop_blit(r, x, y, cx, cy, rop, src.x, src.y, src.cx, src.cy, usage, off_bmi, cb_bmi, off_bits, cb_bits);
                 return true;
             }
             if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
-                stretch_dib(img, top_down, x, y, cx, cy, xs, ys, cxs, cys);
+                stretch_dib(img, top_down, x, y, cx, cy, src.x, src.y, src.cx, src.cy);
             return true;
         }
         default: return true;

@@ -442,6 +442,46 @@ TEST_F(EmfPlayer, DamagedTextAndFontRecordsArePassedOverOtherDamagedRecordsEndPl
     }
 }
 
+TEST_F(EmfPlayer, SourceBoxesPastTheBitmapDrawOnlyWhatLiesInsideIt) {
+    // Ten by ten source pixels onto as many destination pixels, the source
+    // box moved two pixels left of the bitmap: its first two columns draw
+    // nothing.
+    {
+        std::vector<int32_t> rec = stretch_dibits_record(30, 30, 10, 10);
+        rec[8] = -2;
+        Emf e;
+        e.raw(as_bytes(rec));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_14.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 31, 35), 0xFF0000u) << "left of the bitmap";
+        EXPECT_EQ(GetPixel(s.dc, 32, 39), RGB(0, 0, 0)) << "storage row 0, column 0";
+        EXPECT_EQ(GetPixel(s.dc, 39, 30), RGB(9 * 16, 7 * 16, 0));
+        DeleteEnhMetaFile(m);
+    }
+    // A BITBLT whose source context's transform moves its source box back
+    // onto the bitmap: source (5, 5) offset by (-5, -5).
+    {
+        std::vector<int32_t> rec = stretch_dibits_record(30, 30, 10, 10);
+        std::vector<int32_t> blt = {76, 100 + 440, 0, 0, -1, -1, 30, 30, 10, 10, int32_t(SRCCOPY), 5, 5,
+                                    0x3F800000, 0, 0, 0x3F800000, int32_t(0xC0A00000), int32_t(0xC0A00000), 0,
+                                    DIB_RGB_COLORS, 100, 40, 140, 400};
+        blt.insert(blt.end(), rec.begin() + 20, rec.end());
+        Emf e;
+        e.raw(as_bytes(blt));
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_15.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 30, 39), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(s.dc, 39, 30), RGB(9 * 16, 9 * 16, 0));
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
