@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "vxp/platform.h"
 
 namespace mftest {
@@ -70,8 +72,10 @@ struct Surface {
 
 // Plays enhanced metafile bytes 1:1 onto the surface; false when they do not load.
 inline bool play(Surface &s, const std::vector<uint8_t> &bytes) {
+    // Tests run as parallel processes: the process id keeps their files apart.
     static int n = 0;
-    const std::string path = "/tmp/vxp_mfrecords_" + std::to_string(++n) + ".emf";
+    const std::string path =
+        "/tmp/vxp_mfrecords_" + std::to_string(getpid()) + "_" + std::to_string(++n) + ".emf";
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
