@@ -91,27 +91,6 @@ SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m1
     return b;
 }
 
-struct SourceBox {
-    bool valid = false;
-    int32_t x = 0, y = 0, cx = 0, cy = 0;
-};
-
-SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m11, double m22, double dx, double dy) {
-    const double x0 = xs * m11 + dx, y0 = ys * m22 + dy;
-    const double x1 = (double(xs) + cxs) * m11 + dx, y1 = (double(ys) + cys) * m22 + dy;
-    constexpr double kFar = 1 << 29;
-    for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) <= kFar)) return {};
-    const auto px = [](double v) { return int32_t(std::floor(v + 0.5)); };
-    SourceBox b;
-    b.x = px(std::min(x0, x1));
-    b.y = px(std::min(y0, y1));
-    b.cx = px(std::max(x0, x1)) - b.x;
-    b.cy = px(std::max(y0, y1)) - b.y;
-    b.valid = true;
-    return b;
-}
-
 }  // namespace
 
 bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
