@@ -305,8 +305,14 @@ BOOL draw_shape(DeviceContext *d, const ShapeCall &c) {
 
     build_rows(c, box, win, rows);
     if (pen->width <= 1) {
-        fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-        if (box.r - box.l == 1 && box.b - box.t == 1) return TRUE;  // no outline at all
+        // In the advanced graphics mode the brush covers the whole
+        // rectangle, its frame too, before the pen draws the frame: mix modes
+        // that read the destination then act twice on the frame's pixels, as
+        // the pictures played from metafiles show.
+        const bool dot = box.r - box.l == 1 && box.b - box.t == 1;
+        const bool under_frame = c.shape == Shape::Rect && d->xf.graphics_mode == GM_ADVANCED && !dot;
+        fill_rows_with_brush(*d, *s, rows, under_frame ? draw::paint_rows : draw::paint_interior);
+        if (dot) return TRUE;  // no outline at all
         if (style == PS_SOLID || style == PS_INSIDEFRAME) {
             raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
             draw::Target(*d).paint(painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });

@@ -482,6 +482,29 @@ TEST_F(EmfPlayer, SourceBoxesPastTheBitmapDrawOnlyWhatLiesInsideIt) {
     }
 }
 
+TEST_F(EmfPlayer, RectanglesBrushTheirFrameTooBeforeThePenDrawsIt) {
+    // Exclusive or: the white brush turns the blue surface yellow, the black
+    // pen leaves what it meets. Over the frame both act, so the frame is
+    // yellow as the inside is; under a mix mode that inverts, the frame is
+    // inverted twice.
+    struct Case {
+        int rop2;
+        COLORREF frame, inside;
+    } cases[] = {{R2_XORPEN, 0x00FFFF, 0x00FFFF}, {R2_NOT, 0xFF0000, 0x00FFFF}, {R2_COPYPEN, 0x000000, 0xFFFFFF}};
+    for (const Case &c : cases) {
+        Emf e;
+        e.rec(20, {c.rop2}).rec(37, {kStock | WHITE_BRUSH}).rec(37, {kStock | BLACK_PEN}).rec(43, {10, 10, 20, 20});
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_16.emf");
+        ASSERT_NE(m, 0u);
+        Surface s;
+        const RECT box{0, 0, 99, 99};
+        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
+        EXPECT_EQ(GetPixel(s.dc, 10, 15), c.frame) << c.rop2;
+        EXPECT_EQ(GetPixel(s.dc, 15, 15), c.inside) << c.rop2;
+        DeleteEnhMetaFile(m);
+    }
+}
+
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
