@@ -261,8 +261,10 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
         // The font's height is logical: the mapped height picks the size.
         double h = d->xf.scale_height(double(lf.lfHeight));
         if (!(h == h)) h = 0;
-        // A height that maps to nothing is 0, the default size.
-        lf.lfHeight = LONG(std::clamp(std::round(h), -1e6, 1e6));
+        // The mapped height is cut toward zero: one that maps to less than a
+        // pixel is 0, the default size, and a metafile shrunk that far shows
+        // its small text as blots of full-size glyphs.
+        lf.lfHeight = LONG(std::clamp(std::trunc(h), -1e6, 1e6));
         step_scale = d->xf.scale_length(1);
         // The mapping mode sizes glyphs by its height alone; a world or
         // player transform that stretches one axis more widens them.
@@ -306,7 +308,9 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
     long long along = 0, down = f->ascent();
     if ((align & TA_CENTER) == TA_CENTER) along = -(width / 2);
     else if (align & TA_RIGHT) along = -width;
-    if ((align & TA_BASELINE) == TA_BASELINE) down = 0;
+    // The baseline's own bit decides alone: an alignment with it but not the
+    // bottom's (0x10) still sits on the baseline, as the pictures show.
+    if (align & (TA_BASELINE & ~TA_BOTTOM)) down = 0;
     else if (align & TA_BOTTOM) down = -f->descent();
     const double bx = rx + ux * double(along) + vx * double(down), by = ry + uy * double(along) + vy * double(down);
 

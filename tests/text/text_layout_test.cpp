@@ -163,6 +163,35 @@ TEST_F(TextLayout, WorldStretchWidensGlyphsAndPageStretchDoesNot) {
     EXPECT_EQ(page.left, plain.left);
 }
 
+// A mapped height is cut toward zero, so one under a pixel is the default
+// size; the alignment bit 0x10 without TA_BOTTOM's sits on the baseline.
+TEST_F(TextLayout, MappedHeightsAndBaselineBit) {
+    canvas(300, 80);
+    font(0);
+    ASSERT_TRUE(ext_out(dc(), 10, 10, "Hello"));
+    Box default_size = ink();
+    clear();
+    font(-100);
+    SetMapMode(dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(dc(), 1000, 1000, nullptr);
+    SetViewportExtEx(dc(), 9, 9, nullptr);  // -100 maps to -0.9
+    ASSERT_TRUE(ext_out(dc(), 1111, 1111, "Hello"));
+    Box shrunk = ink();
+    SetMapMode(dc(), MM_TEXT);
+    EXPECT_EQ(shrunk.bottom - shrunk.top, default_size.bottom - default_size.top);
+    EXPECT_EQ(shrunk.right - shrunk.left, default_size.right - default_size.left);
+
+    font(-20);
+    for (UINT align : {UINT(TA_BASELINE), UINT(0x10)}) {
+        clear();
+        SetTextAlign(dc(), align);
+        ASSERT_TRUE(ext_out(dc(), 10, 40, "H"));
+        Box b = ink();
+        EXPECT_EQ(b.bottom, 39) << "alignment " << align;
+    }
+    SetTextAlign(dc(), TA_TOP);
+}
+
 // ETO_OPAQUE fills the box (right and bottom edges out) and ETO_CLIPPED
 // keeps the glyphs inside it.
 TEST_F(TextLayout, OpaqueAndClippedBoxes) {
