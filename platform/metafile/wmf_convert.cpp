@@ -18,6 +18,7 @@
 #include "metafile/wmf_converter.h"
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
+#include "text/font_cache.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_text.h"
 #include "vxp/metafile.h"
@@ -82,6 +83,52 @@ void Converter::cover(double x0, double y0, double x1, double y1, bool box) {
 
 void Converter::cover_points(const std::vector<POINT> &pts) {
     for (const POINT &q : pts) cover(q.x, q.y, q.x, q.y, false);
+}
+
+namespace {
+
+LOGFONTA no_font() {
+    LOGFONTA lf{};
+    lf.lfFaceName[0] = 1;
+    return lf;
+}
+
+}  // namespace
+
+// The cell is the one the line is drawn with: the font at the height the
+// mapping gives it (cut toward zero, 0 the default size), advances at that
+// size whatever the font's width, placed by the text alignment; a symbol
+// font's characters that the chosen font lacks are its missing glyph.
+void Converter::cover_text(int x, int y, const uint8_t *text, int count, const int16_t *dx) {
+    LOGFONTA lf = font_;
+    const double h = xf_.scale_height(double(lf.lfHeight));
+    lf.lfHeight = LONG(std::clamp(h == h ? std::trunc(h) : 0.0, -1e6, 1e6));
+    double rx, ry;
+    xf_.to_device_f(x, y, rx, ry);
+    text::SizedFont *f = text::realize(lf);
+    if (!f) {
+        bounds_.add(std::floor(rx + 0.5), std::floor(ry + 0.5), std::floor(rx + 0.5), std::floor(ry + 0.5));
+        return;
+    }
+    const bool symbols = lf.lfCharSet == SYMBOL_CHARSET;
+    double width = 0;
+    for (int i = 0; i < count; ++i) {
+        if (dx) {
+            width += xf_.scale_length(dx[i]);
+        } else {
+            const uint32_t cp = symbols ? 0xF000u | text[i] : text[i];
+            width += f->advance(f->glyph_index(cp));
+        }
+    }
+    double along = 0, down = f->ascent();
+    if ((text_align_ & TA_CENTER) == TA_CENTER) along = -width / 2;
+    else if (text_align_ & TA_RIGHT) along = -width;
+    if (text_align_ & (TA_BASELINE & ~TA_BOTTOM)) down = 0;
+    else if (text_align_ & TA_BOTTOM) down = -f->descent();
+    const double l = std::floor(rx + along + 0.5), r = std::floor(rx + along + width + 0.5);
+    const double base = ry + down;
+    const double t = std::floor(base - f->ascent() + 0.5), b = std::floor(base + f->descent() + 0.5);
+    bounds_.add(l, t, std::max(l, r - 1), std::max(t, b - 1));
 }
 
 std::vector<uint8_t> Converter::run() {
@@ -339,20 +386,14 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             }
             const size_t dx_at = text_at + size_t((count + 1) / 2) * 2;
             const bool has_dx = fn == 0x0A32 && r.has(dx_at, size_t(count) * 2) && count > 0;
-            // The text's reach, roughly: its cell placed by the alignment, as
-            // wide as the spacing array says or half an em a character.
-            const double fh = std::fabs(font_height_) == 0 ? 16 : std::fabs(font_height_);
-            double wide = count * fh * 0.5;
-            if (has_dx) {
-                wide = 0;
-                for (int i = 0; i < count; ++i) wide += r.i16(dx_at + size_t(i) * 2);
+            {
+                std::vector<int16_t> steps;
+                if (has_dx)
+                    for (int i = 0; i < count; ++i) steps.push_back(r.i16(dx_at + size_t(i) * 2));
+                std::vector<uint8_t> text;
+                for (int i = 0; i < count; ++i) text.push_back(r.u8(text_at + size_t(i)));
+                cover_text(x, y, text.data(), count, has_dx ? steps.data() : nullptr);
             }
-            double tx = x, ty = y;
-            if ((text_align_ & TA_CENTER) == TA_CENTER) tx -= wide / 2;
-            else if (text_align_ & TA_RIGHT) tx -= wide;
-            if ((text_align_ & TA_BASELINE) == TA_BASELINE) ty -= fh * 0.8;
-            else if (text_align_ & TA_BOTTOM) ty -= fh;
-            cover(tx, ty, tx + wide, ty + fh, true);
             w_.begin(emr::EXTTEXTOUTW);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(GM_COMPATIBLE);
@@ -394,8 +435,14 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(9)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
-            if (font_heights_.size() <= size_t(slot)) font_heights_.resize(size_t(slot) + 1, 0);
-            font_heights_[size_t(slot)] = p(r, 0) == 0 ? 16 : p(r, 0);
+            if (fonts_.size() <= size_t(slot)) fonts_.resize(size_t(slot) + 1, no_font());
+            LOGFONTA &lf = fonts_[size_t(slot)];
+            lf = LOGFONTA{};
+            lf.lfHeight = p(r, 0), lf.lfWidth = p(r, 1), lf.lfEscapement = p(r, 2), lf.lfOrientation = p(r, 3);
+            lf.lfWeight = p(r, 4);
+            lf.lfItalic = r.u8(16), lf.lfUnderline = r.u8(17), lf.lfStrikeOut = r.u8(18), lf.lfCharSet = r.u8(19);
+            for (size_t i = 0; i < 31 && r.has(24 + i, 1) && r.u8(24 + i) != 0; ++i)
+                lf.lfFaceName[i] = char(r.u8(24 + i));
             w_.begin(emr::EXTCREATEFONTINDIRECTW);
             w_.u32(uint32_t(slot + 1));
             for (int i = 0; i < 5; ++i) w_.i32(p(r, size_t(i)));
@@ -430,7 +477,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             if (slot < regions_.size() && regions_[slot]) return region_record(0x012C, r, words);  // a clip region
-            if (slot < font_heights_.size() && font_heights_[slot] != 0) font_height_ = font_heights_[slot];
+            if (slot < fonts_.size() && fonts_[slot].lfFaceName[0] != 1) font_ = fonts_[slot];
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
         }
@@ -438,7 +485,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
-            if (slot < font_heights_.size()) font_heights_[slot] = 0;
+            if (slot < fonts_.size()) fonts_[slot] = no_font();
             if (int(slot) == selected_palette_) selected_palette_ = -1;
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;

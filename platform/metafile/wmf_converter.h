@@ -13,6 +13,7 @@
 #include "metafile/bytes.h"
 #include "region/region.h"
 #include "vxp/gdi.h"
+#include "vxp/gdi_text.h"
 
 namespace vxp::metafile::wmf {
 
@@ -101,10 +102,13 @@ private:
     std::vector<gdi::Transform> saved_;
     Bounds bounds_;
     std::vector<bool> slots_;
-    // The selected font's height (logical) and each slot's, for the reach
-    // of text; 0 where a slot holds no font.
-    double font_height_ = 16;
-    std::vector<double> font_heights_;
+    // The pixels a line of text covers: its cell, measured with the font the
+    // line will be drawn in.
+    void cover_text(int x, int y, const uint8_t *text, int count, const int16_t *dx);
+    // The selected font (the default one until a font is selected) and each
+    // slot's; lfFaceName[0] == 1 marks a slot that holds no font.
+    LOGFONTA font_{};
+    std::vector<LOGFONTA> fonts_;
     UINT text_align_ = 0;
     UINT max_slot_ = 0;
     // Each slot's region, in reference pixels: the enhanced records carry

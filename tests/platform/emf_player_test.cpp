@@ -523,6 +523,38 @@ TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfA
     DeleteEnhMetaFile(m);
 }
 
+// A converted metafile's bounds take in each line of text as the cell of the
+// font it is drawn in: advances at the mapped height, however the mapping
+// stretches x, and the ascent and descent about the baseline.
+TEST_F(EmfPlayer, AConvertedMetafilesBoundsHoldItsTextCells) {
+    HDC dc = CreateCompatibleDC(0);
+    HFONT font = CreateFontA(-100, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE ww{};
+    TEXTMETRICA tm{};
+    ASSERT_TRUE(GetTextExtentPoint32A(dc, "WW", 2, &ww));
+    ASSERT_TRUE(GetTextMetricsA(dc, &tm));
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    for (uint16_t ext_x : {uint16_t(1024), uint16_t(4096)}) {
+        const std::vector<uint8_t> bytes = wmf({{0x020C, 768, ext_x},  // SetWindowExt
+                                                {0x02FB, uint16_t(-100), 0, 0, 0, 400, 0, 0, 'A' | 'r' << 8,
+                                                 'i' | 'a' << 8, 'l', 0},  // CreateFontIndirect
+                                                {0x012D, 0},               // SelectObject
+                                                {0x012E, TA_BASELINE},     // SetTextAlign
+                                                {0x0A32, 600, 2000, 2, 0, 'W' | 'W' << 8}});  // ExtTextOut
+        HENHMETAFILE m = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), 0, nullptr);
+        ASSERT_NE(m, HENHMETAFILE(0));
+        ENHMETAHEADER h{};
+        ASSERT_NE(GetEnhMetaFileHeader(m, sizeof h, &h), 0u);
+        const LONG x = LONG(2000) * 1024 / ext_x;
+        EXPECT_EQ(h.rclBounds.right, x + ww.cx - 1) << ext_x;
+        EXPECT_EQ(h.rclBounds.bottom, 600 + tm.tmDescent - 1) << ext_x;
+        DeleteEnhMetaFile(m);
+    }
+}
+
 }  // namespace
 
 // A SMALLTEXTOUT record's rectangle clips its text even without
