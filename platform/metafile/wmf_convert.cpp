@@ -325,7 +325,10 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0418: {  // RECTANGLE, ELLIPSE: bottom, right, top, left
             if (!need(4)) return false;
             const int b = p(r, 0), rr = p(r, 1), t = p(r, 2), l = p(r, 3);
-            cover(l, t, rr, b, true);
+            // Without a pen the whole box counts, its right and bottom edge
+            // too: a picture's background rectangle decides its proportions
+            // so.
+            cover(l, t, rr, b, !null_pen_);
             w_.simple(fn == 0x041B ? emr::RECTANGLE : emr::ELLIPSE, {l, t, rr, b});
             return true;
         }
@@ -420,6 +423,10 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             const int style = uint16_t(p(r, 0)), width = p(r, 1);
+            if (null_pens_.size() <= size_t(slot)) null_pens_.resize(size_t(slot) + 1, false);
+            null_pens_[size_t(slot)] = (style & PS_STYLE_MASK) == PS_NULL;
+            if (pens_.size() <= size_t(slot)) pens_.resize(size_t(slot) + 1, false);
+            pens_[size_t(slot)] = true;
             w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12))});
             return true;
         }
@@ -478,6 +485,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             const uint32_t slot = uint16_t(p(r, 0));
             if (slot < regions_.size() && regions_[slot]) return region_record(0x012C, r, words);  // a clip region
             if (slot < fonts_.size() && fonts_[slot].lfFaceName[0] != 1) font_ = fonts_[slot];
+            if (slot < pens_.size() && pens_[slot]) null_pen_ = null_pens_[slot];
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
         }
@@ -486,6 +494,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
             if (slot < fonts_.size()) fonts_[slot] = no_font();
+            if (slot < pens_.size()) pens_[slot] = false;
             if (int(slot) == selected_palette_) selected_palette_ = -1;
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;

@@ -109,6 +109,10 @@ private:
     // slot's; lfFaceName[0] == 1 marks a slot that holds no font.
     LOGFONTA font_{};
     std::vector<LOGFONTA> fonts_;
+    // Which slots hold pens, which of those are null pens, and whether the
+    // selected pen is one.
+    std::vector<bool> pens_, null_pens_;
+    bool null_pen_ = false;
     UINT text_align_ = 0;
     UINT max_slot_ = 0;
     // Each slot's region, in reference pixels: the enhanced records carry

@@ -523,6 +523,24 @@ TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfA
     DeleteEnhMetaFile(m);
 }
 
+// Without a pen a rectangle's whole box counts in the bounds, its right and
+// bottom edge too; with one, the pixels it draws.
+TEST_F(EmfPlayer, AConvertedMetafilesNullPenRectangleCountsItsWholeBox) {
+    for (bool null_pen : {false, true}) {
+        const std::vector<uint8_t> bytes = wmf({{0x020C, 768, 1024},                         // SetWindowExt
+                                                {0x02FA, uint16_t(null_pen ? PS_NULL : PS_SOLID), 1, 0, 0, 0},
+                                                {0x012D, 0},                                 // SelectObject
+                                                {0x041B, 679, 1015, 87, 19}});               // Rectangle
+        HENHMETAFILE m = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), 0, nullptr);
+        ASSERT_NE(m, HENHMETAFILE(0));
+        ENHMETAHEADER h{};
+        ASSERT_NE(GetEnhMetaFileHeader(m, sizeof h, &h), 0u);
+        EXPECT_EQ(h.rclBounds.right, null_pen ? 1015 : 1014);
+        EXPECT_EQ(h.rclBounds.bottom, null_pen ? 679 : 678);
+        DeleteEnhMetaFile(m);
+    }
+}
+
 // A converted metafile's bounds take in each line of text as the cell of the
 // font it is drawn in: advances at the mapped height, however the mapping
 // stretches x, and the ascent and descent about the baseline.
