@@ -386,9 +386,12 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
     // In the advanced graphics mode a rectangle takes in its right and bottom
     // edge, as measured on pictures played from metafiles; ellipses do not,
     // except those of 2 pixels or less across, which are drawn as the
-    // rectangles they are (a plot's markers shrunk to a dot or a bar).
+    // rectangles they are (a plot's markers shrunk to a dot or a bar). An
+    // ellipse whose box is empty stays empty.
     if (d->xf.graphics_mode == GM_ADVANCED) {
-        if (c.shape == Shape::Ellipse && (c.box.r - c.box.l <= 2 || c.box.b - c.box.t <= 2)) c.shape = Shape::Rect;
+        if (c.shape == Shape::Ellipse && c.box.r > c.box.l && c.box.b > c.box.t &&
+            (c.box.r - c.box.l <= 2 || c.box.b - c.box.t <= 2))
+            c.shape = Shape::Rect;
         if (c.shape != Shape::Ellipse) ++c.box.r, ++c.box.b;
     }
     // Corners past the 32-bit range are as good as the whole box.

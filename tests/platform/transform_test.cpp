@@ -85,13 +85,17 @@ TEST_F(Transforms, DrawingThroughATransformMatchesTheMappedCoordinates) {
         {"ellipse scaled unevenly", scale_2_half,
          with_pen(1, 0xFF0000, [](HDC dc) { Ellipse(dc, 4, 8, 50, 120); }),
          with_pen(2, 0xFF0000, [](HDC dc) { Ellipse(dc, 18, 24, 110, 80); })},
-        {"an ellipse 2 pixels across is its box's rectangle, right and bottom edge in (advanced mode)",
+        {"an ellipse 2 pixels across is its box's rectangle, right and bottom edge in (advanced mode); "
+         "an empty one draws nothing",
          [](HDC dc) {
              SetGraphicsMode(dc, GM_ADVANCED);
              XFORM xf{1, 0, 0, 1, 5, 5};
              SetWorldTransform(dc, &xf);
          },
-         with_pen(1, 0xFF, [](HDC dc) { Ellipse(dc, 0, 0, 2, 9); }),
+         with_pen(1, 0xFF, [](HDC dc) {
+             Ellipse(dc, 0, 0, 2, 9);
+             Ellipse(dc, 10, 0, 12, 0);
+         }),
          with_pen(1, 0xFF, [](HDC dc) { Rectangle(dc, 5, 5, 8, 15); })},
         {"polyline and bezier", world_triple,
          with_pen(0, 0, [](HDC dc) {
