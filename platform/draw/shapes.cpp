@@ -305,13 +305,20 @@ BOOL draw_shape(DeviceContext *d, const ShapeCall &c) {
 
     build_rows(c, box, win, rows);
     if (pen->width <= 1) {
-        // In the advanced graphics mode the brush covers the whole
-        // rectangle, its frame too, before the pen draws the frame: mix modes
-        // that read the destination then act twice on the frame's pixels, as
-        // the pictures played from metafiles show.
+        // In the advanced graphics mode the brush covers the rectangle without
+        // the right and bottom edge the pen takes in, but at least a pixel
+        // each way, before the pen draws the frame: mix modes that read the
+        // destination then act twice on the frame's top and left, as the
+        // pictures played from metafiles show.
         const bool dot = box.r - box.l == 1 && box.b - box.t == 1;
-        const bool under_frame = c.shape == Shape::Rect && d->xf.graphics_mode == GM_ADVANCED && !dot;
-        fill_rows_with_brush(*d, *s, rows, under_frame ? draw::paint_rows : draw::paint_interior);
+        if (c.shape == Shape::Rect && d->xf.graphics_mode == GM_ADVANCED && !dot) {
+            static thread_local draw::RowRuns brushed;
+            const Box under{box.l, box.t, std::max(box.r - 1, box.l + 1), std::max(box.b - 1, box.t + 1)};
+            build_rows(c, under, win, brushed);
+            fill_rows_with_brush(*d, *s, brushed, draw::paint_rows);
+        } else {
+            fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
+        }
         if (dot) return TRUE;  // no outline at all
         if (style == PS_SOLID || style == PS_INSIDEFRAME) {
             raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));

@@ -482,25 +482,37 @@ TEST_F(EmfPlayer, SourceBoxesPastTheBitmapDrawOnlyWhatLiesInsideIt) {
     }
 }
 
-TEST_F(EmfPlayer, RectanglesBrushTheirFrameTooBeforeThePenDrawsIt) {
+TEST_F(EmfPlayer, RectanglesBrushTheirTopAndLeftFrameBeforeThePenDrawsIt) {
     // Exclusive or: the white brush turns the blue surface yellow, the black
-    // pen leaves what it meets. Over the frame both act, so the frame is
-    // yellow as the inside is; under a mix mode that inverts, the frame is
-    // inverted twice.
+    // pen leaves what it meets. The brush covers the rectangle up to the
+    // right and bottom edge the pen takes in, so the top and left frame are
+    // yellow as the inside is and the right and bottom frame stay blue; under
+    // a mix mode that inverts, the top and left frame are inverted twice. A
+    // rectangle mapped to no width is still brushed a column wide.
     struct Case {
         int rop2;
-        COLORREF frame, inside;
-    } cases[] = {{R2_XORPEN, 0x00FFFF, 0x00FFFF}, {R2_NOT, 0xFF0000, 0x00FFFF}, {R2_COPYPEN, 0x000000, 0xFFFFFF}};
+        int right;  // logical right edge
+        COLORREF left_frame, right_frame, bottom_frame, inside;
+    } cases[] = {
+        {R2_XORPEN, 20, 0x00FFFF, 0xFF0000, 0xFF0000, 0x00FFFF},
+        {R2_NOT, 20, 0xFF0000, 0x00FFFF, 0x00FFFF, 0x00FFFF},
+        {R2_COPYPEN, 20, 0x000000, 0x000000, 0x000000, 0xFFFFFF},
+        {R2_XORPEN, 10, 0x00FFFF, 0x00FFFF, 0xFF0000, 0x00FFFF},
+    };
     for (const Case &c : cases) {
         Emf e;
-        e.rec(20, {c.rop2}).rec(37, {kStock | WHITE_BRUSH}).rec(37, {kStock | BLACK_PEN}).rec(43, {10, 10, 20, 20});
+        e.rec(20, {c.rop2}).rec(37, {kStock | WHITE_BRUSH}).rec(37, {kStock | BLACK_PEN}).rec(43, {10, 10, c.right, 20});
         HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_16.emf");
         ASSERT_NE(m, 0u);
         Surface s;
-        const RECT box{0, 0, 99, 99};
+        const RECT box{0, 0, 100, 100};
         EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
-        EXPECT_EQ(GetPixel(s.dc, 10, 15), c.frame) << c.rop2;
-        EXPECT_EQ(GetPixel(s.dc, 15, 15), c.inside) << c.rop2;
+        const int mid = (10 + c.right) / 2;
+        EXPECT_EQ(GetPixel(s.dc, 10, 15), c.left_frame) << c.rop2 << " " << c.right;
+        EXPECT_EQ(GetPixel(s.dc, c.right, 15), c.right_frame) << c.rop2 << " " << c.right;
+        EXPECT_EQ(GetPixel(s.dc, mid, 20), c.bottom_frame) << c.rop2 << " " << c.right;
+        if (c.right > 11) EXPECT_EQ(GetPixel(s.dc, 15, 15), c.inside) << c.rop2;
+        EXPECT_EQ(GetPixel(s.dc, c.right + 1, 15), 0xFF0000u) << c.rop2 << " " << c.right;
         DeleteEnhMetaFile(m);
     }
 }
