@@ -19,7 +19,8 @@ Scenes that draw text are compared by the close rule of the reference notes:
 the library runs the scene a second time with each text drawn off the canvas,
 which gives the picture under the text; a pixel is a glyph pixel where it
 differs from that picture by a blend towards the text colour (the same
-fraction on every channel).
+fraction on every channel the colour darkens, the same or a larger one on
+every channel it lightens, as the reference's smoothing goes).
 Every reference pixel in the pure text colour must have a library glyph pixel
 within one pixel, and every pixel farther than two pixels from any reference
 glyph pixel must match exactly. Scenes that draw metafiles get the picture

@@ -139,17 +139,33 @@ def close_compare(ref, lib, under, inks, areas=None):
     inks_bgr = [((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in inks]
 
     def inked(p, q, ink):
-        """p is q blended towards ink: the same fraction of the way on every
-        channel (within rounding), as smoothed glyph edges are."""
-        ts = []
+        """p is q blended towards ink, as smoothed glyph edges are: the same
+        fraction of the way (within rounding) on every channel the ink darkens
+        and the same on every channel it lightens. The reference's smoothing
+        goes further on a lightening channel than on a darkening one (blue
+        text on yellow is bluer than it is dark: a twentieth of the way darker
+        is two fifths of the way bluer), so that fraction may be the larger,
+        though not as large as ten darkenings would make it: a pixel that
+        only lightens is no glyph."""
+        down, up = [], []
         for i in range(3):
             d = ink[i] - q[i]
             if abs(d) < 24:  # too close to measure a fraction; just stay near
                 if not min(q[i], ink[i]) - 3 <= p[i] <= max(q[i], ink[i]) + 3:
                     return False
             else:
-                ts.append((p[i] - q[i]) / d)
-        return not ts or (min(ts) >= -0.05 and max(ts) <= 1.05 and max(ts) - min(ts) <= 0.12)
+                (up if d > 0 else down).append((p[i] - q[i]) / d)
+        ts = down + up
+        if not ts:
+            return True
+        if min(ts) < -0.05 or max(ts) > 1.05:
+            return False
+        if any(max(g) - min(g) > 0.12 for g in (down, up) if g):
+            return False
+        if not (down and up):
+            return True
+        d = min(1.0, max(max(down), 0.0))
+        return d - 0.12 <= min(up) and max(up) <= 1 - (1 - d) ** 10 + 0.05
 
     ref_glyph, lib_glyph, pure = set(), set(), []
     for y in range(h):

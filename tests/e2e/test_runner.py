@@ -301,6 +301,27 @@ class PicturesTest(unittest.TestCase):
         failing, _ = self.check(self.glyph(4, 3, ink=BLUE, edge=0x808080))
         self.assertEqual(sorted(failing), [(4, 3), (4, 4), (4, 5)])
 
+    def test_smoothing_that_goes_further_on_a_lightening_channel_is_glyph(self):
+        # Blue text on yellow, as the reference smooths it: red and green a
+        # quarter of the way down, blue three quarters of the way up. The
+        # library's evenly blended glyph a pixel to the right is tolerated. A
+        # pixel that only lightens (white on yellow) is no glyph and fails.
+        yellow, blue = 0xADFFFF, 0xFF0000
+        def block(x0, colour):
+            return {(x, y): colour for x in range(x0, x0 + 2) for y in range(3, 6)}
+        under_px = {(x, y): yellow for x in range(12) for y in range(10)}
+        under = self.picture("under.bmp", under_px)
+        lib = dict(under_px)
+        lib.update(block(5, 0xC2BEBE))
+        lib = self.picture("lib.bmp", lib)
+        for colour, passes in ((0xEABDBD, True), (0xFFFFFF, False)):
+            ref = dict(under_px)
+            ref.update(block(4, colour))
+            ref = self.picture("ref.bmp", ref)
+            failing, tolerated, _ = run_scenes.close_compare(ref, lib, under, {blue}, [(3, 2, 8, 7)])
+            self.assertEqual(failing == [], passes, hex(colour))
+            self.assertEqual(bool(tolerated), passes, hex(colour))
+
     def test_pixels_far_from_the_text_must_match(self):
         px = self.glyph(4, 3, edge=0x808080)
         px[(11, 9)] = RED
