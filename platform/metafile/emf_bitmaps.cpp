@@ -19,12 +19,15 @@ namespace vxp::metafile {
 namespace {
 
 // The source pixel for the j-th destination pixel of `dst`, both counted
-// from the end where the DIB's storage begins (its bottom row for a
-// bottom-up DIB). Shrinking keeps the last source pixel of each block, as
-// the platform's pictures show (ten pixels onto two keep the fifth and the
-// tenth); enlarging takes the pixel under the destination pixel's centre.
+// from the picture's left or bottom, whatever order the DIB stores its
+// rows in. Shrinking keeps the last source pixel of each block, the
+// blocks ending at (j + 1) * src / dst rounded half down, as the platform's
+// pictures show (ten onto two keep the fifth and the tenth, ten onto three
+// the third, seventh and tenth, ten onto four the second, fifth, seventh
+// and tenth); enlarging takes the pixel under the destination pixel's centre.
 int source_index(int j, int dst, int src) {
-    const int64_t k = src >= dst ? (int64_t(j) + 1) * src / dst - 1 : (2 * int64_t(j) + 1) * src / (2 * int64_t(dst));
+    const int64_t k = src >= dst ? ((2 * (int64_t(j) + 1) * src - dst) + 2 * int64_t(dst) - 1) / (2 * int64_t(dst)) - 1
+                                 : (2 * int64_t(j) + 1) * src / (2 * int64_t(dst));
     return int(std::clamp<int64_t>(k, 0, src - 1));
 }
 
@@ -37,14 +40,13 @@ public:
         int src_w, src_h;     // its size
         int x0, y0, x1, y1;   // the destination box
         bool from_right;      // storage column 0 lands at the right
-        bool from_bottom;     // storage row 0 lands at the bottom
-        bool bottom_up;       // storage rows run bottom up
+        bool from_bottom;     // the source box's bottom row lands at the bottom
     };
     StretchSink(raster::Surface &dst, const codecs::Image &img, const Layout &l) : dst_(dst), img_(img), l_(l) {}
     void span(int y, int x0, int x1) override {
         const int j = l_.from_bottom ? l_.y1 - 1 - y : y - l_.y0;
         const int s = source_index(j, l_.y1 - l_.y0, l_.src_h);
-        const int64_t v = int64_t(l_.sy0) + (l_.bottom_up ? l_.src_h - 1 - s : s);
+        const int64_t v = int64_t(l_.sy0) + l_.src_h - 1 - s;
         // Where the source box reaches past the bitmap the destination
         // keeps its pixels.
         if (v < 0 || v >= img_.height) return;
@@ -93,6 +95,11 @@ SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m1
 
 }  // namespace
 
+int64_t source_top(const codecs::Image &img, bool top_down, SourceRows rows, int32_t ys, int32_t cys) {
+    const bool from_top = rows == SourceRows::FromTop || (rows == SourceRows::InStorageOrder && top_down);
+    return from_top ? int64_t(ys) : int64_t(img.height) - ys - cys;
+}
+
 bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                            codecs::Image &out, bool &top_down, uint32_t usage) {
     std::vector<uint8_t> block;
@@ -115,15 +122,12 @@ HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uin
     return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_header));
 }
 
-void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
-                            int32_t xs, int32_t ys, int32_t cxs, int32_t cys) {
+void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs,
+                            int64_t sy0, int32_t cxs, int32_t cys) {
     draw::Target target(d_);
     if (!target.drawable() || cxs <= 0 || cys <= 0 || !d_.xf.axis_aligned()) return;
-    // The source box in the picture's rows, which run top down here; a
-    // bottom-up DIB counts its source y from the bottom. The box may reach
-    // past the bitmap (what lies outside draws nothing); boxes far outside
-    // the 32-bit range are left out.
-    const int64_t sy0 = top_down ? ys : int64_t(img.height) - ys - cys;
+    // The source box may reach past the bitmap (what lies outside draws
+    // nothing); boxes far outside the 32-bit range are left out.
     if (sy0 < INT32_MIN / 2 || sy0 > INT32_MAX / 2 || xs < INT32_MIN / 2 || xs > INT32_MAX / 2) return;
     double ax, ay, bx, by;
     d_.xf.to_device_f(x, y, ax, ay);
@@ -142,7 +146,7 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, bool top_down, int32_t x, 
     constexpr double kFar = 1 << 29;
     if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > kFar) return;
     StretchSink::Layout layout{int(xs), int(sy0), cxs, cys, int(l), int(t), int(r), int(b),
-                               flip_x, top_down == flip_y, !top_down};
+                               flip_x, !flip_y};
     StretchSink sink(s, img, layout);
     target.paint(sink, [&](raster::SpanSink &out) {
         for (int row = y0; row < y1; ++row) out.span(row, x0, x1);
@@ -162,11 +166,12 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
             const uint32_t usage = r.u32(64);
             if (r.bad()) return false;
             if (!copies_source(rop)) {
-                rop_blit(r, x, y, cx, cy, rop, xs, ys, cxs, cys, usage, off_bmi, cb_bmi, off_bits, cb_bits);
+                rop_blit(r, x, y, cx, cy, rop, xs, ys, cxs, cys, usage, off_bmi, cb_bmi, off_bits, cb_bits,
+                         SourceRows::FromBottom);
                 return true;
             }
             if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
-                stretch_dib(img, top_down, x, y, cx, cy, xs, ys, cxs, cys);
+                stretch_dib(img, x, y, cx, cy, xs, source_top(img, top_down, SourceRows::FromBottom, ys, cys), cxs, cys);
             return true;
         }
         case emr::SETDIBITSTODEVICE: {
@@ -176,7 +181,8 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
                            usage = r.u32(64);
             if (r.bad()) return false;
             if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
-                stretch_dib(img, top_down, x, y, cxs, cys, xs, ys, cxs, cys);
+                stretch_dib(img, x, y, cxs, cys, xs, source_top(img, top_down, SourceRows::InStorageOrder, ys, cys), cxs,
+                            cys);
             return true;
         }
         case emr::BITBLT:
@@ -190,7 +196,7 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
             const int32_t cxs = type == emr::STRETCHBLT ? r.i32(100) : cx, cys = type == emr::STRETCHBLT ? r.i32(104) : cy;
             if (cb_bmi == 0) {
                 if (!pattern_blt(x, y, cx, cy, rop))
-                    rop_blit(r, x, y, cx, cy, rop, 0, 0, cx, cy, 0, 0, 0, 0, 0);
+                    rop_blit(r, x, y, cx, cy, rop, 0, 0, cx, cy, 0, 0, 0, 0, 0, SourceRows::FromTop);
                 return true;
             }
             // The source box is in the source context's logical units: its
@@ -202,11 +208,12 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
             const SourceBox src = source_box(xs, ys, cxs, cys, m11, m22, dx, dy);
             if (!src.valid) return true;
             if (!copies_source(rop)) {
-                rop_blit(r, x, y, cx, cy, rop, src.x, src.y, src.cx, src.cy, usage, off_bmi, cb_bmi, off_bits, cb_bits);
+                rop_blit(r, x, y, cx, cy, rop, src.x, src.y, src.cx, src.cy, usage, off_bmi, cb_bmi, off_bits, cb_bits,
+                         SourceRows::FromTop);
                 return true;
             }
             if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
-                stretch_dib(img, top_down, x, y, cx, cy, src.x, src.y, src.cx, src.cy);
+                stretch_dib(img, x, y, cx, cy, src.x, src.y, src.cx, src.cy);
             return true;
         }
         default: return true;

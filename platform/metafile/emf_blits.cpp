@@ -200,22 +200,21 @@ void place(const gdi::Transform &xf, int32_t x, int32_t y, int32_t cx, int32_t c
         for (double *v : {&b.x0, &b.y0, &b.x1, &b.y1, &b.x2, &b.y2}) *v = std::floor(*v + 0.5);
 }
 
-// The source box in the bitmap's top-down rows: a bottom-up DIB counts its
-// source y from its last row.
+// The source box in the bitmap's top-down rows.
 void source_box(const codecs::Image &img, bool top_down, int32_t xs, int32_t ys, int32_t cxs, int32_t cys,
-                Blit &b) {
+                Blit &b, SourceRows rows = SourceRows::InStorageOrder) {
     b.src = &img;
     b.sx = xs;
     b.sw = cxs;
     b.sh = cys;
-    b.sy = top_down ? int64_t(ys) : int64_t(img.height) - ys - cys;
+    b.sy = source_top(img, top_down, rows, ys, cys);
 }
 
 }  // namespace
 
 void EmfPlayer::rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs,
                          int32_t ys, int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi,
-                         uint32_t off_bits, uint32_t cb_bits) {
+                         uint32_t off_bits, uint32_t cb_bits, SourceRows rows) {
     Blit b;
     b.rop = rop;
     place(d_.xf, x, y, cx, cy, b);
@@ -223,7 +222,7 @@ void EmfPlayer::rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy,
     bool top_down = false;
     if (cb_bmi != 0) {
         if (!decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage)) return;
-        source_box(img, top_down, xs, ys, cxs, cys, b);
+        source_box(img, top_down, xs, ys, cxs, cys, b, rows);
     } else {
         b.sw = 1, b.sh = 1;
     }

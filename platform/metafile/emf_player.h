@@ -26,6 +26,17 @@ namespace vxp::metafile {
 
 struct Blit;
 
+// Which end of the DIB a record's source y counts from. A blit's source is
+// a bitmap selected into a context, counted from its top; a DIB drawn
+// straight from the record counts from its bottom, top-down or not, as the
+// platform's pictures of top-down DIBs show; an unmeasured record counts in
+// the order the DIB stores its rows.
+enum class SourceRows { FromTop, FromBottom, InStorageOrder };
+
+// The top row, counted from the picture's top, of the source box whose y
+// is `ys` and height `cys`.
+int64_t source_top(const codecs::Image &img, bool top_down, SourceRows rows, int32_t ys, int32_t cys);
+
 class EmfPlayer {
 public:
     EmfPlayer(HDC dc, gdi::DeviceContext &d, const std::vector<uint8_t> &bytes);
@@ -72,9 +83,10 @@ private:
     // A blit of any raster operation from a bitmap record's pieces.
     void rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs, int32_t ys,
                   int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
-                  uint32_t cb_bits);
-    void stretch_dib(const codecs::Image &img, bool top_down, int32_t x, int32_t y, int32_t cx, int32_t cy,
-                     int32_t xs, int32_t ys, int32_t cxs, int32_t cys);
+                  uint32_t cb_bits, SourceRows rows);
+    // `sy` is the source box's top row counted from the picture's top.
+    void stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs, int64_t sy,
+                     int32_t cxs, int32_t cys);
     // BLACKNESS, WHITENESS and PATCOPY without a source; false for other operations.
     bool pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop);
 

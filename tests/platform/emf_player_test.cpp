@@ -321,33 +321,73 @@ TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
     DeleteEnhMetaFile(m);
 }
 
-// A STRETCHDIBITS record of a 10 x 10, 32-bit, bottom-up DIB whose pixel in
-// storage row r and column c has red 16 r and green 16 c, onto (x, y, cx, cy).
-std::vector<int32_t> stretch_dibits_record(int32_t x, int32_t y, int32_t cx, int32_t cy) {
-    std::vector<int32_t> v = {81, 80 + 40 + 400, 0, 0, -1, -1, x, y, 0, 0, 10, 10, 80, 40, 120, 400,
-                              DIB_RGB_COLORS, int32_t(SRCCOPY), cx, cy, 40, 10, 10, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
+// A 10 x 10, 32-bit DIB whose pixel in storage row r and column c has red
+// 16 r and green 16 c: its header and bits.
+std::vector<int32_t> graded_dib(bool top_down) {
+    std::vector<int32_t> v = {40, 10, top_down ? -10 : 10, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) v.push_back((r * 16) << 16 | (c * 16) << 8);
     return v;
 }
 
-TEST_F(EmfPlayer, ShrunkenBitmapsKeepTheLastSourcePixelOfEachBlockInStorageOrder) {
+struct SourceBox {
+    int32_t x = 0, y = 0, cx = 10, cy = 10;
+};
+
+// A STRETCHDIBITS record of the graded DIB onto (x, y, cx, cy).
+std::vector<int32_t> stretch_dibits_record(int32_t x, int32_t y, int32_t cx, int32_t cy, bool top_down = false,
+                                           SourceBox src = {}) {
+    std::vector<int32_t> v = {81,    80 + 40 + 400, 0,  0,  -1,  -1,  x,   y,
+                              src.x, src.y,         src.cx, src.cy, 80, 40, 120, 400,
+                              DIB_RGB_COLORS, int32_t(SRCCOPY), cx, cy};
+    const std::vector<int32_t> dib = graded_dib(top_down);
+    v.insert(v.end(), dib.begin(), dib.end());
+    return v;
+}
+
+// A STRETCHBLT record of the graded DIB onto (x, y, cx, cy), the source
+// context untransformed.
+std::vector<int32_t> stretch_blt_record(int32_t x, int32_t y, int32_t cx, int32_t cy, bool top_down, SourceBox src) {
+    std::vector<int32_t> v = {77, 108 + 40 + 400, 0, 0, -1, -1, x, y, cx, cy, int32_t(SRCCOPY), src.x, src.y,
+                              0x3F800000, 0, 0, 0x3F800000, 0, 0, 0, DIB_RGB_COLORS, 108, 40, 148, 400,
+                              src.cx, src.cy};
+    const std::vector<int32_t> dib = graded_dib(top_down);
+    v.insert(v.end(), dib.begin(), dib.end());
+    return v;
+}
+
+TEST_F(EmfPlayer, ShrunkenBitmapsKeepTheLastSourcePixelOfEachBlockCountedFromTheBottom) {
+    enum Kind { Dibits, Blt };
     struct Case {
         const char *what;
+        Kind kind;
+        bool top_down;
+        SourceBox src;
         int32_t cx, cy;
         int x, y;      // a destination pixel, from the record's corner
         int row, col;  // the storage row and column it shows
     } cases[] = {
-        {"ten columns onto two: the fifth", 2, 1, 0, 0, 9, 4},
-        {"ten columns onto two: the tenth", 2, 1, 1, 0, 9, 9},
-        {"ten rows onto one: the last stored, the top one", 1, 1, 0, 0, 9, 9},
-        {"ten rows onto two: the bottom pixel", 1, 2, 0, 1, 4, 9},
-        {"not shrunk: one to one", 10, 10, 3, 2, 7, 3},
-        {"enlarged: the pixel under the centre", 20, 20, 7, 0, 9, 3},
+        {"ten columns onto two: the fifth", Dibits, false, {}, 2, 1, 0, 0, 9, 4},
+        {"ten columns onto two: the tenth", Dibits, false, {}, 2, 1, 1, 0, 9, 9},
+        {"ten rows onto one: the top one", Dibits, false, {}, 1, 1, 0, 0, 9, 9},
+        {"ten rows onto two: the fifth from the bottom", Dibits, false, {}, 1, 2, 0, 1, 4, 9},
+        {"ten rows onto three: the third from the bottom", Dibits, false, {}, 1, 3, 0, 2, 2, 9},
+        {"ten rows onto three: the seventh", Dibits, false, {}, 1, 3, 0, 1, 6, 9},
+        {"ten rows onto four: the second, a block end of 2.5 rounded down", Dibits, false, {}, 1, 4, 0, 3, 1, 9},
+        {"ten rows onto four: the seventh, 7.5 rounded down", Dibits, false, {}, 1, 4, 0, 1, 6, 9},
+        {"a top-down DIB counts its blocks from the bottom too", Dibits, true, {}, 1, 3, 0, 2, 7, 9},
+        {"a top-down DIB onto three: the top row", Dibits, true, {}, 1, 3, 0, 0, 0, 9},
+        {"a top-down DIB's source y counts from its bottom", Dibits, true, {2, 2, 8, 8}, 1, 4, 0, 0, 0, 9},
+        {"a blit's source y counts from the bitmap's top", Blt, false, {2, 2, 8, 8}, 1, 3, 0, 0, 7, 9},
+        {"a blit from a bottom-up DIB onto three: the bottom row", Blt, false, {2, 2, 8, 8}, 1, 3, 0, 2, 2, 9},
+        {"a blit from a top-down DIB onto three: the middle row", Blt, true, {2, 2, 8, 8}, 1, 3, 0, 1, 5, 9},
+        {"not shrunk: one to one", Dibits, false, {}, 10, 10, 3, 2, 7, 3},
+        {"enlarged: the pixel under the centre", Dibits, false, {}, 20, 20, 7, 0, 9, 3},
     };
     for (const Case &c : cases) {
         Emf e;
-        e.raw(as_bytes(stretch_dibits_record(30, 30, c.cx, c.cy)));
+        e.raw(as_bytes(c.kind == Dibits ? stretch_dibits_record(30, 30, c.cx, c.cy, c.top_down, c.src)
+                                        : stretch_blt_record(30, 30, c.cx, c.cy, c.top_down, c.src)));
         HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_10.emf");
         ASSERT_NE(m, 0u) << c.what;
         Surface s;
