@@ -96,6 +96,7 @@ FT_Face face_for(const FaceChoice &choice) {
 // the reference's edges move every channel the same fraction of the way to
 // the text colour, whatever the colour.
 const uint8_t *coverage_curve() {
+    constexpr uint8_t kFaintestShown = 16;
     static uint8_t table[256];
     static bool made = false;
     if (!made) {
@@ -103,6 +104,9 @@ const uint8_t *coverage_curve() {
             double light = 1.0 - i / 255.0;
             double shown = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
             table[i] = uint8_t(std::lround((1.0 - shown) * 255.0));
+            // The reference leaves the faintest edge pixels unpainted: a
+            // title shrunk to a pixel's height keeps only its darkest specks.
+            if (table[i] < kFaintestShown) table[i] = 0;
         }
         made = true;
     }

@@ -63,6 +63,35 @@ TEST_F(TextCanvas, SmoothingFollowsTheFontsGaspTable) {
     }
 }
 
+// Smoothed edges paint nothing fainter than 16/255 of the way from the
+// ground to the text colour: a title shrunk to a pixel's height keeps only
+// its darkest specks, as the reference's metafile pictures show, while
+// text of a readable size keeps its grey edges.
+TEST_F(TextCanvas, FaintestSmoothedPixelsAreLeftUnpainted) {
+    canvas(220, 40);
+    struct Case { const char *face; int size; bool some_ink; } cases[] = {
+        {"Arial", 1, false}, {"Arial", 2, true}, {"Arial", 5, true}, {"Arial", 24, true},
+        {"Times New Roman", 1, false}, {"DejaVu Sans", 3, true}, {"DejaVu Sans", 16, true},
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.size));
+        clear();
+        use_font(c.face, -c.size);
+        out(dc(), 2, 10, "Frequency of cells");
+        int painted = 0, faint = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 220; ++x) {
+                COLORREF p = pixel(x, y);
+                if (p == 0xFFFFFF) continue;
+                ++painted;
+                if (255 - int(p & 0xFF) < 16) ++faint;
+            }
+        EXPECT_EQ(faint, 0);
+        if (c.some_ink) EXPECT_GT(painted, 0);
+        else EXPECT_LT(painted, 6) << "a one-pixel title leaves at most a few specks";
+    }
+}
+
 TEST_F(TextCanvas, BoldWidensItalicSlantsAndLinesKeepTheExtent) {
     canvas(200, 40);
     use_font("Arial", -16);
