@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "metafile_builder.h"
 #include "platform_fixture.h"
 #include "vxp/platform.h"
 
@@ -49,24 +50,7 @@ private:
 
 constexpr int32_t kStock = int32_t(0x80000000u);
 
-struct Surface {
-    HDC dc = CreateCompatibleDC(0);
-    HBITMAP bitmap = CreateBitmap(100, 100, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    Surface() {
-        HBRUSH blue = CreateSolidBrush(0xFF0000);
-        HGDIOBJ ob = SelectObject(dc, blue), op = SelectObject(dc, GetStockObject(NULL_PEN));
-        Rectangle(dc, 0, 0, 101, 101);
-        SelectObject(dc, ob);
-        SelectObject(dc, op);
-        DeleteObject(blue);
-    }
-    ~Surface() {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-};
+using mftest::Surface;
 
 HENHMETAFILE load(const std::vector<uint8_t> &bytes, const char *path) {
     FILE *f = fopen(path, "wb");
@@ -287,27 +271,13 @@ TEST_F(EmfPlayer, PackedDibsMakePatternBrushes) {
     expect_pattern_at(s.dc, 30, 30);
 }
 
-// A Windows metafile: its header, then records of 16-bit words.
-std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
-    std::vector<uint16_t> w = {1, 9, 0x300, 0, 0, 1, 0, 0, 0};
-    for (const auto &r : records) {
-        const uint32_t size = uint32_t(r.size() + 2);
-        w.push_back(uint16_t(size));
-        w.push_back(uint16_t(size >> 16));
-        w.insert(w.end(), r.begin(), r.end());
-    }
-    w.insert(w.end(), {3, 0, 0});
-    w[3] = uint16_t(w.size());
-    std::vector<uint8_t> b(w.size() * 2);
-    std::memcpy(b.data(), w.data(), b.size());
-    return b;
-}
+using mftest::wmf_of;
 
 TEST_F(EmfPlayer, WindowsMetafileDibPatternBrushesBecomePatternBrushes) {
     std::vector<uint16_t> brush = {0x0142, 5 /* BS_DIBPATTERNPT */, DIB_RGB_COLORS};
     const std::vector<uint8_t> dib = packed_dib();
     for (size_t i = 0; i < dib.size(); i += 2) brush.push_back(uint16_t(dib[i] | (dib[i + 1] << 8)));
-    const std::vector<uint8_t> bytes = wmf({brush,
+    const std::vector<uint8_t> bytes = wmf_of({brush,
                                             {0x012D, 0},                    // SelectObject
                                             {0x02FA, PS_NULL, 0, 0, 0, 0},  // a null pen in slot 1
                                             {0x012D, 1},
@@ -560,7 +530,7 @@ TEST_F(EmfPlayer, RectanglesBrushTheirTopAndLeftFrameBeforeThePenDrawsIt) {
 TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfAMillimetre) {
     // Logical units are reference pixels; the rectangle covers 19..1014 by
     // 87..678, whose frame lies at 502.8, 2299.6, 26835.4 and 17921.1.
-    const std::vector<uint8_t> bytes = wmf({{0x020C, 768, 1024},           // SetWindowExt
+    const std::vector<uint8_t> bytes = wmf_of({{0x020C, 768, 1024},           // SetWindowExt
                                             {0x041B, 679, 1015, 87, 19}});  // Rectangle
     HENHMETAFILE m = SetWinMetaFileBits(UINT(bytes.size()), bytes.data(), 0, nullptr);
     ASSERT_NE(m, HENHMETAFILE(0));
@@ -579,7 +549,7 @@ TEST_F(EmfPlayer, AConvertedMetafilesFrameIsItsBoundsCutDownToWholeHundredthsOfA
 // bottom edge too; with one, the pixels it draws.
 TEST_F(EmfPlayer, AConvertedMetafilesNullPenRectangleCountsItsWholeBox) {
     for (bool null_pen : {false, true}) {
-        const std::vector<uint8_t> bytes = wmf({{0x020C, 768, 1024},                         // SetWindowExt
+        const std::vector<uint8_t> bytes = wmf_of({{0x020C, 768, 1024},                         // SetWindowExt
                                                 {0x02FA, uint16_t(null_pen ? PS_NULL : PS_SOLID), 1, 0, 0, 0},
                                                 {0x012D, 0},                                 // SelectObject
                                                 {0x041B, 679, 1015, 87, 19}});               // Rectangle
@@ -608,7 +578,7 @@ TEST_F(EmfPlayer, AConvertedMetafilesBoundsHoldItsTextCells) {
     DeleteObject(font);
     DeleteDC(dc);
     for (uint16_t ext_x : {uint16_t(1024), uint16_t(4096)}) {
-        const std::vector<uint8_t> bytes = wmf({{0x020C, 768, ext_x},  // SetWindowExt
+        const std::vector<uint8_t> bytes = wmf_of({{0x020C, 768, ext_x},  // SetWindowExt
                                                 {0x02FB, uint16_t(-100), 0, 0, 0, 400, 0, 0, 'A' | 'r' << 8,
                                                  'i' | 'a' << 8, 'l', 0},  // CreateFontIndirect
                                                 {0x012D, 0},               // SelectObject

@@ -113,14 +113,10 @@ inline Words region(std::initializer_list<RECT> rects) {
     return d;
 }
 
-// A Windows metafile: its header, then records of 16-bit words, the first a
-// white rectangle with a black outline over 0 to 99, so the picture's bounds
-// are that square and a box of 0 to 99 plays it 1:1.
-inline std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
+// A Windows metafile: its header, then these records of 16-bit words.
+inline std::vector<uint8_t> wmf_of(const std::vector<std::vector<uint16_t>> &records) {
     std::vector<uint16_t> w = {1, 9, 0x300, 0, 0, 1, 0, 0, 0};
-    std::vector<std::vector<uint16_t>> all = {{0x041B, 100, 100, 0, 0}};
-    all.insert(all.end(), records.begin(), records.end());
-    for (const auto &r : all) {
+    for (const auto &r : records) {
         const uint32_t size = uint32_t(r.size() + 2);
         w.push_back(uint16_t(size));
         w.push_back(uint16_t(size >> 16));
@@ -131,6 +127,15 @@ inline std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &record
     std::vector<uint8_t> b(w.size() * 2);
     std::memcpy(b.data(), w.data(), b.size());
     return b;
+}
+
+// A Windows metafile whose first record is a white rectangle with a black
+// outline over 0 to 99, so the picture's bounds are that square and a box of
+// 0 to 99 plays it 1:1.
+inline std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
+    std::vector<std::vector<uint16_t>> all = {{0x041B, 100, 100, 0, 0}};
+    all.insert(all.end(), records.begin(), records.end());
+    return wmf_of(all);
 }
 
 inline bool play_wmf(Surface &s, const std::vector<uint8_t> &bytes) {
