@@ -10,6 +10,7 @@
 #include "codecs/bmp_reader.h"
 #include "draw/dib_brush.h"
 #include "draw/target.h"
+#include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
 #include "raster/pixel_format.h"
@@ -187,33 +188,27 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
         }
         case emr::BITBLT:
         case emr::STRETCHBLT: {
-            const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
-            const uint32_t rop = r.u32(40);
-            const int32_t xs = r.i32(44), ys = r.i32(48);
-            const uint32_t usage = r.u32(80), off_bmi = r.u32(84), cb_bmi = r.u32(88), off_bits = r.u32(92),
-                           cb_bits = r.u32(96);
+            const BltFields f = read_blt_fields(r, type == emr::STRETCHBLT);
             if (r.bad()) return false;
-            const int32_t cxs = type == emr::STRETCHBLT ? r.i32(100) : cx, cys = type == emr::STRETCHBLT ? r.i32(104) : cy;
-            if (cb_bmi == 0) {
-                if (!pattern_blt(x, y, cx, cy, rop))
-                    rop_blit(r, x, y, cx, cy, rop, 0, 0, cx, cy, 0, 0, 0, 0, 0, SourceRows::FromTop);
+            if (f.cb_bmi == 0) {
+                if (!pattern_blt(f.x, f.y, f.cx, f.cy, f.op))
+                    rop_blit(r, f.x, f.y, f.cx, f.cy, f.op, 0, 0, f.cx, f.cy, 0, 0, 0, 0, 0, SourceRows::FromTop);
                 return true;
             }
             // The source box is in the source context's logical units: its
             // world transform (scale and offset; a turn is not followed)
             // gives the bitmap's pixels.
-            double m11 = r.f32(52), m22 = r.f32(64), dx = r.f32(68), dy = r.f32(72);
-            if (r.bad()) return false;
+            double m11 = f.m11, m22 = f.m22, dx = f.dx, dy = f.dy;
             if (m11 == 0 || m22 == 0) m11 = m22 = 1, dx = dy = 0;  // no transform recorded
-            const SourceBox src = source_box(xs, ys, cxs, cys, m11, m22, dx, dy);
+            const SourceBox src = source_box(f.xs, f.ys, f.cxs, f.cys, m11, m22, dx, dy);
             if (!src.valid) return true;
-            if (!copies_source(rop)) {
-                rop_blit(r, x, y, cx, cy, rop, src.x, src.y, src.cx, src.cy, usage, off_bmi, cb_bmi, off_bits, cb_bits,
-                         SourceRows::FromTop);
+            if (!copies_source(f.op)) {
+                rop_blit(r, f.x, f.y, f.cx, f.cy, f.op, src.x, src.y, src.cx, src.cy, f.usage, f.off_bmi, f.cb_bmi,
+                         f.off_bits, f.cb_bits, SourceRows::FromTop);
                 return true;
             }
-            if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
-                stretch_dib(img, x, y, cx, cy, src.x, src.y, src.cx, src.cy);
+            if (decode_dib(r, f.off_bmi, f.cb_bmi, f.off_bits, f.cb_bits, img, top_down, f.usage))
+                stretch_dib(img, f.x, f.y, f.cx, f.cy, src.x, src.y, src.cx, src.cy);
             return true;
         }
         default: return true;

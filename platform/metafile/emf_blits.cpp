@@ -16,6 +16,7 @@
 
 #include "draw/brush_source.h"
 #include "draw/target.h"
+#include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
 #include "raster/pixel_format.h"
@@ -292,25 +293,22 @@ bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
         }
         case emr::ALPHABLEND:
         case emr::TRANSPARENTBLT: {
-            const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
-            const uint32_t how = r.u32(40);
-            const int32_t xs = r.i32(44), ys = r.i32(48);
-            const uint32_t usage = r.u32(80), off_bmi = r.u32(84), cb_bmi = r.u32(88), off_bits = r.u32(92),
-                           cb_bits = r.u32(96);
-            const int32_t cxs = r.i32(100), cys = r.i32(104);
+            const BltFields f = read_blt_fields(r, true);
             if (r.bad()) return false;
+            const uint32_t how = f.op;
             codecs::Image img;
             bool top_down = false;
-            if (cb_bmi == 0 || !decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage)) return true;
+            if (f.cb_bmi == 0 || !decode_dib(r, f.off_bmi, f.cb_bmi, f.off_bits, f.cb_bits, img, top_down, f.usage))
+                return true;
             Blit b;
-            place(d_.xf, x, y, cx, cy, b);
-            source_box(img, top_down, xs, ys, cxs, cys, b);
+            place(d_.xf, f.x, f.y, f.cx, f.cy, b);
+            source_box(img, top_down, f.xs, f.ys, f.cxs, f.cys, b);
             if (type == emr::ALPHABLEND) {
                 // BLENDFUNCTION: operation, flags, constant alpha, alpha format.
                 b.op = Blit::Op::Alpha;
                 b.constant_alpha = (how >> 16) & 0xFF;
                 b.source_alpha = (how >> 24) & 1;
-                if (b.source_alpha) restore_alpha(r, off_bmi, off_bits, cb_bits, top_down, img);
+                if (b.source_alpha) restore_alpha(r, f.off_bmi, f.off_bits, f.cb_bits, top_down, img);
             } else {
                 b.op = Blit::Op::Transparent;
                 const COLORREF key = resolve_color(how);
