@@ -20,6 +20,6 @@ struct BmpLayout {
     uint32_t file_size_field = 0;   // 0: the true size
 };
 
-std::vector<uint8_t> build_bmp(const BmpLayout &spec);
+std::vector<uint8_t> build_bmp(const BmpLayout &layout);
 
 }  // namespace vxtest

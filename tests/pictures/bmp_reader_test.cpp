@@ -39,7 +39,7 @@ std::string rows_of(const Image &img) {
 
 struct DepthCase {
     const char *name;
-    BmpLayout spec;
+    BmpLayout layout;
     std::string want;  // rows top to bottom
 };
 
@@ -88,7 +88,7 @@ std::vector<DepthCase> depth_cases() {
 TEST(BmpReader, DecodesEveryDepthAndHeaderToItsColours) {
     for (const DepthCase &c : depth_cases()) {
         SCOPED_TRACE(c.name);
-        Image img = read(build_bmp(c.spec));
+        Image img = read(build_bmp(c.layout));
         EXPECT_EQ(img.width, 2);
         EXPECT_EQ(img.height, 2);
         EXPECT_EQ(rows_of(img), c.want);
@@ -136,7 +136,7 @@ TEST(BmpReader, SizeFieldsThatLieAreNotTrusted) {
 TEST(BmpReader, RefusesWhatItCannotRead) {
     struct Bad {
         const char *name;
-        BmpLayout spec;
+        BmpLayout layout;
     };
     BmpLayout ok;
     ok.width = 2, ok.height = 2, ok.bits = 24, ok.pixels.assign(16, 0);
@@ -161,7 +161,7 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
     with("unknown header size", [](BmpLayout &s) { s.header_size = 80; });
     for (const Bad &b : bad) {
         SCOPED_TRACE(b.name);
-        read(build_bmp(b.spec), false);
+        read(build_bmp(b.layout), false);
     }
     std::vector<uint8_t> far = build_bmp(ok);
     far[12] = 0x10;  // the pixel offset now points 1 MiB past the end
