@@ -28,6 +28,30 @@ namespace {
 
 using i128 = __int128;
 
+// One row's spans on their way to the painter: a span that begins where the
+// one before ended extends it, so a run reaches the painter once.
+struct RowJoiner {
+    SpanBatch &sink;
+    int y;
+    int a0 = 0, a1 = 0;
+    bool pending = false;
+
+    void add(int a, int b) {
+        if (a >= b) return;
+        if (pending && a == a1) {
+            a1 = b;
+            return;
+        }
+        if (pending) sink.add(y, a0, a1);
+        a0 = a;
+        a1 = b;
+        pending = true;
+    }
+    void flush() {
+        if (pending) sink.add(y, a0, a1);
+    }
+};
+
 constexpr int kFracBits = 8;
 constexpr int64_t kOne = int64_t(1) << kFracBits;
 // Far beyond any 32-bit host coordinate, small enough for the products.
@@ -229,26 +253,10 @@ private:
             // Position i is read before the sort of the stepped edges can
             // write it, so the row's spans come from the crossings of row y
             // while the arrays are turned into those of row y + 1.
-            int pending0 = 0, pending1 = 0;
-            bool pending = false;
+            RowJoiner joined{sink, y};
             auto out = [&](int64_t a64, int64_t b64) {
-                int a, b;
-                if constexpr (kClamp) {
-                    a = clamp_x(a64);
-                    b = clamp_x(b64);
-                } else {
-                    a = int(a64);
-                    b = int(b64);
-                }
-                if (a >= b) return;
-                if (pending && a == pending1) {
-                    pending1 = b;
-                    return;
-                }
-                if (pending) sink.add(y, pending0, pending1);
-                pending0 = a;
-                pending1 = b;
-                pending = true;
+                if constexpr (kClamp) joined.add(clamp_x(a64), clamp_x(b64));
+                else joined.add(int(a64), int(b64));
             };
             size_t keep = 0;
             int64_t last = 0;
@@ -298,7 +306,7 @@ private:
             } else {
                 row(std::false_type{});
             }
-            if (pending) sink.add(y, pending0, pending1);
+            joined.flush();
             n = keep;
             ++y;
         }
@@ -325,20 +333,8 @@ private:
     int clamp_x(int64_t x) const { return int(std::clamp<int64_t>(x, 0, width_)); }
 
     void emit_row(int y, const std::vector<Active> &active, bool winding, SpanBatch &sink) {
-        int pending0 = 0, pending1 = 0;
-        bool pending = false;
-        auto out = [&](int64_t a64, int64_t b64) {
-            int a = clamp_x(a64), b = clamp_x(b64);
-            if (a >= b) return;
-            if (pending && a == pending1) {
-                pending1 = b;
-                return;
-            }
-            if (pending) sink.add(y, pending0, pending1);
-            pending0 = a;
-            pending1 = b;
-            pending = true;
-        };
+        RowJoiner joined{sink, y};
+        auto out = [&](int64_t a64, int64_t b64) { joined.add(clamp_x(a64), clamp_x(b64)); };
         if (!winding) {
             for (size_t i = 0; i + 1 < active.size(); i += 2) out(active[i].q, active[i + 1].q);
         } else {
@@ -351,7 +347,7 @@ private:
                 else if (before != 0 && count == 0) out(start, a.q);
             }
         }
-        if (pending) sink.add(y, pending0, pending1);
+        joined.flush();
     }
 
     // Steps the edges from row y to the next, dropping those that end, and
