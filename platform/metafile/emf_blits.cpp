@@ -233,25 +233,22 @@ void EmfPlayer::rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy,
 bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
     switch (type) {
         case emr::MASKBLT: {
-            const int32_t x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
-            const uint32_t rop = r.u32(40);
-            const int32_t xs = r.i32(44), ys = r.i32(48);
-            const uint32_t usage = r.u32(80), off_bmi = r.u32(84), cb_bmi = r.u32(88), off_bits = r.u32(92),
-                           cb_bits = r.u32(96);
+            // A BITBLT's fields, then the mask's corner and DIB.
+            const BltFields f = read_blt_fields(r, false);
             const int32_t xm = r.i32(100), ym = r.i32(104);
             const uint32_t off_bmi_m = r.u32(112), cb_bmi_m = r.u32(116), off_bits_m = r.u32(120),
                            cb_bits_m = r.u32(124);
             if (r.bad()) return false;
             Blit b;
-            b.rop = rop;
-            place(d_.xf, x, y, cx, cy, b);
+            b.rop = f.op;
+            place(d_.xf, f.x, f.y, f.cx, f.cy, b);
             codecs::Image img, mask;
             bool top_down = false, mask_top_down = false;
-            if (cb_bmi != 0) {
-                if (!decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage)) return true;
-                source_box(img, top_down, xs, ys, std::abs(cx), std::abs(cy), b);
+            if (f.cb_bmi != 0) {
+                if (!decode_dib(r, f.off_bmi, f.cb_bmi, f.off_bits, f.cb_bits, img, top_down, f.usage)) return true;
+                source_box(img, top_down, f.xs, f.ys, std::abs(f.cx), std::abs(f.cy), b);
             } else {
-                b.sw = std::abs(int64_t(cx)), b.sh = std::abs(int64_t(cy));
+                b.sw = std::abs(int64_t(f.cx)), b.sh = std::abs(int64_t(f.cy));
             }
             if (cb_bmi_m != 0 && decode_dib(r, off_bmi_m, cb_bmi_m, off_bits_m, cb_bits_m, mask, mask_top_down)) {
                 b.mask = &mask;
