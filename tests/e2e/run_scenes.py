@@ -519,7 +519,7 @@ def known_differences(path=KNOWN_DIFFERENCES):
             for line in f:
                 words = line.split("#", 1)[0].split(None, 2)
                 if len(words) >= 2:
-                    known[words[0]] = ": ".join(words[1:])
+                    known[words[0]] = ": ".join(w.strip() for w in words[1:])
     except OSError:
         pass
     return known
