@@ -12,13 +12,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "raster/point.h"
 #include "raster/span_sink.h"
 
 namespace vxp::raster {
-
-struct PointF {
-    double x, y;
-};
 
 // Each ring is closed implicitly from its last point back to its first.
 // Spans outside [0, width) x [0, height) are never produced; coordinates may

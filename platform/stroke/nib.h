@@ -14,8 +14,7 @@
 // pixels three across and three down from the centre.
 #pragma once
 
-
-#include "raster/polygon_fill.h"
+#include "raster/point.h"
 #include "vxp/types.h"
 
 namespace vxp::stroke {
