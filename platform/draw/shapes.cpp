@@ -265,84 +265,105 @@ ShapeCall inside_frame_of(const ShapeCall &c, int64_t w) {
     return inner;
 }
 
+// Records the shape's figure into the open path.
+void record_shape(path::Path &into, const ShapeCall &c) {
+    const Box &box = c.box;
+    if (c.shape == Shape::Rect) {
+        record(into, rect_figure(box));
+        return;
+    }
+    CurveFigure f = c.shape == Shape::Ellipse
+                        ? ellipse_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1))
+                        : round_rect_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1),
+                                            double(c.corner_w), double(c.corner_h));
+    record(into, f);
+}
+
+// The shape with the null pen: its fill alone, one pixel less each way.
+void paint_without_pen(DeviceContext &d, raster::Surface &s, const ShapeCall &c, draw::RowWindow win,
+                       draw::RowRuns &rows) {
+    const Box &box = c.box;
+    // The documented one pixel less, which only the rectangle shows.
+    if (c.shape == Shape::Rect || box.r - box.l <= 2 || box.b - box.t <= 2) {
+        raster::PaintSource src;
+        if (!draw::selected_brush_source(d, s, src)) return;
+        raster::Painter painter(s, d.rop2, std::move(src));
+        auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, raster::kFar)); };
+        const int l = clamp(box.l), t = clamp(box.t), r = clamp(box.r - 1), b = clamp(box.b - 1);
+        draw::Target(d).paint(painter, [&](auto &sink) { fill_box(s, l, t, r, b, sink); });
+        return;
+    }
+    build_rows(c, box, win, rows);
+    fill_rows_with_brush(d, s, rows, draw::paint_rows);
+}
+
+// The shape with a pen one pixel wide: the fill, then the outline, solid
+// from the shape's own rows or styled along its figure. `rows` holds the
+// shape's rows.
+void paint_with_thin_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
+                         draw::RowWindow win, const draw::RowRuns &rows) {
+    const Box &box = c.box;
+    const int style = pen.style & PS_STYLE_MASK;
+    // In the advanced graphics mode the brush covers the rectangle without
+    // the right and bottom edge the pen takes in, but at least a pixel each
+    // way, before the pen draws the frame: mix modes that read the
+    // destination then act twice on the frame's top and left.
+    const bool dot = box.r - box.l == 1 && box.b - box.t == 1;
+    if (c.shape == Shape::Rect && d.xf.graphics_mode == GM_ADVANCED && !dot) {
+        static thread_local draw::RowRuns brushed;
+        const Box under{box.l, box.t, std::max(box.r - 1, box.l + 1), std::max(box.b - 1, box.t + 1)};
+        build_rows(c, under, win, brushed);
+        fill_rows_with_brush(d, s, brushed, draw::paint_rows);
+    } else {
+        fill_rows_with_brush(d, s, rows, draw::paint_interior);
+    }
+    if (dot) return;  // no outline at all
+    if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+        raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
+        draw::Target(d).paint(painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
+    } else {
+        std::vector<draw::Figure> figures;
+        figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));
+        draw::stroke_figures(d, figures);
+    }
+}
+
+// The shape with a wide pen: the fill, then the wide outline. `rows` holds
+// the shape's rows on entry.
+void paint_with_wide_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
+                         draw::RowWindow win, draw::RowRuns &rows) {
+    const bool inside_frame = (pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME;
+    if (c.shape == Shape::Rect) {
+        fill_rows_with_brush(d, s, rows, draw::paint_interior);
+        wide_rect_outline(d, s, pen, c.box, inside_frame);
+        return;
+    }
+    const ShapeCall figure = inside_frame ? inside_frame_of(c, pen.width) : c;
+    if (inside_frame) build_rows(figure, figure.box, win, rows);
+    fill_rows_with_brush(d, s, rows, draw::paint_interior);
+    // A curve around a single pixel is a figure of one point: the pen's dot.
+    wide_curve_outline(d, pen, figure, s.height());
+}
+
 BOOL draw_shape(DeviceContext *d, const ShapeCall &c) {
     const Box &box = c.box;
     if (d->path.open()) {
-        if (c.shape == Shape::Rect) {
-            record(d->path, rect_figure(box));
-        } else {
-            CurveFigure f = c.shape == Shape::Ellipse
-                                ? ellipse_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1))
-                                : round_rect_figure(double(box.l), double(box.t), double(box.r - 1),
-                                                    double(box.b - 1), double(c.corner_w), double(c.corner_h));
-            record(d->path, f);
-        }
+        record_shape(d->path, c);
         return TRUE;
     }
     raster::Surface *s = d->surface();
     if (!s || box.l >= box.r || box.t >= box.b) return TRUE;
     const draw::RowWindow win{-1, int64_t(s->height()) + 1};
     Pen *pen = selected_pen(*d);
-    const int style = pen ? pen->style & PS_STYLE_MASK : PS_NULL;
     // Reused from call to call: a shape costs no allocation once warm.
     static thread_local draw::RowRuns rows;
-
-    if (style == PS_NULL) {
-        // The documented one pixel less, which only the rectangle shows.
-        if (c.shape == Shape::Rect || box.r - box.l <= 2 || box.b - box.t <= 2) {
-            raster::PaintSource src;
-            if (!draw::selected_brush_source(*d, *s, src)) return TRUE;
-            raster::Painter painter(*s, d->rop2, std::move(src));
-            auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, int64_t(1) << 30)); };
-            const int l = clamp(box.l), t = clamp(box.t), r = clamp(box.r - 1), b = clamp(box.b - 1);
-            draw::Target(*d).paint(painter, [&](auto &sink) { fill_box(*s, l, t, r, b, sink); });
-            return TRUE;
-        }
-        build_rows(c, box, win, rows);
-        fill_rows_with_brush(*d, *s, rows, draw::paint_rows);
+    if (!pen || (pen->style & PS_STYLE_MASK) == PS_NULL) {
+        paint_without_pen(*d, *s, c, win, rows);
         return TRUE;
     }
-
     build_rows(c, box, win, rows);
-    if (pen->width <= 1) {
-        // In the advanced graphics mode the brush covers the rectangle without
-        // the right and bottom edge the pen takes in, but at least a pixel
-        // each way, before the pen draws the frame: mix modes that read the
-        // destination then act twice on the frame's top and left, as the
-        // pictures played from metafiles show.
-        const bool dot = box.r - box.l == 1 && box.b - box.t == 1;
-        if (c.shape == Shape::Rect && d->xf.graphics_mode == GM_ADVANCED && !dot) {
-            static thread_local draw::RowRuns brushed;
-            const Box under{box.l, box.t, std::max(box.r - 1, box.l + 1), std::max(box.b - 1, box.t + 1)};
-            build_rows(c, under, win, brushed);
-            fill_rows_with_brush(*d, *s, brushed, draw::paint_rows);
-        } else {
-            fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-        }
-        if (dot) return TRUE;  // no outline at all
-        if (style == PS_SOLID || style == PS_INSIDEFRAME) {
-            raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
-            draw::Target(*d).paint(painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
-        } else {
-            std::vector<draw::Figure> figures;
-            figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));
-            draw::stroke_figures(*d, figures);
-        }
-        return TRUE;
-    }
-
-    // Wide pens.
-    const bool inside_frame = style == PS_INSIDEFRAME;
-    if (c.shape == Shape::Rect) {
-        fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-        wide_rect_outline(*d, *s, *pen, box, inside_frame);
-        return TRUE;
-    }
-    const ShapeCall figure = inside_frame ? inside_frame_of(c, pen->width) : c;
-    if (inside_frame) build_rows(figure, figure.box, win, rows);
-    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-    // A curve around a single pixel is a figure of one point: the pen's dot.
-    wide_curve_outline(*d, *pen, figure, s->height());
+    if (pen->width <= 1) paint_with_thin_pen(*d, *s, *pen, c, win, rows);
+    else paint_with_wide_pen(*d, *s, *pen, c, win, rows);
     return TRUE;
 }
 
