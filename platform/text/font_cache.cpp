@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -45,6 +46,7 @@ struct Cache {
     std::map<std::string, FT_Face> faces;  // "file\nindex"
     std::map<std::string, std::unique_ptr<SizedFont>> sized;  // face key, ppem, styles
     std::unordered_map<std::string, SizedFont *> logical;      // logical font key
+    unsigned generation = 0;  // the mapper's, when these fonts were made
     // The logical font realised last: a script that draws or measures many
     // strings in one font finds it without building a key.
     struct Last {
@@ -60,9 +62,9 @@ struct Cache {
     }
 };
 
-// Never destroyed: the mapper's exit handler empties it, and that handler may
-// have been registered before the cache was first used, so it would run
-// after a static cache's destructor.
+// Never destroyed: its own exit handler empties it, registered when FreeType
+// is first started, which may be after the cache was first used, so that
+// handler would run after a static cache's destructor.
 Cache &cache() {
     static Cache &c = *new Cache;
     return c;
@@ -70,9 +72,15 @@ Cache &cache() {
 
 FT_Face face_for(const FaceChoice &choice) {
     Cache &c = cache();
-    if (!c.library && FT_Init_FreeType(&c.library) != 0) {
-        c.library = nullptr;
-        return nullptr;
+    if (!c.library) {
+        if (FT_Init_FreeType(&c.library) != 0) {
+            c.library = nullptr;
+            return nullptr;
+        }
+        // Everything FreeType holds goes back at exit, so that a leak checker
+        // sees only what was really lost.
+        static const bool registered = (std::atexit([] { drop_font_cache(true); }), true);
+        (void)registered;
     }
     if (c.faces.empty()) {
         // FreeType's current interpreter: of the ways FreeType offers, its
@@ -426,6 +434,10 @@ void SizedFont::outline(uint32_t g, std::vector<OutlineSegment> &out) {
 
 SizedFont *realize(const LOGFONTA &lf, double stretch) {
     Cache &c = cache();
+    if (c.generation != font_generation()) {
+        drop_font_cache();
+        c.generation = font_generation();
+    }
     size_t name_len = strnlen(lf.lfFaceName, LF_FACESIZE);
     bool bold = lf.lfWeight >= 600;
     bool italic = lf.lfItalic != 0;

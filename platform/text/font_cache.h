@@ -128,8 +128,8 @@ private:
 // escapement turns the glyphs, and `stretch` widens them (a device that
 // stretches one axis more than the other).
 SizedFont *realize(const LOGFONTA &lf, double stretch = 1);
-// Lets every font and glyph go (the mapper calls it when fonts are reloaded);
-// with `library` FreeType itself too (at exit).
+// Lets every font and glyph go (when fonts are reloaded); with `library`
+// FreeType itself too (at exit).
 void drop_font_cache(bool library = false);
 
 }  // namespace vxp::text
