@@ -293,7 +293,7 @@ void make_tile_rows(PaintSource &p, uint32_t mask) {
 }
 
 void Painter::tile_run(uint32_t *row, int y, int x0, int x1) {
-    if (rop2_ == 13 && src_.tile_rows && src_.tile_rows_mask == mask_) {  // COPYPEN: copies from the repeated rows
+    if (rop2_ == R2_COPYPEN && src_.tile_rows && src_.tile_rows_mask == mask_) {  // copies from the repeated rows
         const int w = src_.tile_width, stride = src_.tile_rows_stride;
         const uint32_t *trow = src_.tile_rows->data() + size_t(y % src_.tile_height) * size_t(stride);
         int tx = x0 % w;
@@ -352,7 +352,7 @@ void Painter::rect(int x0, int y0, int x1, int y1) {
 }
 
 void Painter::spans(const Span *s, size_t n) {
-    if (!general_only_ && rop2_ == 13 && src_.kind == PaintSource::Kind::Solid)
+    if (!general_only_ && rop2_ == R2_COPYPEN && src_.kind == PaintSource::Kind::Solid)
         return store_spans(dst_, s, n, src_.value & mask_);
     for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
 }
@@ -406,7 +406,7 @@ void SolidPainter::span(int y, int x0, int x1) {
 }
 
 void SolidPainter::spans(const Span *s, size_t n) {
-    if (rop2_ == 13) return store_spans(dst_, s, n, value_ & mask_);
+    if (rop2_ == R2_COPYPEN) return store_spans(dst_, s, n, value_ & mask_);
     for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
 }
 
