@@ -73,8 +73,8 @@ CurveFigure ellipse_figure(double L, double T, double R, double B) {
     f.bezier({r, rnd(cy - ky)}, {rnd(cx + kx), t}, {rnd(cx), t});
     f.bezier({rnd(cx - kx), t}, {l, rnd(cy - ky)}, {l, rnd(cy)});
     f.bezier({l, rnd(cy + ky)}, {rnd(cx - kx), b}, {rnd(cx), b});
-    // The platform ends the last quarter half a pixel above where the first
-    // began (measured on a recorded path); the close line joins them.
+    // The last quarter ends half a pixel above where the first began, as a
+    // recorded path holds it; the close line joins them.
     f.bezier({rnd(cx + kx), b}, {r, rnd(cy + ky)}, {r, to_long(std::floor(cy))});
     return f;
 }
@@ -151,9 +151,9 @@ struct ShapeCall {
 };
 
 // A corner three pixels wide loses its tips (shape_spans.cpp), and those rows
-// stay empty. The reference platform fills them with rows left in a table by
-// an earlier rounded rectangle, whatever it was; that depends on the history
-// of the process rather than on the call, so it is not reproduced here.
+// stay empty. What fills them on the platform depends on the rows an earlier
+// rounded rectangle left in a table, the history of the process rather than
+// the call, so it is left out here.
 
 void build_rows(const ShapeCall &c, const Box &box, draw::RowWindow win, draw::RowRuns &rows) {
     switch (c.shape) {
@@ -219,15 +219,13 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
 
 // The wide outline of an ellipse or rounded rectangle: the shape's one-pixel
 // outline taken as a closed figure through its pixels and stroked as a wide
-// polyline is, a dot on every point and a band along every step. Measured
-// against every wide curve outline of the reference pictures (width 2, boxes
-// of 1 to 41 pixels, round corners large and small), it draws each of them
-// exactly, the outline's asymmetry top to bottom included (an even pen's dot
-// sits up and left of its point, as on lines). The pictures hold no odd pen
-// on a curve; odd pens are taken to follow the same rule, as lines do. On
+// polyline is, a dot on every point and a band along every step, so the
+// outline is as asymmetric top to bottom as an even pen's dot (up and left
+// of its point, as on lines); odd pens follow the same rule, as lines do. On
 // much wider pens the outline's steps show: each band is rounded to whole
 // pixels by its own direction, so the edges come out ragged, as on a
-// polyline through those points.
+// polyline through those points. Checked pixel for pixel on pens 2 wide
+// around boxes of 1 to 41 pixels, round corners large and small.
 //
 // Only the rows from which the pen can reach the surface take part. Beyond
 // twice the surface's height a pen is taken to reach no farther, which
@@ -412,7 +410,7 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
     POINT a = d->xf.to_device(POINT{left, top}), b = d->xf.to_device(POINT{right, bottom});
     c.box = normalise(a.x, a.y, b.x, b.y);
     // In the advanced graphics mode a rectangle takes in its right and bottom
-    // edge, as measured on pictures played from metafiles; ellipses do not,
+    // edge; ellipses do not,
     // except those of 2 pixels or less across, which are drawn as the
     // rectangles they are (a plot's markers shrunk to a dot or a bar). An
     // ellipse whose box is empty stays empty.

@@ -17,8 +17,7 @@ namespace vxp::raster {
 
 namespace {
 
-// Measured on the reference pictures: the horizontal line is row 3 of each
-// 8x8 cell, the vertical one column 4, the forward diagonal runs through
+// The hatch cells: the horizontal line is row 3 of each 8x8 cell, the vertical one column 4, the forward diagonal runs through
 // (0, 0) and the backward one through (7, 0).
 constexpr uint8_t kHatches[6][8] = {
     {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // HS_HORIZONTAL
@@ -146,8 +145,8 @@ __attribute__((target("avx2,prfchw"))) void fill_spans_avx2(uint32_t *base, int 
 #if VXP_HAVE_AVX2_PATH && !defined(_WIN32)
 #define VXP_HAVE_AVX512_PATH 1
 // With 64-byte stores a shape's runs go out nearly twice as fast as with
-// 32-byte ones, measured on the runs of many small polygons: a run that
-// misses the cache holds fewer places in the store queue. Runs of up to 16
+// 32-byte ones (the polygon benchmarks show it): a run that misses the cache
+// holds fewer places in the store queue. Runs of up to 16
 // pixels take one masked store, longer ones full stores from the start and
 // one ending exactly at the end.
 __attribute__((target("avx512f"))) void fill_spans_avx512(uint32_t *base, int width, int height, const Span *s,

@@ -84,7 +84,7 @@ FT_Face face_for(const FaceChoice &choice) {
     }
     if (c.faces.empty()) {
         // FreeType's current interpreter: of the ways FreeType offers, its
-        // glyphs come closest to the reference pictures, smoothed or not.
+        // glyphs come closest to the platform's, smoothed or not.
         FT_UInt version = TT_INTERPRETER_VERSION_40;
         FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
     }
@@ -101,7 +101,7 @@ FT_Face face_for(const FaceChoice &choice) {
 // dark text on a light ground looks as if it had been blended in linear
 // light, so the curve is the one that blending gives black on white,
 // 1 - srgb(1 - c). Kept as a coverage, not as a way of blending, because
-// the reference's edges move every channel the same fraction of the way to
+// the platform's edges move every channel the same fraction of the way to
 // the text colour, whatever the colour.
 const uint8_t *coverage_curve() {
     constexpr uint8_t kFaintestShown = 16;
@@ -112,8 +112,8 @@ const uint8_t *coverage_curve() {
             double light = 1.0 - i / 255.0;
             double shown = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
             table[i] = uint8_t(std::lround((1.0 - shown) * 255.0));
-            // The reference leaves the faintest edge pixels unpainted: a
-            // title shrunk to a pixel's height keeps only its darkest specks.
+            // The faintest edge pixels stay unpainted: a title shrunk to a
+            // pixel's height keeps only its darkest specks.
             if (table[i] < kFaintestShown) table[i] = 0;
         }
         made = true;
