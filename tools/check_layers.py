@@ -20,9 +20,9 @@ import sys
 # Lowest first; folders on one line form one layer.
 LAYERS = [
     ["trace"],                                  # the call record, failures tests ask for
-    ["kernel", "oleaut"],                       # files, memory and strings
     ["raster"],                                 # pixel formats, surfaces, spans, painters
     ["region", "codecs"],                       # banded regions and the clip sink; file formats
+    ["kernel", "oleaut"],                       # files (opened as the readers open them), memory, strings
     ["stroke"],                                 # pen geometry: curves, wide outlines, steps
     ["path"],                                   # path points and their fill
     ["gdi"],                                    # the objects behind handles, device contexts

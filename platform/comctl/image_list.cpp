@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "codecs/file_bytes.h"
 #include "codecs/image.h"
 #include "draw/target.h"
 #include "gdi/object_table.h"
@@ -74,7 +75,7 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int 
     if (trace::should_fail("ImageList_LoadImageA")) return 0;
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || width <= 0) return 0;
     std::vector<uint8_t> file;
-    if (!codecs::read_file(name, file)) return 0;
+    if (!codecs::read_bmp_bytes(name, file)) return 0;
     auto list = std::make_unique<ImageList>();
     if (!user::read_bitmap_file(file, list->strip)) return 0;
     codecs::Image &s = list->strip;
