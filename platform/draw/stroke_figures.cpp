@@ -5,7 +5,7 @@
 #include "draw/target.h"
 #include "raster/painter.h"
 #include "stroke/line_stepper.h"
-#include "stroke/pen_painter.h"
+#include "draw/pen_painter.h"
 #include "stroke/stroker.h"
 #include "stroke/wide_fill.h"
 #include "vxp/gdi.h"

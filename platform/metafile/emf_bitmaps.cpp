@@ -15,6 +15,7 @@
 #include "metafile/emf_records.h"
 #include "raster/pixel_format.h"
 #include "raster/stretch.h"
+#include "raster/surface.h"
 #include "vxp/gdi.h"
 
 namespace vxp::metafile {
@@ -90,9 +91,9 @@ struct SourceBox {
 SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m11, double m22, double dx, double dy) {
     const double x0 = xs * m11 + dx, y0 = ys * m22 + dy;
     const double x1 = (double(xs) + cxs) * m11 + dx, y1 = (double(ys) + cys) * m22 + dy;
-    constexpr double kFar = 1 << 29;
+    // Within half of kFar, so that the box's width and height fit an int.
     for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) <= kFar)) return {};
+        if (!(std::fabs(v) <= double(raster::kFar / 2))) return {};
     const auto px = [](double v) { return int32_t(std::floor(v + 0.5)); };
     SourceBox b;
     b.x = px(std::min(x0, x1));
@@ -151,10 +152,9 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int3
     if (x0 >= x1 || y0 >= y1) return;
     // A negative extent mirrors: the source runs the other way.
     const bool flip_x = (bx < ax), flip_y = (by < ay);
-    // Boxes beyond half a billion pixels are left out, which keeps the sums of
+    // Boxes beyond half of kFar (half a billion pixels) are left out, which keeps the sums of
     // the source picking inside 64 bits.
-    constexpr double kFar = 1 << 29;
-    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > kFar) return;
+    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > double(raster::kFar / 2)) return;
     StretchSink::Layout layout{int(xs), int(sy0), cxs, cys, int(l), int(t), int(r), int(b),
                                flip_x, !flip_y};
     StretchSink sink(s, img, layout);
