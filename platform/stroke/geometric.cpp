@@ -127,7 +127,7 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
     for (double d : dashes) period += d;
     if (period <= 0) return polyline_pieces(pts, closed, pen, pieces);
     const size_t n = pts.size(), segs = closed ? n : n - 1;
-    // Caps other than flat reach half the width past a dash's ends.
+    // Caps other than flat: how far they reach past a dash's body.
     const double inset = pen.cap == PS_ENDCAP_FLAT ? 0 : pen.width / 2.0;
     size_t entry = 0;
     double left = dashes[0];
@@ -146,17 +146,16 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
         };
         std::vector<Vec> out;
         if (inset > 0) {
-            if (len <= 2 * inset) {
-                out.push_back(along(len / 2));
-            } else {
-                out.push_back(along(inset));
-                double walked = 0;
-                for (size_t i = 1; i + 1 < run.size(); ++i) {
-                    walked += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
-                    if (walked > inset && walked < len - inset) out.push_back(run[i]);
-                }
-                out.push_back(along(len - inset));
+            // The dash's body starts where the dash does and stops a width
+            // short of its end; the caps reach half a width past both ends.
+            const double body = len - 2 * inset;
+            out.push_back(run.front());
+            double walked = 0;
+            for (size_t i = 1; i + 1 < run.size() && body > 0; ++i) {
+                walked += std::hypot(run[i].x - run[i - 1].x, run[i].y - run[i - 1].y);
+                if (walked < body) out.push_back(run[i]);
             }
+            if (body > 0) out.push_back(along(body));
         } else {
             if (len <= 0) return;
             out = run;

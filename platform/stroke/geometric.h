@@ -18,7 +18,9 @@ struct GeometricPen {
     double miter_limit = 10;
     // Dash and gap lengths in pixels, dash first; empty: solid. Each
     // figure starts the pattern afresh; every dash is a figure of its own
-    // with the pen's caps, which fit inside the dash's length.
+    // with the pen's caps. A dash's body stops a width short of its end
+    // where the caps are not flat, so with its caps it is as long as the
+    // dash, begun half a width early.
     const std::vector<double> *dashes = nullptr;
 };
 
