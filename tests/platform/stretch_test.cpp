@@ -98,8 +98,10 @@ TEST_P(StretchedDibs, LandWhereTheRuleForEachPixelPutsThem) {
                                           << " " << cxs << "x" << cys << ") onto (" << x << "," << y << " " << cx
                                           << "x" << cy << ")" << (top_down ? " top-down" : ""));
         mftest::Words dib = {40, w, top_down ? -h : h, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
-        for (int r = 0; r < h; ++r)
-            for (int c = 0; c < w; ++c) dib.push_back(int32_t(pixels[size_t(top_down ? r : h - 1 - r) * size_t(w) + size_t(c)]));
+        for (int r = 0; r < h; ++r) {
+            const size_t from = size_t(top_down ? r : h - 1 - r) * size_t(w);  // storage row r
+            for (int c = 0; c < w; ++c) dib.push_back(int32_t(pixels[from + size_t(c)]));
+        }
         const int32_t bits_size = int32_t(size_t(w) * size_t(h) * 4);
         mftest::Words record = {-1, -1, -1, -1, x, y, xs, ys, cxs, cys, 80, 40, 120, bits_size, DIB_RGB_COLORS,
                                 int32_t(SRCCOPY), cx, cy};
