@@ -50,8 +50,9 @@ def canvas_call(sig):
     method = getattr(canvas.Canvas, name, None)
     if method is None:
         return None
-    params = list(inspect.signature(method).parameters.values())[1:]
-    text = ", ".join(str(p) for p in params)
+    sig_ = inspect.signature(method)
+    params = list(sig_.parameters.values())[1:]
+    text = str(sig_.replace(parameters=params))[1:-1]  # with the * before keyword-only ones
     outs = [p.name for p in sig.params if p.type == "out"]
     returns = f" -> ({', '.join(outs)})" if outs else ""
     return f"c.{name}({text}){returns}"
