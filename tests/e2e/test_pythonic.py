@@ -12,7 +12,6 @@ import struct
 import subprocess
 import tempfile
 import unittest
-import zlib
 
 import e2e_support as support
 import vartelix as vx
@@ -30,29 +29,6 @@ RED, GREEN, BLUE, WHITE, BLACK = (255, 0, 0), (0, 128, 0), (0, 0, 255), (255, 25
 def read(path):
     with open(path, "rb") as f:
         return f.read()
-
-
-def png_pixels(data):
-    """(width, height, rows of (r, g, b)) of an 8-bit RGB PNG written without filters."""
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    at, idat, head = 8, b"", None
-    while at < len(data):
-        n, kind = struct.unpack_from(">I4s", data, at)
-        body = data[at + 8:at + 8 + n]
-        if kind == b"IHDR":
-            head = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + n
-    w, h, depth, kind = head[:4]
-    assert (depth, kind) == (8, 2), head
-    raw = zlib.decompress(idat)
-    rows = []
-    for y in range(h):
-        line = raw[y * (3 * w + 1):(y + 1) * (3 * w + 1)]
-        assert line[0] == 0
-        rows.append([tuple(line[1 + 3 * x:4 + 3 * x]) for x in range(w)])
-    return w, h, rows
 
 
 class TempDirTest(unittest.TestCase):
@@ -196,7 +172,7 @@ class EndTest(TempDirTest):
                     c.putpixel((0, 0), "red")
                     c.end(self.path(name))
                 self.assertEqual(read(self.path(name))[:len(magic)], magic)
-        w, h, rows = png_pixels(read(self.path("b.PNG")))
+        w, h, rows = support.read_png_rgb(self.path("b.PNG"))
         self.assertEqual((w, h, rows[0][0], rows[1][2]), (3, 2, RED, BLUE))
         buffer = io.BytesIO()
         with vx.Canvas(2, 2) as c:
@@ -218,7 +194,7 @@ class EndTest(TempDirTest):
                 self.assertFalse(c.ended)
         c.putpixel((1, 1), "red")  # still drawable, and saved at the next try
         c.end(self.path("x.png"))
-        self.assertEqual(png_pixels(read(self.path("x.png")))[2][1][1], RED)
+        self.assertEqual(support.read_png_rgb(self.path("x.png"))[2][1][1], RED)
         for call in (lambda: c.end(self.path("y.png")), lambda: c.end(), c.end_as_bmp,
                      lambda: c.line(0, 0, 1, 1), lambda: c.getpixel((0, 0))):
             with self.assertRaises(vx.CanvasEndedError):
@@ -243,7 +219,7 @@ class EndTest(TempDirTest):
         with vx.Canvas(1, 1):  # the library's canvas is free meanwhile
             pass
         c.end(self.path("again.png"))
-        self.assertEqual(png_pixels(read(self.path("again.png")))[2][0][0], RED)
+        self.assertEqual(support.read_png_rgb(self.path("again.png"))[2][0][0], RED)
         self.assertEqual(os.listdir(self.dir), ["again.png"])
 
     def test_a_lost_canvas_has_a_way_out(self):
