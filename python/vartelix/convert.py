@@ -100,6 +100,9 @@ def convert_one(path, out, size, keep_aspect, background, fmt):
 
 
 def _reason(e):
+    from .picture_files import UnidentifiedImageError
+    if isinstance(e, UnidentifiedImageError) and str(e).startswith("cannot identify"):
+        return "cannot identify it as an EMF, WMF, BMP, icon or cursor file"
     if isinstance(e, FileNotFoundError):
         return "no such file"
     if isinstance(e, IsADirectoryError):
