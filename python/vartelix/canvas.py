@@ -132,6 +132,16 @@ def write_atomically(file_name, data):
         raise
 
 
+def _scratch_folder():
+    """Where the picture passes through on its way from the library: memory
+    (/dev/shm) where there is such a folder, since a file system's removal of
+    a large file can cost as much as drawing it; else the temporary folder."""
+    shm = "/dev/shm"
+    if os.path.isdir(shm) and os.access(shm, os.W_OK | os.X_OK):
+        return shm
+    return tempfile.gettempdir()
+
+
 def _needs(module, package, extra, what):
     try:
         __import__(module)
@@ -230,16 +240,23 @@ class Canvas:
         if self._kept is not None:
             return self._kept
         self._check_open(what)
-        with tempfile.TemporaryDirectory(prefix="vartelix-") as folder:
-            path = os.path.join(folder, "canvas.bmp")
+        fd, path = tempfile.mkstemp(prefix="vartelix-", suffix=".bmp", dir=_scratch_folder())
+        os.close(fd)
+        try:
             self._state = "ended"
             Canvas._open = None
             self._lib.EndImage(path)
+            with open(path, "rb") as f:
+                data = f.read()
+        except OSError as e:
+            raise OSError(f"the library wrote no picture ({e})") from None
+        finally:
             try:
-                with open(path, "rb") as f:
-                    data = f.read()
-            except OSError as e:
-                raise OSError(f"the library wrote no picture ({e})") from None
+                os.remove(path)
+            except OSError:
+                pass
+        if data[:2] != b"BM":
+            raise OSError("the library wrote no picture")
         self._kept = data
         self._state = "kept"
         return data

@@ -20,6 +20,14 @@ import time
 EXTENSIONS = (".emf", ".wmf", ".bmp", ".dib", ".ico", ".cur")
 
 
+def _cores():
+    """The cores this process may run on."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 1
+
+
 def _parser():
     p = argparse.ArgumentParser(
         prog="vartelix-convert",
@@ -38,7 +46,7 @@ def _parser():
                    help="with both --width and --height: keep the picture's shape, centred")
     p.add_argument("--background", default="white", metavar="COLOUR",
                    help="the colour under the picture: a name, #rrggbb or r,g,b (default white)")
-    p.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1, metavar="N",
+    p.add_argument("-j", "--jobs", type=int, default=_cores(), metavar="N",
                    help="how many files are drawn at once (default: the number of cores)")
     p.add_argument("-q", "--quiet", action="store_true", help="no progress line or summary")
     return p
@@ -140,19 +148,47 @@ class _Progress:
             sys.stderr.flush()
 
 
-def _run(tasks, jobs, progress):
+def convert_batch(tasks):
+    """convert_one of each task, in one process: [(path, error or None)]."""
+    return [convert_one(*task) for task in tasks]
+
+
+def _warm():
+    """Loads the library in a new worker before its first file."""
+    from . import default_library
+    from . import render  # noqa: F401
+    default_library()
+
+
+def _batches(tasks, jobs):
+    """The tasks in batches, the largest files first: each batch costs one
+    round trip to a worker, and a large file started last would keep the
+    others waiting at the end."""
+    def size(task):
+        try:
+            return os.path.getsize(task[0])
+        except OSError:
+            return 0
+    ordered = sorted(tasks, key=size, reverse=True)
+    per = max(1, min(16, len(ordered) // (jobs * 8)))
+    return [ordered[i:i + per] for i in range(0, len(ordered), per)]
+
+
+def _run(tasks, jobs):
     """Runs the conversions; yields (path, error or None) as each ends."""
     if jobs <= 1 or len(tasks) <= 1:
         for task in tasks:
             yield convert_one(*task)
         return
-    with concurrent.futures.ProcessPoolExecutor(max_workers=min(jobs, len(tasks))) as pool:
-        futures = {pool.submit(convert_one, *task): task[0] for task in tasks}
+    jobs = min(jobs, len(tasks))
+    with concurrent.futures.ProcessPoolExecutor(max_workers=jobs, initializer=_warm) as pool:
+        futures = {pool.submit(convert_batch, batch): batch for batch in _batches(tasks, jobs)}
         for future in concurrent.futures.as_completed(futures):
             try:
-                yield future.result()
+                yield from future.result()
             except concurrent.futures.process.BrokenProcessPool:
-                yield futures[future], "the drawing process ended abruptly"
+                for task in futures[future]:
+                    yield task[0], "the drawing process ended abruptly"
 
 
 def main(argv=None):
@@ -186,7 +222,7 @@ def main(argv=None):
     tasks = [(f, names[f], size, keep, background, args.format) for f in files]
     progress = _Progress(len(tasks), args.quiet)
     failed, start = 0, time.monotonic()
-    for path, error in _run(tasks, args.jobs, progress):
+    for path, error in _run(tasks, args.jobs):
         if error:
             failed += 1
             progress.message(f"{prog}: {path}: {error}")
