@@ -70,6 +70,28 @@ class ConvertTest(unittest.TestCase):
         self.assertEqual(pictures["1"], pictures["4"])
         self.assertEqual(len(pictures["1"]), 4)
 
+    def test_a_terminal_shows_a_progress_line(self):
+        import pty
+        leader, follower = pty.openpty()
+        self.addCleanup(os.close, leader)
+        p = subprocess.Popen([sanitizer.real_interpreter(), CONVERT, self.inputs, "-o", "out",
+                              "-j", "2"], cwd=self.dir, env=support.child_env(),
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=follower)
+        os.close(follower)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(leader, 4096)
+            except OSError:  # the terminal closed with the process
+                break
+            if not chunk:
+                break
+            shown += chunk
+        self.assertEqual(p.wait(timeout=300), 0)
+        text = shown.decode()
+        self.assertIn("\r\x1b[K[4/4] ", text)
+        self.assertIn("4 of 4 files converted", text)
+
     def test_bad_command_lines(self):
         for args, words in [(["--width", "0", "x.emf"], "--width must be 1..32767"),
                             (["--background", "nocolour", "x.emf"], "unknown colour name"),
