@@ -1,5 +1,6 @@
 list(APPEND VXP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bmp_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ico_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
