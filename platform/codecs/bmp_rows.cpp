@@ -127,52 +127,101 @@ void argb32_row(const uint8_t *s, uint32_t *d, int width, const RowLayout &) {
     std::memcpy(d, s, size_t(width) * 4);
 }
 
-// A field's rule as shifts the same for every pixel, so a row is converted
-// with the same few operations per pixel: t = ((px & mask) >> shift << up
-// >> down), then t |= t >> rep[i] for the repetitions; a shift of 8 or more
-// repeats nothing, since t is below 256.
+// A field's rule as shifts the same for every pixel, so that a row is
+// converted with the same few operations per pixel and the compiler can
+// vector the loop: t = ((px & mask) >> shift << up >> down), then
+// t |= t >> rep[i] for the repetitions; a shift of 8 or more repeats
+// nothing, since t is below 256.
 struct FieldShifts {
-    uint32_t mask;
-    uint32_t shift, up, down, rep0, rep1, rep2;
-    bool five;  // cut to 5 bits and widened again
+    uint32_t mask, shift, up, down, rep0, rep1, rep2;
 
-    FieldShifts(const FieldRule &f, bool five_bit) : mask(f.mask), five(five_bit) {
+    // `once`: a single repetition, the first step of the 16-bit rule.
+    FieldShifts(const FieldRule &f, bool once) : mask(f.mask) {
         shift = uint32_t(f.shift);
         const int w = f.width;
-        up = w > 0 && w < 8 ? uint32_t(8 - w) : 0;
-        down = w >= 8 ? uint32_t(w - 8) : 0;
         const bool repeats = w > 0 && w < 8;
+        up = repeats ? uint32_t(8 - w) : 0;
+        down = w >= 8 ? uint32_t(w - 8) : 0;
         rep0 = repeats ? uint32_t(w) : 8;
-        rep1 = repeats && !five_bit ? uint32_t(2 * w) : 8;
-        rep2 = repeats && !five_bit ? uint32_t(4 * w) : 8;
+        rep1 = repeats && !once ? uint32_t(2 * w) : 8;
+        rep2 = repeats && !once ? uint32_t(4 * w) : 8;
     }
     uint32_t operator()(uint32_t px) const {
         uint32_t t = (((px & mask) >> shift) << up) >> down;
         t |= t >> rep0;
         t |= t >> rep1;
-        t |= t >> rep2;
-        if (five) {
-            t >>= 3;
-            t = t << 3 | t >> 2;
-        }
-        return t;
+        return t | t >> rep2;
     }
 };
 
+// The 16-bit rule of bitmap files: one repetition, cut to 5 bits, widened.
+struct FiveBitField {
+    FieldShifts first;
+    explicit FiveBitField(const FieldRule &f) : first(f, true) {}
+    uint32_t operator()(uint32_t px) const {
+        const uint32_t c = first(px) >> 3;
+        return c << 3 | c >> 2;
+    }
+};
+
+template <class Colour>
 struct Fields {
-    FieldShifts r, g, b, a;
-    explicit Fields(const RowLayout &l, bool five) : r(l.red, five), g(l.green, five), b(l.blue, five), a(l.alpha, false) {}
+    Colour r, g, b;
+    FieldShifts a;
     uint32_t operator()(uint32_t px) const { return a(px) << 24 | r(px) << 16 | g(px) << 8 | b(px); }
 };
 
 void fields16_row(const uint8_t *s, uint32_t *d, int width, const RowLayout &l) {
-    const Fields f(l, l.five_bit);
-    for (int x = 0; x < width; ++x) d[x] = f(load16(s + 2 * x));
+    if (l.five_bit) {
+        const Fields<FiveBitField> f{FiveBitField(l.red), FiveBitField(l.green), FiveBitField(l.blue),
+                                    FieldShifts(l.alpha, false)};
+        for (int x = 0; x < width; ++x) d[x] = f(load16(s + 2 * x));
+    } else {
+        const Fields<FieldShifts> f{FieldShifts(l.red, false), FieldShifts(l.green, false),
+                                   FieldShifts(l.blue, false), FieldShifts(l.alpha, false)};
+        for (int x = 0; x < width; ++x) d[x] = f(load16(s + 2 * x));
+    }
 }
 
 void fields32_row(const uint8_t *s, uint32_t *d, int width, const RowLayout &l) {
-    const Fields f(l, false);
+    const Fields<FieldShifts> f{FieldShifts(l.red, false), FieldShifts(l.green, false), FieldShifts(l.blue, false),
+                               FieldShifts(l.alpha, false)};
     for (int x = 0; x < width; ++x) d[x] = f(load32(s + 4 * x));
+}
+
+// The common layouts take fewer operations a pixel. 16 bits with colour
+// fields of 5 bits or more and no alpha (5-5-5, 5-6-5): the five bits are
+// the field's top five. 32 bits with 8-bit fields: the byte at its shift.
+bool wide_fields16(const RowLayout &l) {
+    auto wide = [](const FieldRule &f) { return f.width == 0 || f.width >= 5; };
+    return l.five_bit && l.alpha.mask == 0 && wide(l.red) && wide(l.green) && wide(l.blue);
+}
+
+void wide_fields16_row(const uint8_t *s, uint32_t *d, int width, const RowLayout &l) {
+    auto top = [](const FieldRule &f) { return uint32_t(f.width ? f.shift + f.width - 5 : 0); };
+    const uint32_t rm = l.red.mask, gm = l.green.mask, bm = l.blue.mask;
+    const uint32_t rs = top(l.red), gs = top(l.green), bs = top(l.blue);
+    for (int x = 0; x < width; ++x) {
+        const uint32_t v = load16(s + 2 * x);
+        const uint32_t r = (v & rm) >> rs, g = (v & gm) >> gs, b = (v & bm) >> bs;
+        d[x] = (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
+    }
+}
+
+bool byte_fields32(const RowLayout &l) {
+    auto byte = [](const FieldRule &f) { return f.mask == 0 || (f.width == 8 && f.mask == 0xFFu << f.shift); };
+    return byte(l.red) && byte(l.green) && byte(l.blue) && byte(l.alpha);
+}
+
+void byte_fields32_row(const uint8_t *s, uint32_t *d, int width, const RowLayout &l) {
+    auto keep = [](const FieldRule &f) { return f.mask ? 0xFFu : 0u; };
+    const uint32_t rs = uint32_t(l.red.shift), gs = uint32_t(l.green.shift), bs = uint32_t(l.blue.shift),
+                   as = uint32_t(l.alpha.shift);
+    const uint32_t rk = keep(l.red), gk = keep(l.green), bk = keep(l.blue), ak = keep(l.alpha);
+    for (int x = 0; x < width; ++x) {
+        const uint32_t v = load32(s + 4 * x);
+        d[x] = ((v >> as) & ak) << 24 | ((v >> rs) & rk) << 16 | ((v >> gs) & gk) << 8 | ((v >> bs) & bk);
+    }
 }
 
 bool is_default32(const RowLayout &l) {
@@ -187,11 +236,11 @@ RowConverter row_converter(const RowLayout &l) {
         case 4: return pal4_row;
         case 8: return pal8_row;
         case 24: return bgr24_row;
-        case 16: return fields16_row;
+        case 16: return wide_fields16(l) ? wide_fields16_row : fields16_row;
         default:
             if (is_default32(l) && l.alpha.mask == 0) return xrgb32_row;
             if (is_default32(l) && l.alpha.mask == 0xFF000000u) return argb32_row;
-            return fields32_row;
+            return byte_fields32(l) ? byte_fields32_row : fields32_row;
     }
 }
 
