@@ -11,11 +11,13 @@
 #include "codecs/bmp_reader.h"
 #include "draw/dib_brush.h"
 #include "draw/target.h"
+#include "gdi/dib_section.h"
 #include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
 #include "raster/pixel_format.h"
 #include "raster/stretch.h"
+#include "raster/surface.h"
 #include "vxp/gdi.h"
 
 namespace vxp::metafile {
@@ -102,9 +104,9 @@ struct SourceBox {
 SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m11, double m22, double dx, double dy) {
     const double x0 = xs * m11 + dx, y0 = ys * m22 + dy;
     const double x1 = (double(xs) + cxs) * m11 + dx, y1 = (double(ys) + cys) * m22 + dy;
-    constexpr double kFar = 1 << 29;
+    // Within half of kFar, so that the box's width and height fit an int.
     for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) <= kFar)) return {};
+        if (!(std::fabs(v) <= double(raster::kFar / 2))) return {};
     const auto px = [](double v) { return int32_t(std::floor(v + 0.5)); };
     SourceBox b;
     b.x = px(std::min(x0, x1));
@@ -144,6 +146,17 @@ HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uin
     return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_header));
 }
 
+HBITMAP EmfPlayer::dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                              uint32_t usage) {
+    std::vector<uint8_t> block;
+    uint32_t cb_header = 0;
+    if (!dib_block(r, off_bmi, cb_bmi, off_bits, cb_bits, usage, block, cb_header)) return 0;
+    codecs::ByteReader reader(block.data(), block.size());
+    codecs::Image image;
+    if (!codecs::read_dib(reader, int64_t(cb_header), image) || image.width <= 0 || image.height <= 0) return 0;
+    return gdi::make_dib_section(std::move(image));
+}
+
 void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs,
                             int64_t sy0, int32_t cxs, int32_t cys) {
     draw::Target target(d_);
@@ -163,10 +176,9 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int3
     if (x0 >= x1 || y0 >= y1) return;
     // A negative extent mirrors: the source runs the other way.
     const bool flip_x = (bx < ax), flip_y = (by < ay);
-    // Boxes beyond half a billion pixels are left out, which keeps the sums of
+    // Boxes beyond half of kFar (half a billion pixels) are left out, which keeps the sums of
     // the source picking inside 64 bits.
-    constexpr double kFar = 1 << 29;
-    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > kFar) return;
+    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > double(raster::kFar / 2)) return;
     StretchSink::Layout layout{int(xs), int(sy0), cxs, cys, int(l), int(t), int(r), int(b),
                                flip_x, !flip_y};
     StretchSink sink(s, img, layout);

@@ -199,7 +199,7 @@ public:
                 const uint32_t s = c[sx], a = s >> 24;
                 uint32_t out = 0;
                 // The colour is premultiplied first and each term rounded on
-                // its own, as the reference pictures show.
+                // its own.
                 for (int k = 0; k < 24; k += 8) {
                     uint32_t sc = (s >> k) & 0xFF, dc = (d >> k) & 0xFF;
                     out |= ((sc * a + 127) / 255 + (dc * (255 - a) + 127) / 255) << k;

@@ -16,6 +16,7 @@
 
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
+#include "canvas/wrapping.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -24,11 +25,11 @@ namespace vartelix::pictures {
 
 namespace {
 
-// 32-bit arithmetic that wraps as the machine's does, so that boxes and
-// bounds at the ends of the range give a box, never undefined behaviour.
-int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// Boxes and bounds at the ends of the range give a box, never undefined
+// behaviour.
+using vartelix::wrapping::add;
+using vartelix::wrapping::mul;
+using vartelix::wrapping::sub;
 // Truncating division; the one quotient that does not fit wraps.
 int32_t quot(int32_t a, int32_t b) { return b == -1 ? int32_t(0u - uint32_t(a)) : a / b; }
 
