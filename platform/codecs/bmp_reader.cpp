@@ -23,13 +23,15 @@ struct Leniency {
     bool blank_when_undecodable = false;
     // 16-bit pixels through 5 bits a channel (see bmp_rows.h).
     bool five_bit_16 = false;
-    // A 32-bit entry of an icon file, whose fourth byte is alpha even
-    // without a mask that says so.
-    bool icon = false;
+    // 32-bit pixels without bit fields keep their fourth byte as alpha: an
+    // icon entry's, and a strip's for an image list.
+    bool fourth_byte_alpha = false;
+    // An image list's strip: see decode().
+    bool strip_alpha = false;
 };
 
-constexpr Leniency kBitmapFile{true, true, true, false};
-constexpr Leniency kIconEntry{false, false, false, true};
+constexpr Leniency kBitmapFile{true, true, true, false, false};
+constexpr Leniency kIconEntry{false, false, false, true, false};
 
 struct Header {
     DibInfo info;
@@ -267,7 +269,11 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     // The alpha mask counts only in the headers that have one; the 40-byte
     // header's three masks never include it.
     if (in.compression != kBitfields || in.header_size < 56) m[3] = 0;
-    if (how.icon && in.bits == 32 && in.compression == kRgb) m[3] = 0xFF000000u;
+    if (how.fourth_byte_alpha && in.bits == 32 && in.compression == kRgb) m[3] = 0xFF000000u;
+    // For an image list, bit fields keep the stored fourth byte as alpha only
+    // where the colours are in their usual places; other layouts have none.
+    if (how.strip_alpha && in.bits == 32 && in.compression == kBitfields)
+        m[3] = m[0] == 0xFF0000u && m[1] == 0xFF00u && m[2] == 0xFFu ? 0xFF000000u : 0;
     out.alpha = m[3] != 0;
 
     RowLayout layout;
@@ -308,18 +314,20 @@ bool read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) 
     return decode(file, h, bits_offset, out, Leniency{});
 }
 
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info) {
+bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info, bool fourth_byte_alpha) {
     ByteReader r(data, size);
     if (r.u8() != 'B' || r.u8() != 'M') return false;
     r.u32();  // the file size, which files get wrong
     r.u32();
     uint32_t bits_offset = r.u32();
     if (!r.ok()) return false;
+    Leniency how = kBitmapFile;
+    how.fourth_byte_alpha = how.strip_alpha = fourth_byte_alpha;
     Header h;
-    bool ok = read_header(r, h, kBitmapFile);
+    bool ok = read_header(r, h, how);
     if (info) *info = h.info;
-    if (!ok || !header_loadable(h.info, kBitmapFile)) return false;
-    return decode(r, h, bits_offset, out, kBitmapFile);
+    if (!ok || !header_loadable(h.info, how)) return false;
+    return decode(r, h, bits_offset, out, how);
 }
 
 bool read_icon_dib(ByteReader entry, IconDib &out) {

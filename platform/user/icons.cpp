@@ -1,12 +1,12 @@
 // Icons: choosing an entry, scaling it, and drawing it with its mask or its
 // alpha.
 //
-// The entry chosen for a size is the one whose width and height are nearest
-// by ratio: the product over both sides of larger / smaller, smallest wins,
-// the first entry of the directory on a tie, and among entries of the same
-// size the deepest: 20 takes 24 over 16, 40 takes 48 over 32, and 32x48,
-// 48x32, 37x21 and 13x50 the first in the file of the sizes between their
-// sides, whether the file lists its sizes smallest or largest first.
+// The entry chosen for a size is the one whose width and height are nearest:
+// the sum of the two differences, smallest wins, the first in the directory
+// on a tie, except that an entry as far off on each side as the one chosen
+// (16 and 32 for 24) wins if it is deeper. Among 32-bit entries of 16 and
+// 32, 23 takes 16, 25 takes 32 and 24 the first listed; a 4-bit 16 loses 24
+// to a 32-bit 32, but not 13x50, where the two are off by 3+34 and 19+18.
 //
 // Scaling follows the platform's stretching of the entry's colours and mask
 // (see spans() below): growing repeats pixels, shrinking ANDs the pixels that
@@ -14,6 +14,7 @@
 #include "user/icons.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -36,37 +37,18 @@ struct Icon : gdi::Object {
     codecs::IconPicture picture;
 };
 
-// larger / smaller over both sides, as a fraction num / den.
-struct Fit {
-    __int128 num, den;
-    bool operator<(const Fit &o) const { return num * o.den < o.num * den; }
-    bool operator==(const Fit &o) const { return num * o.den == o.num * den; }
-};
-
-Fit fit(int64_t have_w, int64_t have_h, int64_t want_w, int64_t want_h) {
-    auto side = [](int64_t a, int64_t b, __int128 &n, __int128 &d) {
-        n = std::max(a, b);
-        d = std::min(a, b);
-    };
-    __int128 nw, dw, nh, dh;
-    side(have_w, want_w, nw, dw);
-    side(have_h, want_h, nh, dh);
-    return Fit{nw * nh, dw * dh};
-}
-
 int choose(const codecs::IconDirectory &dir, int want_w, int want_h) {
     int best = -1;
-    Fit best_fit{0, 1};
+    int64_t best_dw = 0, best_dh = 0;
     for (size_t i = 0; i < dir.entries.size(); ++i) {
         const codecs::IconEntry &e = dir.entries[i];
         if (e.bits <= 0 || e.bits > 32) continue;
-        Fit f = fit(e.width, e.height, want_w, want_h);
-        if (best < 0 || f < best_fit) {
+        const int64_t dw = std::abs(int64_t(e.width) - want_w), dh = std::abs(int64_t(e.height) - want_h);
+        const bool same_gaps = best >= 0 && dw == best_dw && dh == best_dh;
+        const bool deeper = same_gaps && e.bits > dir.entries[size_t(best)].bits;
+        if (best < 0 || dw + dh < best_dw + best_dh || deeper) {
             best = int(i);
-            best_fit = f;
-        } else if (f == best_fit) {
-            const codecs::IconEntry &b = dir.entries[size_t(best)];
-            if (e.width == b.width && e.height == b.height && e.bits > b.bits) best = int(i);
+            best_dw = dw, best_dh = dh;
         }
     }
     return best;

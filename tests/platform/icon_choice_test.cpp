@@ -108,7 +108,7 @@ std::vector<COLORREF> draw(const std::string &path, int w, int h, bool load_at_o
 
 class IconChoice : public PlatformCalls {};
 
-TEST_F(IconChoice, NearestSizeByRatioAndTheFirstInTheFileOnATie) {
+TEST_F(IconChoice, NearestSizeByTheSumOfItsGapsAndTheFirstInTheFileOnATie) {
     // One colour per size, so the colour drawn names the entry chosen.
     const int sizes[] = {16, 24, 32, 48, 64};
     auto colour = [](int size) { return COLORREF(RGB(size, 255 - size, size * 3 % 256)); };
@@ -120,9 +120,11 @@ TEST_F(IconChoice, NearestSizeByRatioAndTheFirstInTheFileOnATie) {
     struct Case {
         int w, h, ascending, descending;  // the sizes chosen in either file
     } cases[] = {
-        {16, 16, 16, 16}, {48, 48, 48, 48}, {20, 20, 24, 24}, {40, 40, 48, 48},
+        {16, 16, 16, 16}, {48, 48, 48, 48}, {21, 21, 24, 24}, {39, 39, 32, 32},
         {100, 90, 64, 64}, {8, 8, 16, 16},
-        // Ties between two sizes go to the one met first.
+        // Ties between two sizes go to the one met first (the depths are the
+        // same here; a deeper entry off by as much on each side wins).
+        {20, 20, 16, 24}, {40, 40, 32, 48}, {28, 28, 24, 32},
         {32, 48, 32, 48}, {48, 32, 32, 48}, {37, 21, 24, 32}, {13, 50, 16, 48},
     };
     for (const Case &c : cases) {
