@@ -5,6 +5,7 @@ crashes it, none leaves a sanitizer report or a leak, and a good picture
 drawn after all of them is drawn right."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -50,7 +51,7 @@ class HostileFilesTest(unittest.TestCase):
         err = p.stderr.decode("latin-1")
         # A file that cannot be read is reported on its line and makes the
         # run end with 1; anything else on stderr is a fault.
-        others = [l for l in err.splitlines() if "unable to open image" not in l]
+        others = [l for l in err.splitlines() if not re.search(r":\d+: unable to (open image|load image list) ", l)]
         self.assertIn(p.returncode, (0, 1), err[-2000:])
         self.assertEqual(others, [], err[-2000:])
         self.assertNotIn("Sanitizer", err)
