@@ -334,6 +334,18 @@ class Canvas:
         self._lib.PutPixelEx(x, y, _color(value))
 
 
+def _box(pyname, xy):
+    """(x0, y0, x1, y1) of a box written as Pillow writes one: [x0, y0, x1, y1]
+    or [(x0, y0), (x1, y1)]."""
+    items = list(xy)
+    if len(items) == 2 and all(isinstance(p, (tuple, list)) and len(p) == 2 for p in items):
+        items = [*items[0], *items[1]]
+    if len(items) != 4:
+        raise TypeError(f"{pyname}(): a box is [x0, y0, x1, y1] or [(x0, y0), (x1, y1)], "
+                        f"not {xy!r}")
+    return tuple(items)
+
+
 def _python_names(export, sig):
     """{export's parameter name: the method's name for it}."""
     names = {p.name: p.name for p in sig.params}
@@ -437,10 +449,15 @@ def _make_method(export):
     call = getattr  # the library's function is looked up at each call: load() may replace it
     fill_partner = _CLOSED.get(export)
     outline_partner = _FILLED.get(export)
+    # A shape whose first four parameters are a box or a line's two ends also
+    # takes them as one sequence, as Pillow's shapes do.
+    boxed = len(sig.params) >= 4 and all(p.type == "coord" for p in sig.params[:4])
 
     def method(self, *args, **kwargs):
         if self._state != "open":
             raise CanvasEndedError(f"{pyname}() on a canvas that has ended")
+        if boxed and args and isinstance(args[0], (tuple, list)):
+            args = _box(pyname, args[0]) + args[1:]
         if plain and not kwargs and len(args) == count and all(type(a) is int for a in args):
             # The library's function checks the values itself and takes the
             # common case (integers in range) at the cost of one test each.

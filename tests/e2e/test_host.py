@@ -289,7 +289,8 @@ class HostTest(unittest.TestCase):
         self.assertEqual(os.path.getsize(os.path.join(self.dir, "twice.bmp")), 54 + 16)
 
     def test_picture_files_that_cannot_be_opened_are_errors(self):
-        self.needs("ImageDrawBitmap", "ImageDrawEMF", "ImageDrawWMF", "ImageDrawIcon")
+        self.needs("ImageDrawBitmap", "ImageDrawEMF", "ImageDrawWMF", "ImageDrawIcon",
+                   "ImageLoadImageList")
         with open(os.path.join(self.dir, "text.txt"), "w") as f:
             f.write("no picture here\n" * 20)
         os.mkdir(os.path.join(self.dir, "folder"))
@@ -305,6 +306,10 @@ class HostTest(unittest.TestCase):
                               ("text.txt", "not " + kind)]:
                 lines.append(call.format(name))
                 expected.append(f'script.txt:{len(lines)}: unable to open image "{name}": {why}')
+        # A bitmap that opens, as a list of images 0 pixels wide: refused by the library.
+        lines += ['MakeColor "one.bmp" 1 2 3', 'ImageLoadImageList "one.bmp" 0 0 0']
+        expected.append(f'script.txt:{len(lines)}: unable to load image list "one.bmp" of '
+                        "images 0 pixels wide")
         lines.append("GetPixelEx 4 4")
         code, out, err = self.run_script("\n".join(lines) + "\n")
         self.assertEqual(code, 1)

@@ -94,6 +94,14 @@ class ShapeTest(TempDirTest):
             c.rectangle(82, 45, 95, 55, 1, 0xFF0000)
             self.assertEqual((c.getpixel((75, 50)), c.getpixel((82, 50))), ((0, 255, 0), BLUE))
             c.text_out("Hi", 0, 0, "DejaVu Sans", 12, fill="red")
+            # A box as Pillow writes one, in either form.
+            c.fill_rect([0, 0, 3, 3], fill="red")
+            c.ellipse([(90, 50), (99, 59)], fill="red")
+            c.line((0, 59, 99, 59), fill="blue")
+            self.assertEqual((c.getpixel((1, 1)), c.getpixel((94, 54)), c.getpixel((50, 59))),
+                             (RED, RED, BLUE))
+            with self.assertRaises(TypeError):
+                c.fill_rect([0, 0, 3], fill="red")
 
     def test_wrong_arguments_name_the_method_and_the_argument(self):
         with vx.Canvas(10, 10) as c:
