@@ -347,6 +347,15 @@ class HostTest(unittest.TestCase):
         self.assertIn(f"warning: 4 calls skipped, to exports this build lacks "
                       f"({self.missing[0]} 3, {self.missing[1]} 1)", err)
 
+    def test_libraries_are_not_looked_for_in_the_current_folder(self):
+        # A planted library of a name the program needs, in the folder it is
+        # run from, is never loaded.
+        for name in ("libpng16.so.16", "libvartelix.so", "libc.so.6"):
+            with open(os.path.join(self.dir, name), "wb") as f:
+                f.write(b"not a library")
+        code, out, err = self.run_script("BeginImage 2 2 0\nGetPixelEx 0 0\n")
+        self.assertEqual((code, out.splitlines()[-1]), (0, "GetPixelEx 0 0 -> 0 (0x00000000)"), err)
+
     def test_no_input_crashes_it(self):
         # Random lines of the script language's characters after export names,
         # with no canvas, so the calls that do parse cost nothing.

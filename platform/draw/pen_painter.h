@@ -17,7 +17,7 @@
 #include "region/clip_sink.h"
 #include "vxp/gdi.h"
 
-namespace vxp::stroke {
+namespace vxp::draw {
 
 class PixelWriter final : private raster::SpanSink {
 public:
@@ -56,4 +56,4 @@ private:
     uint32_t value_ = 0;
 };
 
-}  // namespace vxp::stroke
+}  // namespace vxp::draw
