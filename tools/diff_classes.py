@@ -54,7 +54,7 @@ def state_before(calls, index):
         elif name == "ImageSolidFill":
             st["brush"] = "solid"
         elif name == "ImageHatchFill":
-            st["brush"] = "hatch"
+            st["brush"] = f"hatch{a[0]}"
         elif name == "ImageBitmapFill":
             st["brush"] = "pattern"
         elif name == "ImageSelectClipPath":
@@ -106,6 +106,9 @@ def classify(record, calls):
         tags.append(f"pen{width}")
         if name not in OWN_PEN and style != 0:
             tags.append(PEN_STYLES[style] if 0 <= style < 7 else f"style{style}")
+    if name.endswith("Ex") and name not in ("ImageLineEx", "ImageLineToEx", "ImagePolylineEx",
+                                             "ImageBezierToEx") and st["brush"] != "solid":
+        tags.append(st["brush"])
     if st["mix"] != 13:
         tags.append("mix")
     if st["clip"]:
