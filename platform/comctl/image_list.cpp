@@ -8,10 +8,9 @@
 // device and ORs the image on, as the platform's image lists do, so what
 // the image holds under its mask shows. Making the mask clears the masked
 // pixels of the image to index 0 of the strip's colour table (black for
-// strips without one), which is what the reference pictures show: a strip
-// whose table starts with a colour other than black lets that colour through
-// its transparent parts. A two-colour strip loaded without a mask colour has
-// its first colour masked all the same, as the reference pictures show too.
+// strips without one): a strip whose table starts with a colour other than
+// black lets that colour through its transparent parts. A two-colour strip
+// loaded without a mask colour has its first colour masked all the same.
 #include <vector>
 
 #include <algorithm>

@@ -48,7 +48,11 @@ class HostileFilesTest(unittest.TestCase):
             f.write("\n".join(lines) + "\n")
         p = subprocess.run([self.host, script], cwd=self.dir, capture_output=True, timeout=1200)
         err = p.stderr.decode("latin-1")
-        self.assertEqual(p.returncode, 0, err[-2000:])
+        # A file that cannot be read is reported on its line and makes the
+        # run end with 1; anything else on stderr is a fault.
+        others = [l for l in err.splitlines() if "unable to open image" not in l]
+        self.assertIn(p.returncode, (0, 1), err[-2000:])
+        self.assertEqual(others, [], err[-2000:])
         self.assertNotIn("Sanitizer", err)
         self.assertEqual(p.stdout.decode().splitlines()[-1], "GetPixelEx 1 1 -> 255 (0x000000FF)")
 
