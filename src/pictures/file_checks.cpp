@@ -167,11 +167,51 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
 
 }  // namespace
 
+// A BMP file: the system's loader draws much that is odd (depths and
+// compressions that do not go together, pixels the file lacks), so only what
+// it reads by the file's word is checked: the header, the colour table and
+// run-length codes inside the file, and a picture within the size limit.
 bool bmp_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data, size};
-    if (!b.has(0, 14) || data[0] != 'B' || data[1] != 'M') return false;
-    const uint32_t bits = b.u32(10);
-    return bits != 0 && dib_sound(b, 14, bits, false);
+    if (!b.has(0, 18) || data[0] != 'B' || data[1] != 'M') return false;
+    const uint32_t hs = b.u32(14);
+    if (hs < 12 || !b.has(14, hs)) return false;
+    const bool core = hs == 12;
+    const int64_t w = core ? int64_t(b.u16(18)) : int64_t(b.i32(18));
+    const int64_t h = core ? int64_t(b.u16(20)) : int64_t(b.i32(22));
+    const uint32_t depth = core ? b.u16(24) : b.u16(28), compression = hs >= 20 ? b.u32(30) : 0;
+    const uint64_t aw = uint64_t(w < 0 ? -w : w), ah = uint64_t(h < 0 ? -h : h);
+    if (aw > kMaxPixels || (aw && ah > kMaxPixels / aw)) return false;
+    const uint32_t used = hs >= 36 ? b.u32(46) : 0;
+    if (used && !b.has(14 + uint64_t(hs), uint64_t(used) * 4)) return false;
+    // The pixels start inside the file (where they are missing, the loader
+    // takes zeros), and a size of the pixels given for rows is no smaller
+    // than the rows: the loader sizes its copy by it.
+    const uint32_t bits = b.u32(10), pixel_bytes = hs >= 24 ? b.u32(34) : 0;
+    if (!b.has(bits, 0)) return false;
+    if (compression == 0 || compression == 3) {
+        const uint64_t stride = ((aw * (depth > 32 ? 32 : depth) + 31) / 32) * 4;
+        return pixel_bytes == 0 || pixel_bytes >= stride * ah;
+    }
+    if (compression != 1 && compression != 2) return true;
+    // Run-length codes: each code and the pixels it carries lie inside the file.
+    uint64_t i = bits;
+    const bool four = compression == 2;
+    while (b.has(i, 2)) {
+        const uint32_t count = data[i], code = data[i + 1];
+        i += 2;
+        if (count || code == 0) continue;
+        if (code == 1) return true;
+        if (code == 2) {
+            if (!b.has(i, 2)) return false;
+            i += 2;
+        } else {
+            const uint64_t bytes = four ? (code + 1) / 2 : code;
+            if (!b.has(i, bytes)) return false;
+            i += (bytes + 1) & ~uint64_t(1);
+        }
+    }
+    return true;
 }
 
 bool icon_file_sound(const uint8_t *data, size_t size) {
@@ -197,14 +237,18 @@ bool emf_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data, size};
     const uint32_t header = b.u32(4), total = b.u32(48), records = b.u32(52), handles = b.u16(56);
     if (b.u32(0) != 1 || header < 88 || header % 4 || b.u32(40) != 0x464D4520u) return false;
-    if (total < header || !b.has(0, total) || handles == 0) return false;
+    // The object table has room for nHandles, a 16-bit count, and a device
+    // of no size is none the picture can be scaled to.
+    if (total < header || !b.has(0, total) || handles == 0 || handles == 0xFFFF) return false;
+    if (b.i32(72) <= 0 || b.i32(76) <= 0 || b.i32(80) <= 0 || b.i32(84) <= 0) return false;
     const Bytes in{data, total};
     // The description and the pixel format lie inside the header record.
     const uint32_t chars = b.u32(60), text_at = b.u32(64);
     if (chars && (text_at < 88 || !Bytes{data, header}.has(text_at, 2 * uint64_t(chars)))) return false;
     if (header >= 100) {
         const uint32_t format_size = b.u32(88), format_at = b.u32(92);
-        if (format_size && (format_at < 88 || !Bytes{data, header}.has(format_at, format_size))) return false;
+        if (format_size ? format_at < 88 || !Bytes{data, header}.has(format_at, format_size) : format_at != 0)
+            return false;
     }
     uint64_t at = header, seen = 1;
     while (in.has(at, 8)) {

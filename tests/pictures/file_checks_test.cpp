@@ -1,6 +1,7 @@
 // The structure checks the Windows builds run before the system's loaders
-// see a file: every file of the test data that is not damaged on purpose
-// passes, and a file whose sizes or offsets reach outside it does not.
+// see a file: every file the scenes draw passes (the odd BMPs the system
+// draws as they are included), and a file whose sizes or offsets reach
+// outside it does not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,7 +30,8 @@ void put32(std::vector<uint8_t> &b, size_t at, uint32_t v) {
 TEST(FileChecks, EveryFileOfTheScenesPasses) {
     namespace fs = std::filesystem;
     int files = 0;
-    for (const char *folder : {"reference/files", "corpora/libuemf", "corpora/libwmf", "corpora/bmpsuite/g"}) {
+    for (const char *folder : {"reference/files", "corpora/libuemf", "corpora/libwmf", "corpora/bmpsuite/g",
+                               "corpora/bmpsuite/q"}) {
         for (const auto &e : fs::recursive_directory_iterator(vxtest::shared_dir() + "/" + folder)) {
             const std::string ext = e.path().extension().string(), name = e.path().filename().string();
             if (ext != ".bmp" && ext != ".ico" && ext != ".emf" && ext != ".wmf") continue;
@@ -61,9 +63,9 @@ TEST(FileChecks, SizesAndOffsetsOutsideTheFileFail) {
         uint32_t value;
         bool (*check)(const uint8_t *, size_t);
     } cases[] = {
-        {"pixel offset past the end", bmp, 10, 0x7FFFFFFF, bmp_file_sound},
+        {"run-length codes past the end", rle, 10, 0x7FFFFFFF, bmp_file_sound},
         {"width 2^31-1", bmp, 18, 0x7FFFFFFF, bmp_file_sound},
-        {"height -1 of a run-length file", rle, 22, 0xFFFFFFFF, bmp_file_sound},
+        {"header size 2^31", bmp, 14, 0x80000000, bmp_file_sound},
         {"colours used past the depth", bmp, 46, 0x10000, bmp_file_sound},
         {"header size 0", bmp, 14, 0, bmp_file_sound},
         {"EMF of no handles", emf, 56, 0, emf_file_sound},
