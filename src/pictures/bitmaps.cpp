@@ -17,7 +17,7 @@ namespace {
 constexpr UINT kLoadFlags = LR_LOADFROMFILE | LR_DEFAULTSIZE | LR_CREATEDIBSECTION;  // 0x2050
 
 HBITMAP load_bitmap(const char *file_name) {
-    if (!vartelix::pictures::readable_picture_file(file_name)) return 0;
+    if (!vartelix::pictures::readable_picture_file(file_name, vartelix::pictures::PictureKind::Bitmap)) return 0;
     return HBITMAP(LoadImageA(0, file_name, IMAGE_BITMAP, 0, 0, kLoadFlags));
 }
 

@@ -2,7 +2,11 @@
 
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <string>
+#include <vector>
+
+#include "pictures/file_checks.h"
 
 #include "vxp/platform.h"
 
@@ -46,7 +50,37 @@ bool writable_file_name(const char *name) {
 #endif
 }
 
-bool readable_picture_file(const char *name) {
+#ifdef _WIN32
+namespace {
+
+// The largest file the checks read: no picture a host draws comes near.
+constexpr DWORD kLargestFile = DWORD(256) << 20;
+
+bool sound(HANDLE file, PictureKind kind) {
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file, &high);
+    if (size == INVALID_FILE_SIZE || high != 0 || size > kLargestFile) return false;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    DWORD got = 0;
+    if (size && (!ReadFile(file, bytes.data(), size, &got, nullptr) || got != size)) return false;
+    switch (kind) {
+        case PictureKind::Bitmap: return bmp_file_sound(bytes.data(), bytes.size());
+        case PictureKind::Icon: return icon_file_sound(bytes.data(), bytes.size());
+        case PictureKind::Emf: return emf_file_sound(bytes.data(), bytes.size());
+        case PictureKind::Wmf: return wmf_file_sound(bytes.data(), bytes.size());
+    }
+    return false;
+}
+
+}  // namespace
+#endif
+
+bool readable_picture_file(const char *name, PictureKind kind) {
     if (!name || !*name) return false;
 #ifdef _WIN32
     if (is_device_name(name) || device_path(name)) return false;
@@ -55,9 +89,9 @@ bool readable_picture_file(const char *name) {
     HANDLE file = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+    const bool ok = GetFileType(file) == FILE_TYPE_DISK && sound(file, kind);
     CloseHandle(file);
-    return disk;
+    return ok;
 #else
     return true;
 #endif

@@ -10,7 +10,7 @@ using vartelix::g_canvas;
 extern "C" VX_API void VX_CALL ImageDrawIcon(const char *file_name, int32_t x, int32_t y,
                                              int32_t width, int32_t height) {
     vartelix::guarded([&] {
-        if (!g_canvas.active || !vartelix::pictures::readable_picture_file(file_name)) return;
+        if (!g_canvas.active || !vartelix::pictures::readable_picture_file(file_name, vartelix::pictures::PictureKind::Icon)) return;
         // Only exactly 0 stands for the system size; other sizes go on as given.
         if (width == 0) width = GetSystemMetrics(SM_CXICON);
         if (height == 0) height = GetSystemMetrics(SM_CYICON);

@@ -18,7 +18,7 @@ extern "C" VX_API int32_t VX_CALL ImageLoadImageList(const char *file_name, int3
         g_canvas.image_list = 0;
         // As a DIB section, so the list keeps the strip's own colours: loaded
         // as a device bitmap, the platform keeps only 16 of them.
-        if (vartelix::pictures::readable_picture_file(file_name))
+        if (vartelix::pictures::readable_picture_file(file_name, vartelix::pictures::PictureKind::Bitmap))
             g_canvas.image_list = ImageList_LoadImageA(0, file_name, image_width, 0, mask, IMAGE_BITMAP,
                                                        LR_LOADFROMFILE | LR_CREATEDIBSECTION);
         return g_canvas.image_list ? -1 : 0;

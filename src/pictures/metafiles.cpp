@@ -152,7 +152,7 @@ using namespace vartelix::pictures;
 extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
     vartelix::guarded([&] {
-        if (!g_canvas.active || !readable_picture_file(file_name)) return;
+        if (!g_canvas.active || !readable_picture_file(file_name, PictureKind::Emf)) return;
         HENHMETAFILE metafile = GetEnhMetaFileA(file_name);
         if (!metafile) return;
         vartelix::AtExit release([&] { DeleteEnhMetaFile(metafile); });
@@ -163,7 +163,7 @@ extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left,
 extern "C" VX_API void VX_CALL ImageDrawWMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
     vartelix::guarded([&] {
-        if (!g_canvas.active || !readable_picture_file(file_name)) return;
+        if (!g_canvas.active || !readable_picture_file(file_name, PictureKind::Wmf)) return;
         HANDLE file = CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, 0);
         if (file == INVALID_HANDLE_VALUE) return;

@@ -42,7 +42,8 @@ BMP_FIELDS = [("bfSize", 2, 4), ("bfOffBits", 10, 4), ("biSize", 14, 4), ("biWid
 ICO_FIELDS = [("idCount", 4, 2), ("bWidth", 6, 1), ("bHeight", 7, 1), ("wBitCount", 12, 2),
               ("dwBytesInRes", 14, 4), ("dwImageOffset", 18, 4)]
 EMF_HEADER = [("nSize", 4, 4), ("nBytes", 48, 4), ("nRecords", 52, 4), ("nHandles", 56, 2),
-              ("nDescription", 64, 4), ("offDescription", 68, 4), ("nPalEntries", 72, 4),
+              ("nDescription", 60, 4), ("offDescription", 64, 4), ("nPalEntries", 68, 4),
+              ("szlDevice.cx", 72, 4), ("szlMillimeters.cy", 84, 4),
               ("cbPixelFormat", 88, 4), ("offPixelFormat", 92, 4)]
 WMF_HEADER = [("mtHeaderSize", 2, 2), ("mtSize", 6, 4), ("mtNoObjects", 10, 2),
               ("mtMaxRecord", 12, 4)]
