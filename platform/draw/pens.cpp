@@ -8,12 +8,15 @@
 using namespace vxp;
 using namespace vxp::gdi;
 
-HPEN CreatePen(int style, int width, COLORREF color) {
-    VXP_TRACE("CreatePen", style, width, color);
-    if (trace::should_fail("CreatePen")) return 0;
+static HPEN CreatePen_body(int style, int width, COLORREF color) {
     int kind = style & PS_STYLE_MASK;
     if (kind > PS_INSIDEFRAME) return 0;
     // Dashes and dots are for cosmetic pens; wider ones are made solid.
     if (width > 1 && kind >= PS_DASH && kind <= PS_DASHDOTDOT) style &= ~PS_STYLE_MASK;
     return add(std::make_unique<Pen>(style, width, color));
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) noexcept {
+    return vxp::trace::enter("CreatePen", HPEN(0),
+        [&] { return CreatePen_body(style, width, color); }, style, width, color);
 }

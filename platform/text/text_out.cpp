@@ -187,8 +187,7 @@ void utf16_codes(const uint16_t *text, int count, const INT *dx, std::vector<uin
 
 }  // namespace
 
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
-    VXP_TRACE("TextOutA", dc, x, y, count);
+static BOOL TextOutA_body(HDC dc, int x, int y, LPCSTR text, int count) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count < 0 || (count > 0 && !text)) return FALSE;
     if (count == 0) return TRUE;
@@ -198,8 +197,12 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     return vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), nullptr);
 }
 
-BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
-    VXP_TRACE("TextOutW", dc, x, y, count);
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) noexcept {
+    return vxp::trace::enter("TextOutA", BOOL(FALSE),
+        [&] { return TextOutA_body(dc, x, y, text, count); }, dc, x, y, count);
+}
+
+static BOOL TextOutW_body(HDC dc, int x, int y, const uint16_t *text, int count) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count < 0 || (count > 0 && !text)) return FALSE;
     if (count == 0) return TRUE;
@@ -211,9 +214,13 @@ BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
     return vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), nullptr);
 }
 
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
+BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) noexcept {
+    return vxp::trace::enter("TextOutW", BOOL(FALSE),
+        [&] { return TextOutW_body(dc, x, y, text, count); }, dc, x, y, count);
+}
+
+static BOOL ExtTextOutW_body(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
                  const INT *dx) {
-    VXP_TRACE("ExtTextOutW", dc, x, y, options, count);
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count > INT32_MAX || (count > 0 && !text)) return FALSE;
     const bool clipped = rect && (options & ETO_CLIPPED);
@@ -244,6 +251,11 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uin
     }
     if (clipped && saved) RestoreDC(dc, saved);
     return ok;
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count, const INT *dx) noexcept {
+    return vxp::trace::enter("ExtTextOutW", BOOL(FALSE),
+        [&] { return ExtTextOutW_body(dc, x, y, options, rect, text, count, dx); }, dc, x, y, options, count);
 }
 
 namespace vxp::text {
