@@ -331,6 +331,18 @@ void paint_with_thin_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, c
 void paint_with_wide_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
                          draw::RowWindow win, draw::RowRuns &rows) {
     const bool inside_frame = (pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME;
+    if (pen.extended && (c.shape != Shape::Rect || !pen.dashes.empty() || pen.brush ||
+                         (pen.style & PS_JOIN_MASK) != PS_JOIN_MITER)) {
+        // An extended pen's own joins, dashes and brush: the outline as a
+        // closed figure through the pen's stroke.
+        const ShapeCall figure = inside_frame ? inside_frame_of(c, pen.width) : c;
+        if (inside_frame) build_rows(figure, figure.box, win, rows);
+        fill_rows_with_brush(d, s, rows, draw::paint_interior);
+        std::vector<draw::Figure> figures;
+        figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(figure.box) : curve_of(figure, 0)));
+        draw::stroke_figures(d, figures);
+        return;
+    }
     if (c.shape == Shape::Rect) {
         fill_rows_with_brush(d, s, rows, draw::paint_interior);
         wide_rect_outline(d, s, pen, c.box, inside_frame);
@@ -434,7 +446,9 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
 [[gnu::always_inline]] inline BOOL shape_call(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
-    if (!d->xf.identity) return draw_mapped_shape(d, c, left, top, right, bottom);
+    // The advanced graphics mode's rectangles take in their right and bottom
+    // edge even where one unit is one pixel.
+    if (!d->xf.identity || d->xf.graphics_mode == GM_ADVANCED) return draw_mapped_shape(d, c, left, top, right, bottom);
     c.box = normalise(left, top, right, bottom);
     return draw_shape(d, c);
 }

@@ -10,6 +10,7 @@
 #include "codecs/bmp_reader.h"
 #include "draw/dib_brush.h"
 #include "draw/target.h"
+#include "gdi/dib_section.h"
 #include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
@@ -131,6 +132,17 @@ HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uin
     uint32_t cb_header = 0;
     if (!dib_block(r, off_bmi, cb_bmi, off_bits, cb_bits, usage, block, cb_header)) return 0;
     return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_header));
+}
+
+HBITMAP EmfPlayer::dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                              uint32_t usage) {
+    std::vector<uint8_t> block;
+    uint32_t cb_header = 0;
+    if (!dib_block(r, off_bmi, cb_bmi, off_bits, cb_bits, usage, block, cb_header)) return 0;
+    codecs::ByteReader reader(block.data(), block.size());
+    codecs::Image image;
+    if (!codecs::read_dib(reader, int64_t(cb_header), image) || image.width <= 0 || image.height <= 0) return 0;
+    return gdi::make_dib_section(std::move(image));
 }
 
 void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs,

@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "codecs/ico_reader.h"
 #include "draw/target.h"
 #include "gdi/object_table.h"
 #include "raster/span_sink.h"
+#include "raster/stretch.h"
 #include "trace/trace.h"
 #include "vxp/gdi.h"
 #include "vxp/user.h"
@@ -99,7 +101,9 @@ std::vector<std::pair<int, int>> spans(int n, int src) {
 }
 
 // Combined pixels are ANDed, colours, alpha and mask alike: dark pixels win
-// over light ones, opaque over transparent.
+// over light ones, opaque over transparent. A destination row is the AND of
+// the source rows that meet in it, each taken along the row through the
+// column spans; growing, a span is one column, and the row is gathered.
 void scale(const codecs::IconPicture &in, int w, int h, codecs::IconPicture &out) {
     const int sw = in.color.width;
     if (!codecs::allocate(out.color, w, h)) return;
@@ -108,19 +112,32 @@ void scale(const codecs::IconPicture &in, int w, int h, codecs::IconPicture &out
     out.mask.assign(size_t(w) * size_t(h), 0);
     const auto xs = spans(w, sw);
     const auto ys = spans(h, in.color.height);
+    const bool one_column_each = w >= sw;
+    std::vector<int32_t> columns;
+    if (one_column_each)
+        for (const auto &span : xs) columns.push_back(span.first);
     for (int y = 0; y < h; ++y) {
         uint32_t *d = out.color.row(y);
         uint8_t *dm = out.mask.data() + size_t(y) * size_t(w);
-        for (int x = 0; x < w; ++x) {
-            uint32_t c = 0xFFFFFFFFu;
-            uint8_t m = 1;
-            for (int sy = ys[size_t(y)].first; sy <= ys[size_t(y)].second; ++sy)
+        for (int sy = ys[size_t(y)].first; sy <= ys[size_t(y)].second; ++sy) {
+            const uint32_t *c = in.color.row(sy);
+            const uint8_t *m = in.mask.data() + size_t(sy) * size_t(sw);
+            const bool first = sy == ys[size_t(y)].first;
+            if (one_column_each && first) {
+                raster::gather_row(c, columns.data(), w, d);
+                for (int x = 0; x < w; ++x) dm[x] = uint8_t(m[columns[size_t(x)]] & 1);
+                continue;
+            }
+            for (int x = 0; x < w; ++x) {
+                uint32_t cc = first ? 0xFFFFFFFFu : d[x];
+                uint8_t mm = first ? 1 : dm[x];
                 for (int sx = xs[size_t(x)].first; sx <= xs[size_t(x)].second; ++sx) {
-                    c &= in.color.row(sy)[sx];
-                    m &= in.mask[size_t(sy) * size_t(sw) + size_t(sx)];
+                    cc &= c[sx];
+                    mm &= m[sx];
                 }
-            d[x] = c;
-            dm[x] = m;
+                d[x] = cc;
+                dm[x] = mm;
+            }
         }
     }
 }

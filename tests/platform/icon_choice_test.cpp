@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <fstream>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform_fixture.h"
@@ -136,6 +138,50 @@ TEST_F(IconChoice, ShrinkingJoinsAPixelOnAnEdgeWithTheOneBeforeIt) {
     const std::string column = write_icon("icon_shrink_column.ico", {Entry{1, 3, {white, red, green}}});
     EXPECT_EQ(draw(row, 2, 1), (std::vector<COLORREF>{red, green}));
     EXPECT_EQ(draw(column, 1, 2), (std::vector<COLORREF>{red, green}));
+}
+
+// The source pixels meeting in each destination pixel along one axis, as
+// the scaling rule gives them for one pixel: growing, the source pixel
+// under the centre stepped in 16.16 fixed point; shrinking, every source
+// pixel whose centre falls in it, a centre on an edge going before it.
+std::vector<std::pair<int, int>> meeting(int n, int src) {
+    std::vector<std::pair<int, int>> out(size_t(n), {-1, -1});
+    for (int d = 0; d < n; ++d) {
+        if (n >= src) {
+            const int64_t step = (int64_t(src) << 16) / n;
+            const int s = int((int64_t(d) * step + step / 2) >> 16);
+            out[size_t(d)] = {s, s};
+            continue;
+        }
+        for (int s = 0; s < src; ++s)
+            if (int((int64_t(2 * s + 1) * n - 1) / (int64_t(2) * src)) == d) {
+                if (out[size_t(d)].first < 0) out[size_t(d)].first = s;
+                out[size_t(d)].second = s;
+            }
+    }
+    return out;
+}
+
+TEST_F(IconChoice, ScaledEntriesAreTheAndOfThePixelsMeetingInEachPixel) {
+    std::mt19937 rng(64);
+    for (int round = 0; round < 30; ++round) {
+        const int sw = 1 + int(rng() % 40), sh = 1 + int(rng() % 40);
+        const int w = 1 + int(rng() % 70), h = 1 + int(rng() % 70);
+        SCOPED_TRACE(::testing::Message() << sw << "x" << sh << " drawn at " << w << "x" << h);
+        Entry e{sw, sh, {}};
+        for (int i = 0; i < sw * sh; ++i) e.pixels.push_back(COLORREF(rng() & 0xFFFFFF));
+        const std::vector<COLORREF> got = draw(write_icon("icon_scaled_random.ico", {e}), w, h);
+        ASSERT_EQ(got.size(), size_t(w) * size_t(h));
+        const auto xs = meeting(w, sw), ys = meeting(h, sh);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                COLORREF want = 0xFFFFFF;
+                for (int sy = ys[size_t(y)].first; sy <= ys[size_t(y)].second; ++sy)
+                    for (int sx = xs[size_t(x)].first; sx <= xs[size_t(x)].second; ++sx)
+                        want &= e.pixels[size_t(sy * sw + sx)];
+                ASSERT_EQ(got[size_t(y * w + x)], want) << "at (" << x << ", " << y << ")";
+            }
+    }
 }
 
 }  // namespace
