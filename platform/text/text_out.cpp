@@ -18,6 +18,7 @@
 #include "text/codepage.h"
 #include "text/font_cache.h"
 #include "text/font_object.h"
+#include "text/glyph_probe.h"
 #include "text/mask_blend.h"
 #include "trace/trace.h"
 #include "vxp/gdi.h"
@@ -150,7 +151,7 @@ void note_hidden_line(gdi::DeviceContext &d, SizedFont &f, const std::vector<Pla
         l = std::min(l, gx), t = std::min(t, gy);
         r = std::max(r, gx + g->width), b = std::max(b, gy + g->height);
     }
-    trace::note_text({d.text_color, l, t, r, b});
+    note_text({d.text_color, l, t, r, b});
 }
 #else
 template <class Origin>
@@ -385,7 +386,7 @@ void paint_line(gdi::DeviceContext &d, SizedFont &f, const LOGFONTA &lf, const s
     raster::Surface &s = t.surface();
     const int x = p.x, y = p.y;
     if (d.bk_mode == OPAQUE && p.angle == 0) fill_box(t, x, y, x + width, (long long)y + f.height(), d.bk_color);
-    if (trace::glyphs_hidden()) {
+    if (glyphs_hidden()) {
         note_hidden_line(d, f, line, x, y, width,
                          [&p](const Placed &pl, long long &ox, long long &oy) { p.origin(pl, ox, oy); });
         return;

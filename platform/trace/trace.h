@@ -48,24 +48,6 @@ void disarm_failures();
 void start_recording();
 std::vector<std::string> stop_recording();
 
-// The text probe. With glyphs hidden, text calls paint what lies under
-// their glyphs (opaque cells and boxes) but no glyph, underline or
-// strike-out, and note the colour each line would have drawn in and the
-// device box it would have covered; a test compares a picture drawn so with
-// one drawn in full to tell glyph pixels from the rest. The environment's
-// VXP_TEST_HIDE_GLYPHS (any value) starts the probe hidden, and
-// VXP_TEST_TEXT_NOTES names a file each note is appended to as a line
-// "ink 0xBBGGRR" or "box left top right bottom", for a process driven from
-// outside.
-struct TextNote {
-    unsigned ink;
-    long long left, top, right, bottom;
-};
-bool glyphs_hidden();
-void set_glyphs_hidden(bool hidden);
-void note_text(const TextNote &note);
-std::vector<TextNote> take_text_notes();
-
 // Keeps the calls made while it lives out of the record.
 class Unrecorded {
 public:
@@ -81,7 +63,6 @@ private:
 #else
 
 constexpr bool should_fail(const char *) { return false; }
-constexpr bool glyphs_hidden() { return false; }
 
 class Unrecorded {
 public:
