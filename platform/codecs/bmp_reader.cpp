@@ -55,10 +55,11 @@ bool known_header_size(uint32_t hs) {
     return hs == 12 || (hs >= 16 && hs <= 64) || hs == 108 || hs == 124;
 }
 
-bool read_header(ByteReader &r, Header &h) {
+ReadStatus read_header(ByteReader &r, Header &h) {
     h.start = r.position();
     uint32_t hs = r.u32();
-    if (!r.ok() || !known_header_size(hs)) return false;
+    if (!r.ok()) return Refusal::Truncated;
+    if (!known_header_size(hs)) return Refusal::BadHeader;
     DibInfo &in = h.info;
     in.header_size = hs;
     if (hs == 12) {
@@ -90,27 +91,25 @@ bool read_header(ByteReader &r, Header &h) {
             if (hs >= 56) h.masks[3] = field32(52);
             h.masks_given = true;
         }
-        if (f.size() < hs - 4) return false;  // the file ends inside its header
+        if (f.size() < hs - 4) return Refusal::Truncated;  // the file ends inside its header
     }
-    if (!r.seek(h.start + hs)) return false;
+    if (!r.seek(h.start + hs)) return Refusal::Truncated;
     if (!in.os2 && in.compression == kBitfields && hs == 40) {
         for (int i = 0; i < 3; ++i) h.masks[i] = r.u32();
-        if (!r.ok()) return false;
+        if (!r.ok()) return Refusal::Truncated;
         h.masks_given = true;
     }
     h.palette_at = r.position();
-    return true;
+    return {};
 }
 
-bool header_valid(const DibInfo &in) {
+bool fields_valid(const DibInfo &in) {
     if (in.planes != 1) return false;
     switch (in.bits) {
         case 1: case 4: case 8: case 16: case 24: case 32: break;
         default: return false;
     }
     if (in.width <= 0 || in.height == 0) return false;
-    const int64_t h = in.height < 0 ? -in.height : in.height;
-    if (!size_allowed(in.width, h)) return false;
     switch (in.compression) {
         case kRgb: return true;
         case kRle8: return in.bits == 8 && in.height > 0;
@@ -119,6 +118,13 @@ bool header_valid(const DibInfo &in) {
         case kBitfields: return !in.os2 && (in.bits == 16 || in.bits == 32);
         default: return false;
     }
+}
+
+ReadStatus header_valid(const DibInfo &in) {
+    if (!fields_valid(in)) return Refusal::BadHeader;
+    const int64_t h = in.height < 0 ? -in.height : in.height;
+    if (!size_allowed(in.width, h)) return Refusal::TooLarge;
+    return {};
 }
 
 // The colour table, always as long as the depth asks; entries the file does
@@ -201,7 +207,7 @@ int bgr_row_fast(const uint8_t *, uint32_t *, int) { return 0; }
 
 // `icon`: a 32-bit entry of an icon file, whose fourth byte is alpha even
 // without a mask that says so.
-bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, bool icon = false) {
+ReadStatus decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, bool icon = false) {
     const DibInfo &in = h.info;
     const int width = int(in.width);
     const bool top_down = in.height < 0;
@@ -215,29 +221,29 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     }
     // A pixel offset that points into the headers cannot be meant.
     if (bits_offset >= int64_t(h.palette_at)) {
-        if (uint64_t(bits_offset) > file.size()) return false;
+        if (uint64_t(bits_offset) > file.size()) return Refusal::Truncated;
         bits_at = size_t(bits_offset);
     }
-    if (bits_at > file.size()) return false;
+    if (bits_at > file.size()) return Refusal::Truncated;
 
     uint32_t palette[256];
     read_palette(file, h, bits_offset >= 0 ? bits_offset : int64_t(bits_at), palette);
 
     ByteReader px = file.sub(bits_at, file.size() - bits_at);
     if (in.compression == kRle8 || in.compression == kRle4) {
-        if (!allocate(out, width, height)) return false;
+        if (!allocate(out, width, height)) return Refusal::OutOfMemory;
         if (palette[0])
             for (uint32_t &v : out.pixels) v = palette[0];
         decode_rle(px, in, palette, out);
         out.bits = in.bits;
         out.first_entry = palette[0];
-        return true;
+        return {};
     }
 
     const uint64_t stride = ((uint64_t(width) * uint64_t(in.bits) + 31) / 32) * 4;
     const uint64_t last_row = (uint64_t(width) * uint64_t(in.bits) + 7) / 8;
-    if (stride * uint64_t(height - 1) + last_row > px.size()) return false;
-    if (!allocate(out, width, height, false)) return false;  // every row is written below
+    if (stride * uint64_t(height - 1) + last_row > px.size()) return Refusal::Truncated;
+    if (!allocate(out, width, height, false)) return Refusal::OutOfMemory;  // every row is written below
     out.bits = in.bits;
     out.first_entry = in.bits <= 8 ? palette[0] : 0;
 
@@ -297,42 +303,45 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
             }
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) {
+ReadStatus read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) {
     Header h;
-    bool ok = read_header(file, h);
+    const ReadStatus header = read_header(file, h);
     if (info) *info = h.info;
-    if (!ok || !header_valid(h.info)) return false;
+    if (!header) return header;
+    if (ReadStatus valid = header_valid(h.info); !valid) return valid;
     return decode(file, h, bits_offset, out);
 }
 
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info) {
+ReadStatus read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info) {
     ByteReader r(data, size);
-    if (r.u8() != 'B' || r.u8() != 'M') return false;
+    const uint8_t b = r.u8(), m = r.u8();
+    if (!r.ok() || b != 'B' || m != 'M') return Refusal::NotThisFormat;
     r.u32();  // the file size, which files get wrong
     r.u32();
     uint32_t bits_offset = r.u32();
-    if (!r.ok()) return false;
+    if (!r.ok()) return Refusal::Truncated;
     return read_dib(r, bits_offset, out, info);
 }
 
-bool read_icon_dib(ByteReader entry, IconDib &out) {
+ReadStatus read_icon_dib(ByteReader entry, IconDib &out) {
     Header h;
-    if (!read_header(entry, h)) return false;
+    if (ReadStatus header = read_header(entry, h); !header) return header;
     out.info = h.info;
     // The stored height covers the colour rows and the mask rows below them.
     DibInfo &in = h.info;
     if (in.height <= 0 || in.compression != kRgb) {
-        if (!(in.compression == kBitfields && in.height > 0)) return false;
+        if (!(in.compression == kBitfields && in.height > 0)) return Refusal::BadHeader;
     }
     const int64_t full = in.height;
     in.height = full / 2;
-    if (in.height == 0 || !header_valid(in)) return false;
-    if (!decode(entry, h, -1, out.color, true)) return false;
+    if (in.height == 0) return Refusal::BadHeader;
+    if (ReadStatus valid = header_valid(in); !valid) return valid;
+    if (ReadStatus color = decode(entry, h, -1, out.color, true); !color) return color;
 
     const int width = out.color.width, height = out.color.height;
     size_t bits_at = h.palette_at;
@@ -347,19 +356,19 @@ bool read_icon_dib(ByteReader entry, IconDib &out) {
     try {
         out.mask.assign(size_t(width) * size_t(height), 0);
     } catch (const std::bad_alloc &) {
-        return false;
+        return Refusal::OutOfMemory;
     }
     // A mask the file leaves out is all opaque, as for entries with alpha
     // that carry none.
     ByteReader m = entry.sub(mask_at, mask_stride * uint64_t(height));
-    if (m.size() < mask_stride * uint64_t(height)) return true;
+    if (m.size() < mask_stride * uint64_t(height)) return {};
     const uint8_t *base = m.bytes(0);
     for (int i = 0; i < height; ++i) {
         const uint8_t *s = base + mask_stride * uint64_t(i);
         uint8_t *d = out.mask.data() + size_t(height - 1 - i) * size_t(width);
         for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
     }
-    return true;
+    return {};
 }
 
 }  // namespace vxp::codecs

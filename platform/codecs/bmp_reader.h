@@ -21,6 +21,7 @@
 
 #include "codecs/byte_reader.h"
 #include "codecs/image.h"
+#include "codecs/read_status.h"
 
 namespace vxp::codecs {
 
@@ -43,14 +44,14 @@ struct IconDib {
 
 // A BMP file ("BM", the file header, a DIB). `info` is filled as far as the
 // header could be read, so a caller can apply its own policy on headers.
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info = nullptr);
+ReadStatus read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info = nullptr);
 
 // A DIB that starts at the reader's position, its pixels at `bits_offset`
 // from the start of the reader's block (or straight after the colour table
 // when negative).
-bool read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info = nullptr);
+ReadStatus read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info = nullptr);
 
 // An icon or cursor entry stored as a DIB (the whole reader is the entry).
-bool read_icon_dib(ByteReader entry, IconDib &out);
+ReadStatus read_icon_dib(ByteReader entry, IconDib &out);
 
 }  // namespace vxp::codecs
