@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 using vxp::codecs::Image;
+using vxp::codecs::Refusal;
 using vxp::codecs::read_bmp;
 using vxtest::BmpLayout;
 using vxtest::build_bmp;
@@ -19,9 +20,11 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
-Image read(const std::vector<uint8_t> &file, bool expect_ok = true) {
+Image read(const std::vector<uint8_t> &file, Refusal expect = Refusal::None) {
     Image img;
-    EXPECT_EQ(read_bmp(file.data(), file.size(), img), expect_ok);
+    const vxp::codecs::ReadStatus got = read_bmp(file.data(), file.size(), img);
+    EXPECT_EQ(got.why(), expect) << "refused as " << vxp::codecs::refusal_name(got.why()) << ", not as "
+                                 << vxp::codecs::refusal_name(expect);
     return img;
 }
 
@@ -140,33 +143,56 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
     struct Bad {
         const char *name;
         BmpLayout layout;
+        Refusal why;
     };
     BmpLayout ok;
     ok.width = 2, ok.height = 2, ok.bits = 24, ok.pixels.assign(16, 0);
     std::vector<Bad> bad;
-    auto with = [&](const char *name, auto change) {
+    auto with = [&](const char *name, Refusal why, auto change) {
         BmpLayout s = ok;
         change(s);
-        bad.push_back({name, s});
+        bad.push_back({name, s, why});
     };
-    with("two planes", [](BmpLayout &s) { s.planes = 2; });
-    with("2 bits", [](BmpLayout &s) { s.bits = 2; });
-    with("zero width", [](BmpLayout &s) { s.width = 0; });
-    with("zero height", [](BmpLayout &s) { s.height = 0; });
-    with("negative width", [](BmpLayout &s) { s.width = -2; });
-    with("wider than 32767", [](BmpLayout &s) { s.width = 32768; });
-    with("more than 2^28 pixels", [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
-    with("JPEG inside", [](BmpLayout &s) { s.compression = 4; });
-    with("PNG inside", [](BmpLayout &s) { s.compression = 5; });
-    with("unknown header size", [](BmpLayout &s) { s.header_size = 80; });
+    with("two planes", Refusal::BadHeader, [](BmpLayout &s) { s.planes = 2; });
+    with("2 bits", Refusal::BadHeader, [](BmpLayout &s) { s.bits = 2; });
+    with("zero width", Refusal::BadHeader, [](BmpLayout &s) { s.width = 0; });
+    with("zero height", Refusal::BadHeader, [](BmpLayout &s) { s.height = 0; });
+    with("negative width", Refusal::BadHeader, [](BmpLayout &s) { s.width = -2; });
+    with("wider than 32767", Refusal::TooLarge, [](BmpLayout &s) { s.width = 32768; });
+    with("more than 2^28 pixels", Refusal::TooLarge, [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
+    with("JPEG inside", Refusal::BadHeader, [](BmpLayout &s) { s.compression = 4; });
+    with("PNG inside", Refusal::BadHeader, [](BmpLayout &s) { s.compression = 5; });
+    with("unknown header size", Refusal::BadHeader, [](BmpLayout &s) { s.header_size = 80; });
     for (const Bad &b : bad) {
         SCOPED_TRACE(b.name);
-        read(build_bmp(b.layout), false);
+        read(build_bmp(b.layout), b.why);
     }
-    Image img;
     const uint8_t not_bmp[] = {'B', 'A', 0, 0};
-    EXPECT_FALSE(read_bmp(not_bmp, sizeof not_bmp, img));
-    EXPECT_FALSE(read_bmp(nullptr, 0, img));
+    read(std::vector<uint8_t>(not_bmp, not_bmp + sizeof not_bmp), Refusal::NotThisFormat);
+    read({}, Refusal::NotThisFormat);
+}
+
+// The corpus's broken files that the reader refuses, each for the fault it
+// is named after; the others of its folder (a file cut short, top-down runs)
+// are read as the platform reads them.
+TEST(BmpReader, RefusesTheCorpusFilesForTheirOwnFault) {
+    const struct {
+        const char *file;
+        Refusal why;
+    } cases[] = {
+        {"badbitcount.bmp", Refusal::BadHeader}, {"badheadersize.bmp", Refusal::BadHeader},
+        {"badplanes.bmp", Refusal::BadHeader},   {"badwidth.bmp", Refusal::BadHeader},
+        {"rletopdown.bmp", Refusal::None},       {"reallybig.bmp", Refusal::TooLarge},
+        {"shortfile.bmp", Refusal::None},        {"badrle.bmp", Refusal::None},
+        {"badpalettesize.bmp", Refusal::None},   {"pal8badindex.bmp", Refusal::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> file =
+            vxtest::read_file(vxtest::shared_dir() + "/corpora/bmpsuite/b/" + c.file);
+        ASSERT_FALSE(file.empty());
+        read(file, c.why);
+    }
 }
 
 // A bitmap file's 16-bit pixels keep 5 bits a channel: each field is
