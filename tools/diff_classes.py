@@ -5,8 +5,8 @@
 
 A scene's class comes from the first call after which it differs and the
 drawing state at that call (the pen, brush, mix mode and whether a clip
-region or a path is open), for instance `ImageRectangle pen>=4`,
-`ImageEllipse thin`, `ImageRoundRect long-corner` or `far-coordinates`.
+region or a path is open), for instance `ImageRectangle pen10`,
+`ImageEllipse thin`, `ImageRoundRect long-corner` or `far-coordinates` (a coordinate 1000 or more from the origin).
 It prints, per class, the number of scenes, the total of their differing
 pixels and a few scene names; --lines prints one line per scene instead, in
 the form of tests/e2e/known_differences.txt (FAMILY/SCENE CLASS why).
@@ -24,7 +24,11 @@ OWN_PEN = {"ImageLine": 4, "ImageRectangle": 4, "ImageRoundRect": 6, "ImageEllip
 BOXES = {"ImageRectangle", "ImageFillRect", "ImageRoundRect", "ImageFillRoundRect", "ImageEllipse",
          "ImageFillEllipse", "ImageRectangleEx", "ImageFillRectEx", "ImageFillRoundRectEx",
          "ImageFillEllipseEx", "ImageRoundRectEx", "ImageEllipseEx"}
-FAR = 10000
+COLOUR_LAST = {"ImageLine", "ImageRectangle", "ImageFillRect", "ImageRoundRect",
+               "ImageFillRoundRect", "ImageEllipse", "ImageFillEllipse", "ImagePolyline",
+               "ImageFillPolyline", "ImageLineTo", "ImageBezierTo", "ImageFillPath",
+               "ImageStrokePath", "PutPixelEx"}
+FAR = 1000
 
 
 def numbers(args):
@@ -72,7 +76,8 @@ def classify(record, calls):
     i = record["first_call"]
     name, args = calls[i][0], calls[i][1:]
     st = state_before(calls, i)
-    if any(abs(v) >= FAR for v in numbers(args)):
+    coords = args[:-1] if name in COLOUR_LAST else args
+    if any(abs(v) >= FAR for v in numbers(coords)):
         return "far-coordinates", f"{name} with a coordinate {FAR} or more away"
     if name in OWN_PEN:
         width = args[OWN_PEN[name]] if name != "ImageStrokePath" else args[0]
@@ -98,7 +103,7 @@ def classify(record, calls):
                              "ImagePolylineEx", "ImageBezierToEx", "ImageRoundRectEx",
                              "ImageEllipseEx", "ImageStrokePathEx")
     if draws_outline and isinstance(width, int):
-        tags.append("pen>=4" if width >= 4 else f"pen{width}" if width >= 2 else "pen<=1")
+        tags.append(f"pen{width}")
         if name not in OWN_PEN and style != 0:
             tags.append(PEN_STYLES[style] if 0 <= style < 7 else f"style{style}")
     if st["mix"] != 13:

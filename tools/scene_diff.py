@@ -3,7 +3,8 @@
 they differ, finds the first call after which they differ.
 
     tools/scene_diff.py [--lib LIB] [--renderer DIR] [--data DIR] [--stored]
-                        [-j N] [--json FILE] [--no-bisect] SCENE.json|DIR ...
+                        [--windows EXE] [-j N] [--json FILE] [--no-bisect]
+                        SCENE.json|DIR ...
 
 Each scene is drawn by the library (as tests/e2e/run_scenes.py draws it: one
 child process per scene, text compared by the text rule) and by the
@@ -19,6 +20,14 @@ messages of that cut scene and a window of the pixels around the first
 difference (reference above, library below, '......' where equal). A scene
 whose difference comes and goes along the calls bisects to one of the calls
 where it appears.
+
+--windows names the project's own Windows build (vartelix-run.exe beside its
+vartelix.dll, as ./setup.sh windows makes it in build-windows/win64), a
+second witness: a differing scene is also run through it under Wine (with
+the prefix beside the build) and compared with the same reference. Where
+the Windows build matches the reference, the library logic is right and
+the difference lies in the platform layer; the witness is known to differ
+for image lists, open paths, clip results and metafile text.
 
 LIB is the library or a build folder (default: build/ of the repository).
 DIR for --renderer defaults to VARTELIX_RENDERER, else
@@ -45,6 +54,7 @@ import types
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
 
 import run_scenes  # noqa: E402
 from scene_pictures import Picture  # noqa: E402
@@ -86,6 +96,19 @@ class Differ:
         self.scratch = tempfile.mkdtemp(prefix="scene-diff.")
         self.ctx = types.SimpleNamespace(lib=lib, timeout=120, scratch=self.scratch,
                                          child_env=run_scenes.child_environment(lib))
+        self.windows = None
+        if args.windows:
+            import wine_scenes
+            exe = os.path.abspath(args.windows)
+            prefix = os.path.join(os.path.dirname(os.path.dirname(exe)), "wine-prefix")
+            self.windows = (wine_scenes, wine_scenes.Wine(exe, prefix, 120))
+
+    def witness(self, folder, stem):
+        """What the Windows build says about a scene with a reference beside it."""
+        wine_scenes, wine = self.windows
+        ctx = types.SimpleNamespace(scratch=self.scratch, dump=None)
+        msgs, _ = wine_scenes.run_scene(ctx, wine, folder, stem)
+        return msgs
 
     def render(self, scene_path):
         """Stores the renderer's reference beside the scene; None or why not."""
@@ -134,8 +157,14 @@ class Differ:
                                                 (src, stem) if stored and has_stored else None)
         record = {"scene": stem, "path": scene_path, "status": status,
                   "message": msgs[0] if msgs else ""}
+        witness = []
+        if status == "differ" and self.windows:
+            wmsgs = self.witness(folder, stem)
+            record["windows"] = "match" if not wmsgs else "differ"
+            witness = (["the Windows build matches the reference"] if not wmsgs else
+                       ["the Windows build differs too: " + wmsgs[0]])
         if status != "differ" or not bisect:
-            return record, msgs, []
+            return record, msgs, witness
         calls = scene["calls"]
         lo, hi, last = 0, len(calls), (msgs, folder, dump)
         while hi - lo > 1:
@@ -156,7 +185,7 @@ class Differ:
                  " is the first after which they differ:"]
         lines += ["  " + m for m in last[0] if not m.lstrip().startswith("diff: ")]
         lines += pixel_window(last[0], last[1], last[2])
-        return record, msgs, lines
+        return record, msgs, witness + lines
 
     def close(self):
         shutil.rmtree(self.scratch, ignore_errors=True)
@@ -212,6 +241,7 @@ def main():
     ap.add_argument("--data", default=os.path.join(ROOT, "tests", "data"))
     ap.add_argument("--stored", action="store_true", help="check against stored references first")
     ap.add_argument("--no-bisect", action="store_true", help="only say which scenes differ")
+    ap.add_argument("--windows", metavar="EXE", help="the Windows build's vartelix-run.exe, a second witness")
     ap.add_argument("-j", type=int, default=6, help="scenes at once (default 6)")
     ap.add_argument("--json", help="write one record per scene to this file")
     args = ap.parse_args()

@@ -18,9 +18,9 @@
 
 namespace vxp::user {
 
-bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out) {
+bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool fourth_byte_alpha) {
     codecs::DibInfo info;
-    if (!codecs::read_bmp(file.data(), file.size(), out, &info)) return false;
+    if (!codecs::read_bmp(file.data(), file.size(), out, &info, fourth_byte_alpha)) return false;
     const uint32_t h = info.header_size;
     return h == 12 || h == 40 || h == 108 || h == 124;
 }
