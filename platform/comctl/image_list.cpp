@@ -8,10 +8,9 @@
 // device and ORs the image on, as the platform's image lists do, so what
 // the image holds under its mask shows. Making the mask clears the masked
 // pixels of the image to index 0 of the strip's colour table (black for
-// strips without one), which is what the reference pictures show: a strip
-// whose table starts with a colour other than black lets that colour through
-// its transparent parts. A two-colour strip loaded without a mask colour has
-// its first colour masked all the same, as the reference pictures show too.
+// strips without one): a strip whose table starts with a colour other than
+// black lets that colour through its transparent parts. A two-colour strip
+// loaded without a mask colour has its first colour masked all the same.
 //
 // A 32-bit strip's fourth byte is alpha. An image with alpha somewhere (a
 // fourth byte that is not 0) is drawn blended by it and its mask colour
@@ -23,6 +22,7 @@
 
 #include <algorithm>
 
+#include "codecs/file_bytes.h"
 #include "codecs/image.h"
 #include "draw/target.h"
 #include "gdi/object_table.h"
@@ -108,7 +108,7 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int 
     if (trace::should_fail("ImageList_LoadImageA")) return 0;
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || width < 0) return 0;
     std::vector<uint8_t> file;
-    if (!codecs::read_file(name, file)) return 0;
+    if (!codecs::read_bmp_bytes(name, file)) return 0;
     auto list = std::make_unique<ImageList>();
     if (!user::read_bitmap_file(file, list->strip, true)) return 0;
     codecs::Image &s = list->strip;
