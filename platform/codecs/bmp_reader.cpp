@@ -21,7 +21,8 @@ struct Leniency {
     // entry 0, or black), as a bitmap made from the header whose bits could
     // not be set.
     bool blank_when_undecodable = false;
-    // 16-bit pixels through 5 bits a channel (see bmp_rows.h).
+    // 16-bit pixels of 5-5-5 and 5-6-5 through 5 bits a channel (see
+    // bmp_rows.h).
     bool five_bit_16 = false;
     // 32-bit pixels without bit fields keep their fourth byte as alpha: an
     // icon entry's, and a strip's for an image list.
@@ -290,7 +291,10 @@ ReadStatus decode(ByteReader &file, const Header &h, int64_t bits_offset, Image 
     layout.palette = palette;
     layout.red = FieldRule(m[0]), layout.green = FieldRule(m[1]);
     layout.blue = FieldRule(m[2]), layout.alpha = FieldRule(m[3]);
-    layout.five_bit = how.five_bit_16;
+    // The two 16-bit layouts the format names keep 5 bits a channel; others
+    // are widened from all their bits.
+    const bool named16 = m[2] == 0x1F && ((m[0] == 0x7C00 && m[1] == 0x3E0) || (m[0] == 0xF800 && m[1] == 0x7E0));
+    layout.five_bit = how.five_bit_16 && named16;
     const RowConverter convert = row_converter(layout);
 
     const uint8_t *base = px.size() ? px.bytes(0) : nullptr;

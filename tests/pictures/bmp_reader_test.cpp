@@ -195,30 +195,27 @@ TEST(BmpReader, RefusesTheCorpusFilesForTheirOwnFault) {
     }
 }
 
-// A bitmap file's 16-bit pixels keep 5 bits a channel: each field is
-// repeated once below its top bit to fill 8 bits, cut to its top 5 bits
-// and widened again, whatever its mask.
-TEST(BmpReader, SixteenBitFieldsGoThroughFiveBits) {
+// A bitmap file's 5-5-5 and 5-6-5 pixels keep 5 bits a channel: 6-bit
+// green loses its lowest bit. Other 16-bit layouts are widened from all
+// their bits, as 32-bit fields are.
+TEST(BmpReader, SixteenBitFieldsOfTheNamedLayoutsGoThroughFiveBits) {
     struct Case {
-        uint32_t red_mask;
-        uint32_t value;  // of the red field
+        std::vector<uint32_t> masks;
+        uint32_t green;  // the value of the green field
         uint32_t want;
     };
     const Case cases[] = {
-        {0x7C00, 16, 0x84},  {0x7C00, 31, 0xFF},  // 5 bits: repeated
-        {0xFC00, 8, 0x21},   {0xFC00, 9, 0x21},   // 6 bits: the lowest is lost
-        {0x8000, 1, 0xC6},                        // 1 bit: 11000 of 31
-        {0xC000, 1, 0x52},   {0xC000, 2, 0xA5}, {0xC000, 3, 0xF7},
-        {0xE000, 1, 0x21},   {0xE000, 5, 0xB5}, {0xF000, 1, 0x10}, {0xF000, 8, 0x8C},
-        {0xFF80, 16, 0x08},  {0xFF00, 0x80, 0x84},  // 9 and 8 bits: the top 5
+        {{0xF800, 0x7E0, 0x1F}, 8, 0x21},  {{0xF800, 0x7E0, 0x1F}, 9, 0x21}, {{0xF800, 0x7E0, 0x1F}, 63, 0xFF},
+        {{0x7C00, 0x3E0, 0x1F}, 16, 0x84}, {{0x7C00, 0x3E0, 0x1F}, 31, 0xFF},
+        {{0xFC00, 0x3F0, 0xF}, 8, 0x20},   {{0xF00, 0xF0, 0xF}, 8, 0x88},     {{0x8000, 0x7000, 0}, 5, 0xB6},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.red_mask << " " << c.value);
+        SCOPED_TRACE(testing::Message() << std::hex << c.masks[1] << " " << c.green);
         BmpLayout s;
-        s.bits = 16, s.compression = 3, s.masks = {c.red_mask, 0, 0};
-        const uint32_t px = c.value << std::countr_zero(c.red_mask);
+        s.bits = 16, s.compression = 3, s.masks = c.masks;
+        const uint32_t px = c.green << std::countr_zero(c.masks[1]);
         s.pixels = {uint8_t(px), uint8_t(px >> 8), 0, 0};
-        EXPECT_EQ(read(build_bmp(s)).pixels.at(0), c.want << 16);
+        EXPECT_EQ(read(build_bmp(s)).pixels.at(0) >> 8 & 0xFF, c.want);
     }
 }
 
