@@ -102,7 +102,7 @@ int64_t source_top(const codecs::Image &img, bool top_down, SourceRows rows, int
     return from_top ? int64_t(ys) : int64_t(img.height) - ys - cys;
 }
 
-bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+bool EmfPlayer::decode_dib(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                            codecs::Image &out, bool &top_down, uint32_t usage) {
     std::vector<uint8_t> block;
     uint32_t cb_header = 0;
@@ -116,7 +116,7 @@ bool EmfPlayer::decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t
 
 // A monochrome brush is drawn with the colour table its record carries, as
 // a colour one is, not with the context's text and background colours.
-HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+HBRUSH EmfPlayer::pattern_brush(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                                 uint32_t usage) {
     std::vector<uint8_t> block;
     uint32_t cb_header = 0;
@@ -124,7 +124,7 @@ HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uin
     return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_header));
 }
 
-HBITMAP EmfPlayer::dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+HBITMAP EmfPlayer::dib_bitmap(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                               uint32_t usage) {
     std::vector<uint8_t> block;
     uint32_t cb_header = 0;
@@ -166,18 +166,18 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int3
     });
 }
 
-bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::bitmap_record(uint32_t type, codecs::ByteReader &r) {
     codecs::Image img;
     bool top_down = false;
     switch (type) {
         case emr::STRETCHDIBITS: {
-            const int32_t x = r.i32(24), y = r.i32(28), xs = r.i32(32), ys = r.i32(36), cxs = r.i32(40),
-                          cys = r.i32(44);
-            const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60),
-                           rop = r.u32(68);
-            const int32_t cx = r.i32(72), cy = r.i32(76);
-            const uint32_t usage = r.u32(64);
-            if (r.bad()) return false;
+            const int32_t x = r.i32_at(24), y = r.i32_at(28), xs = r.i32_at(32), ys = r.i32_at(36), cxs = r.i32_at(40),
+                          cys = r.i32_at(44);
+            const uint32_t off_bmi = r.u32_at(48), cb_bmi = r.u32_at(52), off_bits = r.u32_at(56), cb_bits = r.u32_at(60),
+                           rop = r.u32_at(68);
+            const int32_t cx = r.i32_at(72), cy = r.i32_at(76);
+            const uint32_t usage = r.u32_at(64);
+            if (!r.ok()) return false;
             if (!copies_source(rop)) {
                 rop_blit(r, x, y, cx, cy, rop, xs, ys, cxs, cys, usage, off_bmi, cb_bmi, off_bits, cb_bits,
                          SourceRows::FromBottom);
@@ -188,11 +188,11 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::SETDIBITSTODEVICE: {
-            const int32_t x = r.i32(24), y = r.i32(28), xs = r.i32(32), ys = r.i32(36), cxs = r.i32(40),
-                          cys = r.i32(44);
-            const uint32_t off_bmi = r.u32(48), cb_bmi = r.u32(52), off_bits = r.u32(56), cb_bits = r.u32(60),
-                           usage = r.u32(64);
-            if (r.bad()) return false;
+            const int32_t x = r.i32_at(24), y = r.i32_at(28), xs = r.i32_at(32), ys = r.i32_at(36), cxs = r.i32_at(40),
+                          cys = r.i32_at(44);
+            const uint32_t off_bmi = r.u32_at(48), cb_bmi = r.u32_at(52), off_bits = r.u32_at(56), cb_bits = r.u32_at(60),
+                           usage = r.u32_at(64);
+            if (!r.ok()) return false;
             if (decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage))
                 stretch_dib(img, x, y, cxs, cys, xs, source_top(img, top_down, SourceRows::InStorageOrder, ys, cys), cxs,
                             cys);
@@ -201,7 +201,7 @@ bool EmfPlayer::bitmap_record(uint32_t type, Bytes &r) {
         case emr::BITBLT:
         case emr::STRETCHBLT: {
             const BltFields f = read_blt_fields(r, type == emr::STRETCHBLT);
-            if (r.bad()) return false;
+            if (!r.ok()) return false;
             if (f.cb_bmi == 0) {
                 if (!pattern_blt(f.x, f.y, f.cx, f.cy, f.op))
                     rop_blit(r, f.x, f.y, f.cx, f.cy, f.op, 0, 0, f.cx, f.cy, 0, 0, 0, 0, 0, SourceRows::FromTop);

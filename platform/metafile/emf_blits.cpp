@@ -140,13 +140,13 @@ private:
 
 // The fourth bytes of a 32-bit DIB without masks, which the bitmap reader
 // drops, put back for blending.
-void restore_alpha(Bytes &r, uint32_t off_bmi, uint32_t off_bits, uint32_t cb_bits, bool top_down,
+void restore_alpha(codecs::ByteReader &r, uint32_t off_bmi, uint32_t off_bits, uint32_t cb_bits, bool top_down,
                    codecs::Image &img) {
-    if (img.bits != 32 || img.alpha || r.u32(off_bmi) < 40 || r.u32(off_bmi + 16) != 0 || r.bad()) return;
+    if (img.bits != 32 || img.alpha || r.u32_at(off_bmi) < 40 || r.u32_at(off_bmi + 16) != 0 || !r.ok()) return;
     const uint64_t stride = uint64_t(img.width) * 4;
     if (stride * uint64_t(img.height) > cb_bits || !r.has(off_bits, cb_bits)) return;
     for (int y = 0; y < img.height; ++y) {
-        const uint8_t *in = r.at(off_bits) + stride * uint64_t(top_down ? y : img.height - 1 - y);
+        const uint8_t *in = r.bytes_at(off_bits, cb_bits) + stride * uint64_t(top_down ? y : img.height - 1 - y);
         uint32_t *out = img.row(y);
         for (int x = 0; x < img.width; ++x) out[x] = (out[x] & 0xFFFFFF) | uint32_t(in[4 * x + 3]) << 24;
     }
@@ -213,7 +213,7 @@ void source_box(const codecs::Image &img, bool top_down, int32_t xs, int32_t ys,
 
 }  // namespace
 
-void EmfPlayer::rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs,
+void EmfPlayer::rop_blit(codecs::ByteReader &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs,
                          int32_t ys, int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi,
                          uint32_t off_bits, uint32_t cb_bits, SourceRows rows) {
     Blit b;
@@ -230,15 +230,15 @@ void EmfPlayer::rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy,
     blit(b);
 }
 
-bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::blit_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::MASKBLT: {
             // A BITBLT's fields, then the mask's corner and DIB.
             const BltFields f = read_blt_fields(r, false);
-            const int32_t xm = r.i32(100), ym = r.i32(104);
-            const uint32_t off_bmi_m = r.u32(112), cb_bmi_m = r.u32(116), off_bits_m = r.u32(120),
-                           cb_bits_m = r.u32(124);
-            if (r.bad()) return false;
+            const int32_t xm = r.i32_at(100), ym = r.i32_at(104);
+            const uint32_t off_bmi_m = r.u32_at(112), cb_bmi_m = r.u32_at(116), off_bits_m = r.u32_at(120),
+                           cb_bits_m = r.u32_at(124);
+            if (!r.ok()) return false;
             Blit b;
             b.rop = f.op;
             place(d_.xf, f.x, f.y, f.cx, f.cy, b);
@@ -260,14 +260,14 @@ bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
         }
         case emr::PLGBLT: {
             int32_t pts[6];
-            for (int i = 0; i < 6; ++i) pts[i] = r.i32(24 + size_t(i) * 4);
-            const int32_t xs = r.i32(48), ys = r.i32(52), cxs = r.i32(56), cys = r.i32(60);
-            const uint32_t usage = r.u32(92), off_bmi = r.u32(96), cb_bmi = r.u32(100), off_bits = r.u32(104),
-                           cb_bits = r.u32(108);
-            const int32_t xm = r.i32(112), ym = r.i32(116);
-            const uint32_t off_bmi_m = r.u32(124), cb_bmi_m = r.u32(128), off_bits_m = r.u32(132),
-                           cb_bits_m = r.u32(136);
-            if (r.bad()) return false;
+            for (int i = 0; i < 6; ++i) pts[i] = r.i32_at(24 + size_t(i) * 4);
+            const int32_t xs = r.i32_at(48), ys = r.i32_at(52), cxs = r.i32_at(56), cys = r.i32_at(60);
+            const uint32_t usage = r.u32_at(92), off_bmi = r.u32_at(96), cb_bmi = r.u32_at(100), off_bits = r.u32_at(104),
+                           cb_bits = r.u32_at(108);
+            const int32_t xm = r.i32_at(112), ym = r.i32_at(116);
+            const uint32_t off_bmi_m = r.u32_at(124), cb_bmi_m = r.u32_at(128), off_bits_m = r.u32_at(132),
+                           cb_bits_m = r.u32_at(136);
+            if (!r.ok()) return false;
             codecs::Image img, mask;
             bool top_down = false, mask_top_down = false;
             if (cb_bmi == 0 || !decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage)) return true;
@@ -291,7 +291,7 @@ bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
         case emr::ALPHABLEND:
         case emr::TRANSPARENTBLT: {
             const BltFields f = read_blt_fields(r, true);
-            if (r.bad()) return false;
+            if (!r.ok()) return false;
             const uint32_t how = f.op;
             codecs::Image img;
             bool top_down = false;

@@ -41,11 +41,11 @@ bool skipped_when_malformed(uint32_t type) {
 }  // namespace
 
 void EmfPlayer::play(const RECT &box) {
-    Bytes head(bytes_.data(), bytes_.size());
-    const RECT frame{head.i32(24), head.i32(28), head.i32(32), head.i32(36)};
-    const uint32_t handles = head.u16(56);  // nHandles; 52 holds nRecords
-    const double dev_w = positive_or(head.i32(72), 1024), dev_h = positive_or(head.i32(76), 768);
-    const double mm_w = positive_or(head.i32(80), 271), mm_h = positive_or(head.i32(84), 203);
+    codecs::ByteReader head(bytes_.data(), bytes_.size());
+    const RECT frame{head.i32_at(24), head.i32_at(28), head.i32_at(32), head.i32_at(36)};
+    const uint32_t handles = head.u16_at(56);  // nHandles; 52 holds nRecords
+    const double dev_w = positive_or(head.i32_at(72), 1024), dev_h = positive_or(head.i32_at(76), 768);
+    const double mm_w = positive_or(head.i32_at(80), 271), mm_h = positive_or(head.i32_at(84), 203);
 
     level_ = SaveDC(dc_);
     if (level_ == 0) return;
@@ -70,12 +70,12 @@ void EmfPlayer::play(const RECT &box) {
     size_t off = 0;
     try {
         while (off + 8 <= bytes_.size()) {
-            Bytes at(bytes_.data() + off, bytes_.size() - off);
-            const uint32_t type = at.u32(0), size = at.u32(4);
+            codecs::ByteReader at(bytes_.data() + off, bytes_.size() - off);
+            const uint32_t type = at.u32_at(0), size = at.u32_at(4);
             if (size < 8 || size % 4 != 0 || size > bytes_.size() - off) break;
             if (type == emr::EOF_) break;
-            Bytes r(bytes_.data() + off, size);
-            if ((!record(type, r) || r.bad()) && !skipped_when_malformed(type)) break;
+            codecs::ByteReader r(bytes_.data() + off, size);
+            if ((!record(type, r) || !r.ok()) && !skipped_when_malformed(type)) break;
             off += size;
         }
     } catch (const std::bad_alloc &) {
@@ -93,7 +93,7 @@ void EmfPlayer::play(const RECT &box) {
     orphans_.clear();
 }
 
-bool EmfPlayer::record(uint32_t type, Bytes &r) {
+bool EmfPlayer::record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::HEADER:
         case emr::GDICOMMENT:
@@ -123,11 +123,11 @@ HGDIOBJ EmfPlayer::object_at(uint32_t index) const {
 
 namespace {
 
-void copy_face(Bytes &r, size_t off, char *face) {
+void copy_face(codecs::ByteReader &r, size_t off, char *face) {
     // UTF-16 to this platform's ANSI (UTF-8), cut at the face name's size.
     size_t n = 0;
     for (int i = 0; i < 32; ++i) {
-        uint32_t c = r.u16(off + size_t(i) * 2);
+        uint32_t c = r.u16_at(off + size_t(i) * 2);
         if (c == 0) break;
         char buf[4];
         size_t len;
@@ -143,13 +143,13 @@ void copy_face(Bytes &r, size_t off, char *face) {
 
 }  // namespace
 
-bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::object_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::CREATEPEN: {
-            uint32_t ih = r.u32(8);
-            int style = r.i32(12), width = r.i32(16);
-            COLORREF color = r.u32(24);
-            if (r.bad()) return false;
+            uint32_t ih = r.u32_at(8);
+            int style = r.i32_at(12), width = r.i32_at(16);
+            COLORREF color = r.u32_at(24);
+            if (!r.ok()) return false;
             put(ih, CreatePen(style & 0xFF, std::max(width, 0), resolve_color(color)));
             return true;
         }
@@ -157,12 +157,12 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             // The pen ExtCreatePen makes of the record's LOGPEN_EX: its
             // style, width, brush and user style lengths, and for a
             // pattern pen the DIB the record carries.
-            const uint32_t ih = r.u32(8), off_bmi = r.u32(12), cb_bmi = r.u32(16), off_bits = r.u32(20),
-                           cb_bits = r.u32(24), style = r.u32(28), width = r.u32(32), brush_style = r.u32(36),
-                           color = r.u32(40), hatch = r.u32(44), entries = r.u32(48);
-            if (r.bad() || !r.need(52, size_t(std::min<uint32_t>(entries, 1u << 20)) * 4)) return false;
+            const uint32_t ih = r.u32_at(8), off_bmi = r.u32_at(12), cb_bmi = r.u32_at(16), off_bits = r.u32_at(20),
+                           cb_bits = r.u32_at(24), style = r.u32_at(28), width = r.u32_at(32), brush_style = r.u32_at(36),
+                           color = r.u32_at(40), hatch = r.u32_at(44), entries = r.u32_at(48);
+            if (!r.ok() || !r.need(52, size_t(std::min<uint32_t>(entries, 1u << 20)) * 4)) return false;
             std::vector<DWORD> lengths(std::min<uint32_t>(entries, 16));
-            for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = r.u32(52 + i * 4);
+            for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = r.u32_at(52 + i * 4);
             LOGBRUSH lb{brush_style, resolve_color(color), hatch};
             HBITMAP pattern = 0;
             if (brush_style == BS_DIBPATTERN || brush_style == BS_DIBPATTERNPT || brush_style == BS_PATTERN) {
@@ -174,8 +174,8 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::CREATEBRUSHINDIRECT: {
-            uint32_t ih = r.u32(8), style = r.u32(12), color = r.u32(16), hatch = r.u32(20);
-            if (r.bad()) return false;
+            uint32_t ih = r.u32_at(8), style = r.u32_at(12), color = r.u32_at(16), hatch = r.u32_at(20);
+            if (!r.ok()) return false;
             const LOGBRUSH lb{style, resolve_color(color), hatch};
             HBRUSH b = CreateBrushIndirect(&lb);
             if (!b) b = CreateSolidBrush(lb.lbColor);  // pattern styles without their bitmap
@@ -183,30 +183,30 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::EXTCREATEFONTINDIRECTW: {
-            uint32_t ih = r.u32(8);
+            uint32_t ih = r.u32_at(8);
             if (!r.need(12, 92)) return false;
             LOGFONTA lf{};
-            lf.lfHeight = r.i32(12);
-            lf.lfWidth = r.i32(16);
-            lf.lfEscapement = r.i32(20);
-            lf.lfOrientation = r.i32(24);
-            lf.lfWeight = r.i32(28);
-            lf.lfItalic = r.u8(32);
-            lf.lfUnderline = r.u8(33);
-            lf.lfStrikeOut = r.u8(34);
-            lf.lfCharSet = r.u8(35);
-            lf.lfPitchAndFamily = r.u8(39);
+            lf.lfHeight = r.i32_at(12);
+            lf.lfWidth = r.i32_at(16);
+            lf.lfEscapement = r.i32_at(20);
+            lf.lfOrientation = r.i32_at(24);
+            lf.lfWeight = r.i32_at(28);
+            lf.lfItalic = r.u8_at(32);
+            lf.lfUnderline = r.u8_at(33);
+            lf.lfStrikeOut = r.u8_at(34);
+            lf.lfCharSet = r.u8_at(35);
+            lf.lfPitchAndFamily = r.u8_at(39);
             copy_face(r, 40, lf.lfFaceName);
             put(ih, CreateFontIndirectA(&lf));
             return true;
         }
         case emr::CREATEMONOBRUSH:
         case emr::CREATEDIBPATTERNBRUSHPT: {
-            const uint32_t ih = r.u32(8), usage = r.u32(12), off_bmi = r.u32(16), cb_bmi = r.u32(20),
-                           off_bits = r.u32(24), cb_bits = r.u32(28);
-            if (r.bad()) return false;
+            const uint32_t ih = r.u32_at(8), usage = r.u32_at(12), off_bmi = r.u32_at(16), cb_bmi = r.u32_at(20),
+                           off_bits = r.u32_at(24), cb_bits = r.u32_at(28);
+            if (!r.ok()) return false;
             HBRUSH b = pattern_brush(r, off_bmi, cb_bmi, off_bits, cb_bits, type == emr::CREATEMONOBRUSH ? 0 : usage);
-            if (r.bad()) return false;
+            if (!r.ok()) return false;
             if (!b) {
                 // A DIB that does not decode leaves a brush that paints nothing.
                 const LOGBRUSH none{BS_NULL, 0, 0};
@@ -216,14 +216,14 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::SELECTOBJECT: {
-            HGDIOBJ h = object_at(r.u32(8));
-            if (r.bad()) return false;
+            HGDIOBJ h = object_at(r.u32_at(8));
+            if (!r.ok()) return false;
             if (h) SelectObject(dc_, h);
             return true;
         }
         case emr::DELETEOBJECT: {
-            uint32_t ih = r.u32(8);
-            if (r.bad()) return false;
+            uint32_t ih = r.u32_at(8);
+            if (!r.ok()) return false;
             if (ih != 0 && ih < table_.size() && table_[ih]) {
                 if (!DeleteObject(table_[ih])) orphans_.push_back(table_[ih]);
                 table_[ih] = 0;
@@ -234,40 +234,40 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
     }
 }
 
-bool EmfPlayer::state_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::state_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
-        case emr::SETMAPMODE: SetMapMode(dc_, r.i32(8)); return true;
-        case emr::SETWINDOWEXTEX: SetWindowExtEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::SETWINDOWORGEX: SetWindowOrgEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::SETVIEWPORTEXTEX: SetViewportExtEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::SETVIEWPORTORGEX: SetViewportOrgEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
+        case emr::SETMAPMODE: SetMapMode(dc_, r.i32_at(8)); return true;
+        case emr::SETWINDOWEXTEX: SetWindowExtEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::SETWINDOWORGEX: SetWindowOrgEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::SETVIEWPORTEXTEX: SetViewportExtEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::SETVIEWPORTORGEX: SetViewportOrgEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
         case emr::SCALEVIEWPORTEXTEX:
-            ScaleViewportExtEx(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20), nullptr);
+            ScaleViewportExtEx(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20), nullptr);
             return true;
         case emr::SCALEWINDOWEXTEX:
-            ScaleWindowExtEx(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20), nullptr);
+            ScaleWindowExtEx(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20), nullptr);
             return true;
         case emr::SETWORLDTRANSFORM:
         case emr::MODIFYWORLDTRANSFORM: {
-            XFORM x{r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28)};
-            if (r.bad()) return false;
+            XFORM x{r.f32_at(8), r.f32_at(12), r.f32_at(16), r.f32_at(20), r.f32_at(24), r.f32_at(28)};
+            if (!r.ok()) return false;
             if (type == emr::SETWORLDTRANSFORM) SetWorldTransform(dc_, &x);
-            else ModifyWorldTransform(dc_, &x, r.u32(32));
+            else ModifyWorldTransform(dc_, &x, r.u32_at(32));
             return true;
         }
-        case emr::SETBKMODE: SetBkMode(dc_, r.i32(8)); return true;
-        case emr::SETBKCOLOR: SetBkColor(dc_, resolve_color(r.u32(8))); return true;
-        case emr::SETTEXTCOLOR: SetTextColor(dc_, resolve_color(r.u32(8))); return true;
-        case emr::SETTEXTALIGN: SetTextAlign(dc_, r.u32(8)); return true;
-        case emr::SETROP2: SetROP2(dc_, r.i32(8)); return true;
-        case emr::SETPOLYFILLMODE: SetPolyFillMode(dc_, r.i32(8)); return true;
-        case emr::SETARCDIRECTION: SetArcDirection(dc_, r.i32(8)); return true;
-        case emr::SETSTRETCHBLTMODE: d_.stretch_mode = r.i32(8); return true;
-        case emr::SETMITERLIMIT: d_.miter_limit = float(r.u32(8)); return true;
+        case emr::SETBKMODE: SetBkMode(dc_, r.i32_at(8)); return true;
+        case emr::SETBKCOLOR: SetBkColor(dc_, resolve_color(r.u32_at(8))); return true;
+        case emr::SETTEXTCOLOR: SetTextColor(dc_, resolve_color(r.u32_at(8))); return true;
+        case emr::SETTEXTALIGN: SetTextAlign(dc_, r.u32_at(8)); return true;
+        case emr::SETROP2: SetROP2(dc_, r.i32_at(8)); return true;
+        case emr::SETPOLYFILLMODE: SetPolyFillMode(dc_, r.i32_at(8)); return true;
+        case emr::SETARCDIRECTION: SetArcDirection(dc_, r.i32_at(8)); return true;
+        case emr::SETSTRETCHBLTMODE: d_.stretch_mode = r.i32_at(8); return true;
+        case emr::SETMITERLIMIT: d_.miter_limit = float(r.u32_at(8)); return true;
         case emr::SAVEDC: SaveDC(dc_); return true;
         case emr::RESTOREDC: {
-            int n = r.i32(8);
-            if (r.bad()) return false;
+            int n = r.i32_at(8);
+            if (!r.ok()) return false;
             // Never back past the state playing began from.
             const int64_t depth = int64_t(d_.saved.size());
             const int64_t target = n < 0 ? depth + n + 1 : int64_t(n) + level_;
@@ -283,20 +283,20 @@ POINT EmfPlayer::base_point(LONG x, LONG y) const {
     return POINT{gdi::round_to_long(x * b.m11 + y * b.m21 + b.dx), gdi::round_to_long(x * b.m12 + y * b.m22 + b.dy)};
 }
 
-bool EmfPlayer::region_data(Bytes &r, size_t off, uint32_t size, region::Region &out) {
+bool EmfPlayer::region_data(codecs::ByteReader &r, size_t off, uint32_t size, region::Region &out) {
     // RGNDATAHEADER (32 bytes) and its rectangles, in reference pixels.
     if (size < 32 || !r.need(off, size)) return false;
-    uint32_t count = r.u32(off + 8);
+    uint32_t count = r.u32_at(off + 8);
     if (uint64_t(count) * 16 > size - 32) return false;
     region::Region acc;
     for (uint32_t i = 0; i < count; ++i) {
         size_t p = off + 32 + size_t(i) * 16;
-        POINT a = base_point(r.i32(p), r.i32(p + 4)), b = base_point(r.i32(p + 8), r.i32(p + 12));
+        POINT a = base_point(r.i32_at(p), r.i32_at(p + 4)), b = base_point(r.i32_at(p + 8), r.i32_at(p + 12));
         region::Region one(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         acc = region::region_op(acc, one, region::Op::Or);
     }
     out = std::move(acc);
-    return !r.bad();
+    return !!r.ok();
 }
 
 void EmfPlayer::after_clip_change() {
@@ -306,29 +306,29 @@ void EmfPlayer::after_clip_change() {
     else *d_.clip = region::region_op(*d_.clip, *base_clip_, region::Op::And);
 }
 
-bool EmfPlayer::clip_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::clip_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::INTERSECTCLIPRECT:
         case emr::EXCLUDECLIPRECT: {
-            int l = r.i32(8), t = r.i32(12), rr = r.i32(16), b = r.i32(20);
-            if (r.bad()) return false;
+            int l = r.i32_at(8), t = r.i32_at(12), rr = r.i32_at(16), b = r.i32_at(20);
+            if (!r.ok()) return false;
             if (type == emr::INTERSECTCLIPRECT) IntersectClipRect(dc_, l, t, rr, b);
             else ExcludeClipRect(dc_, l, t, rr, b);
             after_clip_change();
             return true;
         }
         case emr::OFFSETCLIPRGN:
-            OffsetClipRgn(dc_, r.i32(8), r.i32(12));
+            OffsetClipRgn(dc_, r.i32_at(8), r.i32_at(12));
             after_clip_change();
             return true;
         case emr::SELECTCLIPPATH:
-            SelectClipPath(dc_, r.i32(8));
+            SelectClipPath(dc_, r.i32_at(8));
             after_clip_change();
             return true;
         case emr::EXTSELECTCLIPRGN: {
-            uint32_t size = r.u32(8);
-            int mode = r.i32(12);
-            if (r.bad()) return false;
+            uint32_t size = r.u32_at(8);
+            int mode = r.i32_at(12);
+            if (!r.ok()) return false;
             if (mode == RGN_COPY && size < 32) {
                 // No region: back to the clip playing began with.
                 d_.clip = base_clip_ ? std::make_unique<region::Region>(*base_clip_) : nullptr;

@@ -20,7 +20,7 @@
 
 #include "codecs/image.h"
 #include "gdi/objects.h"
-#include "metafile/bytes.h"
+#include "codecs/byte_reader.h"
 
 namespace vxp::metafile {
 
@@ -45,23 +45,23 @@ public:
 
 private:
     // False ends playback: the record is malformed.
-    bool record(uint32_t type, Bytes &r);
-    bool object_record(uint32_t type, Bytes &r);
-    bool state_record(uint32_t type, Bytes &r);
-    bool clip_record(uint32_t type, Bytes &r);
-    bool draw_record(uint32_t type, Bytes &r);
-    bool text_record(uint32_t type, Bytes &r);
-    bool bitmap_record(uint32_t type, Bytes &r);
-    bool blit_record(uint32_t type, Bytes &r);      // emf_blits.cpp
-    bool gradient_record(uint32_t type, Bytes &r);  // emf_gradient.cpp
-    bool region_record(uint32_t type, Bytes &r);    // emf_regions.cpp
-    bool palette_record(uint32_t type, Bytes &r);   // emf_palettes.cpp
-    bool poly_text_record(uint32_t type, Bytes &r); // emf_polytext.cpp
+    bool record(uint32_t type, codecs::ByteReader &r);
+    bool object_record(uint32_t type, codecs::ByteReader &r);
+    bool state_record(uint32_t type, codecs::ByteReader &r);
+    bool clip_record(uint32_t type, codecs::ByteReader &r);
+    bool draw_record(uint32_t type, codecs::ByteReader &r);
+    bool text_record(uint32_t type, codecs::ByteReader &r);
+    bool bitmap_record(uint32_t type, codecs::ByteReader &r);
+    bool blit_record(uint32_t type, codecs::ByteReader &r);      // emf_blits.cpp
+    bool gradient_record(uint32_t type, codecs::ByteReader &r);  // emf_gradient.cpp
+    bool region_record(uint32_t type, codecs::ByteReader &r);    // emf_regions.cpp
+    bool palette_record(uint32_t type, codecs::ByteReader &r);   // emf_palettes.cpp
+    bool poly_text_record(uint32_t type, codecs::ByteReader &r); // emf_polytext.cpp
 
     void put(uint32_t index, HGDIOBJ object);
     HGDIOBJ object_at(uint32_t index) const;
     void after_clip_change();
-    bool region_data(Bytes &r, size_t off, uint32_t size, region::Region &out);
+    bool region_data(codecs::ByteReader &r, size_t off, uint32_t size, region::Region &out);
     void fill_device_rect(const region::Region &area, HBRUSH brush);
     void draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect, const std::vector<uint16_t> &text,
                    const std::vector<int32_t> &dx);
@@ -70,21 +70,21 @@ private:
     // of palette indices (DIB_PAL_COLORS) looked up in the selected palette;
     // `cb_header` is then the header and colours' size. False when the
     // pieces lie outside the record.
-    bool dib_block(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+    bool dib_block(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                    uint32_t usage, std::vector<uint8_t> &block, uint32_t &cb_header);
-    bool decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+    bool decode_dib(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                     codecs::Image &out, bool &top_down, uint32_t usage = 0);
     // A pattern brush from the record's DIB; 0 when it does not decode.
-    HBRUSH pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+    HBRUSH pattern_brush(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                          uint32_t usage = 0);
     // The record's DIB as a bitmap; 0 when it does not decode.
-    HBITMAP dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+    HBITMAP dib_bitmap(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                        uint32_t usage);
     // A colour as the records give it, palette-relative ones looked up.
     COLORREF resolve_color(COLORREF c) const;
     void blit(const Blit &job);  // emf_blits.cpp
     // A blit of any raster operation from a bitmap record's pieces.
-    void rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs, int32_t ys,
+    void rop_blit(codecs::ByteReader &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs, int32_t ys,
                   int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
                   uint32_t cb_bits, SourceRows rows);
     // `sy` is the source box's top row counted from the picture's top.

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "metafile/bytes.h"
+#include "codecs/byte_reader.h"
 #include "trace/trace.h"
 #include "vxp/metafile.h"
 
@@ -35,10 +35,10 @@ bool read_file(const char *path, std::vector<uint8_t> &out) {
 }
 
 bool valid_emf(std::vector<uint8_t> &bytes) {
-    Bytes b(bytes.data(), bytes.size());
+    codecs::ByteReader b(bytes.data(), bytes.size());
     // The header record up to szlMillimeters is the oldest form there is.
     if (!b.has(0, 88)) return false;
-    uint32_t type = b.u32(0), size = b.u32(4), signature = b.u32(40), total = b.u32(48);
+    uint32_t type = b.u32_at(0), size = b.u32_at(4), signature = b.u32_at(40), total = b.u32_at(48);
     if (type != 1 || size < 88 || size % 4 != 0 || size > bytes.size()) return false;
     if (signature != ENHMETA_SIGNATURE) return false;
     // A file shorter than its header says is damaged, not merely cut.
@@ -48,9 +48,9 @@ bool valid_emf(std::vector<uint8_t> &bytes) {
 }
 
 bool valid_wmf(const std::vector<uint8_t> &bytes) {
-    Bytes b(bytes.data(), bytes.size());
+    codecs::ByteReader b(bytes.data(), bytes.size());
     if (!b.has(0, 18)) return false;
-    uint16_t type = b.u16(0), header_words = b.u16(2);
+    uint16_t type = b.u16_at(0), header_words = b.u16_at(2);
     return (type == 1 || type == 2) && header_words == 9;
 }
 

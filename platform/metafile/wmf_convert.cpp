@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gdi/transform.h"
-#include "metafile/bytes.h"
+#include "codecs/byte_reader.h"
 #include "metafile/wmf_converter.h"
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
@@ -27,21 +27,21 @@ namespace vxp::metafile::wmf {
 
 // Where a packed DIB's colour table ends, from its header: 0 when the
 // header is not one the bitmap reader knows or lies past the record.
-uint32_t dib_colors_end(Bytes &r, size_t dib, uint16_t usage) {
-    const uint32_t header = r.u32(dib);
-    if (r.bad()) return 0;
+uint32_t dib_colors_end(codecs::ByteReader &r, size_t dib, uint16_t usage) {
+    const uint32_t header = r.u32_at(dib);
+    if (!r.ok()) return 0;
     uint32_t bits, compression = 0, used = 0, entry = usage == 1 ? 2 : 4;
     if (header == 12) {
-        bits = r.u16(dib + 10);
+        bits = r.u16_at(dib + 10);
         if (entry == 4) entry = 3;
     } else if (header >= 16 && header <= 124) {
-        bits = r.u16(dib + 14);
-        if (header >= 20) compression = r.u32(dib + 16);
-        if (header >= 36) used = r.u32(dib + 32);
+        bits = r.u16_at(dib + 14);
+        if (header >= 20) compression = r.u32_at(dib + 16);
+        if (header >= 36) used = r.u32_at(dib + 32);
     } else {
         return 0;
     }
-    if (r.bad() || bits == 0 || bits > 32) return 0;
+    if (!r.ok() || bits == 0 || bits > 32) return 0;
     const uint64_t colors = used ? std::min<uint64_t>(used, 256) : bits <= 8 ? uint64_t(1) << bits : 0;
     uint64_t end = header + colors * entry;
     if (header == 40 && compression == 3) end += 12;  // the three masks of BI_BITFIELDS
@@ -136,15 +136,15 @@ std::vector<uint8_t> Converter::run() {
     w_.out.resize(108);
     w_.simple(emr::SETMAPMODE, {MM_ANISOTROPIC});
     w_.simple(emr::SETVIEWPORTEXTEX, {kDevW, kDevH});
-    const size_t header_words = in_.u16(2);
+    const size_t header_words = in_.u16_at(2);
     size_t off = header_words * 2;
     while (in_.has(off, 6)) {
-        const uint32_t words = in_.u32(off);
-        const uint16_t fn = in_.u16(off + 4);
+        const uint32_t words = in_.u32_at(off);
+        const uint16_t fn = in_.u16_at(off + 4);
         if (words < 3 || uint64_t(words) * 2 > in_.size() - off) break;
         if (fn == 0) break;
-        Bytes r(in_.at(off), size_t(words) * 2);
-        if (!record(fn, r, words) || r.bad()) break;
+        codecs::ByteReader r = in_.sub(off, size_t(words) * 2);
+        if (!record(fn, r, words) || !r.ok()) break;
         off += size_t(words) * 2;
     }
     w_.simple(emr::EOF_, {0, 16, 20});
@@ -184,7 +184,7 @@ std::vector<uint8_t> Converter::run() {
     return std::move(w_.out);
 }
 
-bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
+bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
     const size_t params = words - 3;
     auto need = [&](size_t n) { return params >= n; };
     auto state = [&](uint32_t type) {
@@ -250,7 +250,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0201:
         case 0x0209: {  // SETBKCOLOR, SETTEXTCOLOR
             if (!need(2)) return false;
-            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6))});
+            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32_at(6))});
             return true;
         }
         case 0x0102: return state(emr::SETBKMODE);
@@ -352,7 +352,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         case 0x041F: {  // SETPIXEL: colour (two words), y, x
             if (!need(4)) return false;
             cover(p(r, 3), p(r, 2), p(r, 3), p(r, 2), false);
-            w_.simple(emr::SETPIXELV, {p(r, 3), p(r, 2), int32_t(r.u32(6) & 0xFFFFFF)});
+            w_.simple(emr::SETPIXELV, {p(r, 3), p(r, 2), int32_t(r.u32_at(6) & 0xFFFFFF)});
             return true;
         }
         case 0x0416:
@@ -392,9 +392,9 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             {
                 std::vector<int16_t> steps;
                 if (has_dx)
-                    for (int i = 0; i < count; ++i) steps.push_back(r.i16(dx_at + size_t(i) * 2));
+                    for (int i = 0; i < count; ++i) steps.push_back(r.i16_at(dx_at + size_t(i) * 2));
                 std::vector<uint8_t> text;
-                for (int i = 0; i < count; ++i) text.push_back(r.u8(text_at + size_t(i)));
+                for (int i = 0; i < count; ++i) text.push_back(r.u8_at(text_at + size_t(i)));
                 cover_text(x, y, text.data(), count, has_dx ? steps.data() : nullptr);
             }
             w_.begin(emr::EXTTEXTOUTW);
@@ -411,10 +411,10 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             for (LONG v : {rect.left, rect.top, rect.right, rect.bottom}) w_.i32(v);
             w_.u32(has_dx ? dx_off : 0);
             // Bytes read as Windows-1252 would be; the low half is the same.
-            for (int i = 0; i < count; ++i) w_.u16(r.u8(text_at + size_t(i)));
+            for (int i = 0; i < count; ++i) w_.u16(r.u8_at(text_at + size_t(i)));
             while (w_.out.size() % 4) w_.u8(0);
             if (has_dx)
-                for (int i = 0; i < count; ++i) w_.i32(r.i16(dx_at + size_t(i) * 2));
+                for (int i = 0; i < count; ++i) w_.i32(r.i16_at(dx_at + size_t(i) * 2));
             w_.end();
             return true;
         }
@@ -427,7 +427,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             null_pens_[size_t(slot)] = (style & PS_STYLE_MASK) == PS_NULL;
             if (pens_.size() <= size_t(slot)) pens_.resize(size_t(slot) + 1, false);
             pens_[size_t(slot)] = true;
-            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12))});
+            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32_at(12))});
             return true;
         }
         case 0x02FC: {  // CREATEBRUSHINDIRECT: style, colour, hatch
@@ -435,7 +435,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             int slot = new_slot();
             if (slot < 0) return true;
             w_.simple(emr::CREATEBRUSHINDIRECT,
-                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8)), uint16_t(p(r, 3))});
+                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32_at(8)), uint16_t(p(r, 3))});
             return true;
         }
         case 0x02FB: {  // CREATEFONTINDIRECT
@@ -447,15 +447,15 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             lf = LOGFONTA{};
             lf.lfHeight = p(r, 0), lf.lfWidth = p(r, 1), lf.lfEscapement = p(r, 2), lf.lfOrientation = p(r, 3);
             lf.lfWeight = p(r, 4);
-            lf.lfItalic = r.u8(16), lf.lfUnderline = r.u8(17), lf.lfStrikeOut = r.u8(18), lf.lfCharSet = r.u8(19);
-            for (size_t i = 0; i < 31 && r.has(24 + i, 1) && r.u8(24 + i) != 0; ++i)
-                lf.lfFaceName[i] = char(r.u8(24 + i));
+            lf.lfItalic = r.u8_at(16), lf.lfUnderline = r.u8_at(17), lf.lfStrikeOut = r.u8_at(18), lf.lfCharSet = r.u8_at(19);
+            for (size_t i = 0; i < 31 && r.has(24 + i, 1) && r.u8_at(24 + i) != 0; ++i)
+                lf.lfFaceName[i] = char(r.u8_at(24 + i));
             w_.begin(emr::EXTCREATEFONTINDIRECTW);
             w_.u32(uint32_t(slot + 1));
             for (int i = 0; i < 5; ++i) w_.i32(p(r, size_t(i)));
-            for (int i = 0; i < 8; ++i) w_.u8(r.u8(16 + size_t(i)));
+            for (int i = 0; i < 8; ++i) w_.u8(r.u8_at(16 + size_t(i)));
             size_t face = 24, i = 0;
-            for (; i < 31 && r.has(face + i, 1) && r.u8(face + i) != 0; ++i) w_.u16(r.u8(face + i));
+            for (; i < 31 && r.has(face + i, 1) && r.u8_at(face + i) != 0; ++i) w_.u16(r.u8_at(face + i));
             for (; i < 32; ++i) w_.u16(0);
             w_.end();
             return true;
@@ -476,7 +476,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             const uint32_t cb_bits = uint32_t(dib_size - cb_bmi);
             w_.begin(emr::CREATEDIBPATTERNBRUSHPT);
             for (uint32_t v : {uint32_t(slot + 1), uint32_t(usage), 32u, cb_bmi, 32u + cb_bmi, cb_bits}) w_.u32(v);
-            for (size_t i = 0; i < dib_size; ++i) w_.u8(r.u8(dib + i));
+            for (size_t i = 0; i < dib_size; ++i) w_.u8(r.u8_at(dib + i));
             w_.end();
             return true;
         }
@@ -506,7 +506,7 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.begin(emr::BITBLT);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             for (int v : {x, y, wd, h}) w_.i32(v);
-            w_.u32(r.u32(6));
+            w_.u32(r.u32_at(6));
             for (int i = 0; i < 16; ++i) w_.i32(i == 2 || i == 5 ? 0x3F800000 : 0);  // source, xform
             w_.end();
             return true;

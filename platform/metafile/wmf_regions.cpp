@@ -39,7 +39,7 @@ void Converter::region_out(const region::Region &area) {
         for (LONG v : {rc.left, rc.top, rc.right, rc.bottom}) w_.i32(v);
 }
 
-bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
+bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) {
     const size_t params = words - 3;
     auto need = [&](size_t n) { return params >= n; };
     auto region_at = [&](size_t i) -> const region::Region * {
@@ -57,16 +57,16 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
             if (!need(11)) return false;
             const int slot = new_slot();
             if (slot < 0) return true;
-            const uint32_t scans = r.u16(6 + 10);
+            const uint32_t scans = r.u16_at(6 + 10);
             std::vector<region::Region> parts;
             size_t at = 6 + 22;
             for (uint32_t i = 0; i < scans; ++i) {
                 // Count of x values, top, bottom, the pairs, the count again.
-                const uint32_t count = r.u16(at);
-                const int32_t top = r.i16(at + 2), bottom = r.i16(at + 4);
+                const uint32_t count = r.u16_at(at);
+                const int32_t top = r.i16_at(at + 2), bottom = r.i16_at(at + 4);
                 if (!r.need(at, 6 + size_t(count) * 2 + 2)) return false;
                 for (uint32_t k = 0; k + 1 < count; k += 2) {
-                    const int32_t left = r.i16(at + 6 + size_t(k) * 2), right = r.i16(at + 8 + size_t(k) * 2);
+                    const int32_t left = r.i16_at(at + 6 + size_t(k) * 2), right = r.i16_at(at + 8 + size_t(k) * 2);
                     double ax, ay, bx, by;
                     xf_.to_device_f(left, top, ax, ay);
                     xf_.to_device_f(right, bottom, bx, by);
@@ -120,7 +120,7 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
         }
         case 0x00F7: {  // CREATEPALETTE: version, count, entries
             if (!need(2)) return false;
-            const uint32_t count = r.u16(8);
+            const uint32_t count = r.u16_at(8);
             if (!r.need(10, size_t(count) * 4)) return false;
             const int slot = new_slot();
             if (slot < 0) return true;
@@ -128,7 +128,7 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
             w_.u32(uint32_t(slot + 1));
             w_.u16(0x300);
             w_.u16(uint16_t(count));
-            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8(10 + i));
+            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8_at(10 + i));
             w_.end();
             return true;
         }
@@ -142,12 +142,12 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
         case 0x0035: w_.simple(emr::REALIZEPALETTE, {}); return true;
         case 0x0037: {  // SETPALENTRIES of the selected palette: start, count, entries
             if (!need(2)) return false;
-            const uint32_t start = r.u16(6), count = r.u16(8);
+            const uint32_t start = r.u16_at(6), count = r.u16_at(8);
             if (!r.need(10, size_t(count) * 4)) return false;
             if (selected_palette_ < 0) return true;  // the default palette stays as it is
             w_.begin(emr::SETPALETTEENTRIES);
             for (uint32_t v : {uint32_t(selected_palette_ + 1), start, count}) w_.u32(v);
-            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8(10 + i));
+            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8_at(10 + i));
             w_.end();
             return true;
         }
@@ -162,7 +162,7 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
             const bool ext = fn == 0x0548;
             if (!need(ext ? 5 : 4)) return false;
             const size_t base = ext ? 1 : 0;
-            const uint32_t color = r.u32(6 + base * 2);
+            const uint32_t color = r.u32_at(6 + base * 2);
             const int y = p(r, base + 2), x = p(r, base + 3);
             cover(x, y, x, y, false);
             w_.simple(emr::EXTFLOODFILL, {x, y, int32_t(color), ext ? int32_t(uint16_t(p(r, 0))) : 0});
