@@ -9,6 +9,7 @@
 
 #include "metafile/emf_records.h"
 #include "metafile/wmf_converter.h"
+#include "metafile/wmf_records.h"
 
 namespace vxp::metafile::wmf {
 namespace {
@@ -74,8 +75,8 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
         w_.end();
     };
     switch (fn) {
-        case 0x0922:    // BITBLT: rop, y and x source, height, width, y and x destination, Bitmap16
-        case 0x0940: {  // DIBBITBLT: the same with a DIB
+        case wmr::BITBLT:  // rop, y and x source, height, width, y and x destination, Bitmap16
+        case wmr::DIBBITBLT: {  // the same with a DIB
             if (!need(9)) return false;
             const uint32_t rop = r.u32_at(6);
             if (bare) {
@@ -83,7 +84,7 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
                 return true;
             }
             const int ys = p(r, 2), xs = p(r, 3), h = p(r, 4), w = p(r, 5), y = p(r, 6), x = p(r, 7);
-            if (fn == 0x0940) {
+            if (fn == wmr::DIBBITBLT) {
                 stretch_dib(r, 22, r.size() - 22, 0, rop, x, y, w, h, xs, ys, w, h);
             } else {
                 std::vector<uint8_t> dib = dib_of_bitmap16(r, 22, 32);
@@ -92,8 +93,8 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             }
             return true;
         }
-        case 0x0B23:    // STRETCHBLT: rop, source height, width, y, x, destination height, width, y, x, Bitmap16
-        case 0x0B41: {  // DIBSTRETCHBLT: the same with a DIB
+        case wmr::STRETCHBLT:  // rop, source height, width, y, x, destination height, width, y, x, Bitmap16
+        case wmr::DIBSTRETCHBLT: {  // the same with a DIB
             if (!need(11)) return false;
             const uint32_t rop = r.u32_at(6);
             if (bare) {
@@ -102,7 +103,7 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             }
             const int sh = p(r, 2), sw = p(r, 3), ys = p(r, 4), xs = p(r, 5), h = p(r, 6), w = p(r, 7), y = p(r, 8),
                       x = p(r, 9);
-            if (fn == 0x0B41) {
+            if (fn == wmr::DIBSTRETCHBLT) {
                 stretch_dib(r, 26, r.size() - 26, 0, rop, x, y, w, h, xs, ys, sw, sh);
             } else {
                 std::vector<uint8_t> dib = dib_of_bitmap16(r, 26, 36);
@@ -111,7 +112,7 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             }
             return true;
         }
-        case 0x0F43: {  // STRETCHDIB: rop, usage, source height, width, y, x, destination height, width, y, x, DIB
+        case wmr::STRETCHDIB: {  // rop, usage, source height, width, y, x, destination height, width, y, x, DIB
             if (!need(12)) return false;
             const uint32_t rop = r.u32_at(6);
             const uint16_t usage = uint16_t(p(r, 2));
@@ -119,7 +120,7 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
                         p(r, 4), p(r, 3));
             return true;
         }
-        case 0x0D33: {  // SETDIBTODEV: usage, scans, start scan, y and x in the DIB, height, width, y, x, DIB
+        case wmr::SETDIBTODEV: {  // usage, scans, start scan, y and x in the DIB, height, width, y, x, DIB
             if (!need(10)) return false;
             const uint16_t usage = uint16_t(p(r, 0));
             const int scans = uint16_t(p(r, 1)), start = uint16_t(p(r, 2)), ys = p(r, 3), xs = p(r, 4), h = p(r, 5),
@@ -139,7 +140,7 @@ bool Converter::bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             w_.end();
             return true;
         }
-        case 0x01F9: {  // CREATEPATTERNBRUSH: a Bitmap16 header, 18 bytes unused, the pattern's rows
+        case wmr::CREATEPATTERNBRUSH: {  // a Bitmap16 header, 18 bytes unused, the pattern's rows
             if (!need(7)) return false;
             const int slot = new_slot();
             if (slot < 0) return true;

@@ -16,6 +16,7 @@
 #include "gdi/transform.h"
 #include "codecs/byte_reader.h"
 #include "metafile/wmf_converter.h"
+#include "metafile/wmf_records.h"
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
 #include "text/font_cache.h"
@@ -198,74 +199,74 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
         return true;
     };
     switch (fn) {
-        case 0x0103:  // SETMAPMODE
+        case wmr::SETMAPMODE:
             if (!need(1)) return false;
             xf_.set_map_mode(p(r, 0));
             xf_.update();
             return state(emr::SETMAPMODE);
-        case 0x020B:
+        case wmr::SETWINDOWORG:
             if (!need(2)) return false;
             xf_.window_org = POINT{p(r, 1), p(r, 0)};
             xf_.update();
             return yx(emr::SETWINDOWORGEX);
-        case 0x020D:
+        case wmr::SETVIEWPORTORG:
             if (!need(2)) return false;
             xf_.viewport_org = POINT{p(r, 1), p(r, 0)};
             xf_.update();
             return yx(emr::SETVIEWPORTORGEX);
-        case 0x020C:
-        case 0x020E: {
+        case wmr::SETWINDOWEXT:
+        case wmr::SETVIEWPORTEXT: {
             if (!need(2)) return false;
             const int x = p(r, 1), y = p(r, 0);
             if (x != 0 && y != 0 && (xf_.map_mode == MM_ISOTROPIC || xf_.map_mode == MM_ANISOTROPIC)) {
-                (fn == 0x020C ? xf_.window_ext : xf_.viewport_ext) = SIZE{x, y};
+                (fn == wmr::SETWINDOWEXT ? xf_.window_ext : xf_.viewport_ext) = SIZE{x, y};
                 xf_.fix_isotropic();
                 xf_.update();
             }
-            return yx(fn == 0x020C ? emr::SETWINDOWEXTEX : emr::SETVIEWPORTEXTEX);
+            return yx(fn == wmr::SETWINDOWEXT ? emr::SETWINDOWEXTEX : emr::SETVIEWPORTEXTEX);
         }
-        case 0x020F:
-        case 0x0211: {  // OFFSETWINDOWORG, OFFSETVIEWPORTORG: become absolute origins
+        case wmr::OFFSETWINDOWORG:
+        case wmr::OFFSETVIEWPORTORG: {  // become absolute origins
             if (!need(2)) return false;
-            POINT &o = fn == 0x020F ? xf_.window_org : xf_.viewport_org;
+            POINT &o = fn == wmr::OFFSETWINDOWORG ? xf_.window_org : xf_.viewport_org;
             o = POINT{LONG(int64_t(o.x) + p(r, 1)), LONG(int64_t(o.y) + p(r, 0))};
             xf_.update();
-            w_.simple(fn == 0x020F ? emr::SETWINDOWORGEX : emr::SETVIEWPORTORGEX, {o.x, o.y});
+            w_.simple(fn == wmr::OFFSETWINDOWORG ? emr::SETWINDOWORGEX : emr::SETVIEWPORTORGEX, {o.x, o.y});
             return true;
         }
-        case 0x0410:
-        case 0x0412: {  // SCALEWINDOWEXT, SCALEVIEWPORTEXT: y denominator first
+        case wmr::SCALEWINDOWEXT:
+        case wmr::SCALEVIEWPORTEXT: {  // y denominator first
             if (!need(4)) return false;
             const int yd = p(r, 0), yn = p(r, 1), xd = p(r, 2), xn = p(r, 3);
-            SIZE &e = fn == 0x0410 ? xf_.window_ext : xf_.viewport_ext;
+            SIZE &e = fn == wmr::SCALEWINDOWEXT ? xf_.window_ext : xf_.viewport_ext;
             if (xd != 0 && yd != 0) {
                 int64_t cx = int64_t(e.cx) * xn / xd, cy = int64_t(e.cy) * yn / yd;
                 if (cx != 0 && cy != 0 && cx == LONG(cx) && cy == LONG(cy)) e = SIZE{LONG(cx), LONG(cy)};
                 xf_.fix_isotropic();
                 xf_.update();
             }
-            w_.simple(fn == 0x0410 ? emr::SCALEWINDOWEXTEX : emr::SCALEVIEWPORTEXTEX, {xn, xd, yn, yd});
+            w_.simple(fn == wmr::SCALEWINDOWEXT ? emr::SCALEWINDOWEXTEX : emr::SCALEVIEWPORTEXTEX, {xn, xd, yn, yd});
             return true;
         }
-        case 0x0201:
-        case 0x0209: {  // SETBKCOLOR, SETTEXTCOLOR
+        case wmr::SETBKCOLOR:
+        case wmr::SETTEXTCOLOR: {
             if (!need(2)) return false;
-            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32_at(6))});
+            w_.simple(fn == wmr::SETBKCOLOR ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32_at(6))});
             return true;
         }
-        case 0x0102: return state(emr::SETBKMODE);
-        case 0x0104: return state(emr::SETROP2);
-        case 0x0106: return state(emr::SETPOLYFILLMODE);
-        case 0x0107: return state(emr::SETSTRETCHBLTMODE);
-        case 0x012E:
+        case wmr::SETBKMODE: return state(emr::SETBKMODE);
+        case wmr::SETROP2: return state(emr::SETROP2);
+        case wmr::SETPOLYFILLMODE: return state(emr::SETPOLYFILLMODE);
+        case wmr::SETSTRETCHBLTMODE: return state(emr::SETSTRETCHBLTMODE);
+        case wmr::SETTEXTALIGN:
             if (!need(1)) return false;
             text_align_ = uint16_t(p(r, 0));
             return state(emr::SETTEXTALIGN);
-        case 0x001E:
+        case wmr::SAVEDC:
             saved_.push_back(xf_);
             w_.simple(emr::SAVEDC, {});
             return true;
-        case 0x0127: {
+        case wmr::RESTOREDC: {
             if (!need(1)) return false;
             int n = p(r, 0);
             int target = n < 0 ? int(saved_.size()) + n : n - 1;
@@ -276,28 +277,28 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.simple(emr::RESTOREDC, {n});
             return true;
         }
-        case 0x0214: return yx(emr::MOVETOEX);
-        case 0x0213: {
+        case wmr::MOVETO: return yx(emr::MOVETOEX);
+        case wmr::LINETO: {
             if (!need(2)) return false;
             cover(p(r, 1), p(r, 0), p(r, 1), p(r, 0), false);
             return yx(emr::LINETO);
         }
-        case 0x0325:
-        case 0x0324: {  // POLYLINE, POLYGON
+        case wmr::POLYLINE:
+        case wmr::POLYGON: {
             if (!need(1)) return false;
             const int n = p(r, 0);
             if (n < 0 || !need(1 + size_t(n) * 2)) return false;
             std::vector<POINT> pts(size_t(n), POINT{0, 0});
             for (int i = 0; i < n; ++i) pts[size_t(i)] = POINT{p(r, 1 + size_t(i) * 2), p(r, 2 + size_t(i) * 2)};
             cover_points(pts);
-            w_.begin(fn == 0x0325 ? emr::POLYLINE : emr::POLYGON);
+            w_.begin(fn == wmr::POLYLINE ? emr::POLYLINE : emr::POLYGON);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(uint32_t(n));
             for (const POINT &q : pts) w_.i32(q.x), w_.i32(q.y);
             w_.end();
             return true;
         }
-        case 0x0538: {  // POLYPOLYGON
+        case wmr::POLYPOLYGON: {
             if (!need(1)) return false;
             const int polys = p(r, 0);
             if (polys < 0 || !need(1 + size_t(polys))) return false;
@@ -321,54 +322,54 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x041B:
-        case 0x0418: {  // RECTANGLE, ELLIPSE: bottom, right, top, left
+        case wmr::RECTANGLE:
+        case wmr::ELLIPSE: {  // bottom, right, top, left
             if (!need(4)) return false;
             const int b = p(r, 0), rr = p(r, 1), t = p(r, 2), l = p(r, 3);
             // Without a pen the whole box counts, its right and bottom edge
             // too: a picture's background rectangle decides its proportions
             // so.
             cover(l, t, rr, b, !null_pen_);
-            w_.simple(fn == 0x041B ? emr::RECTANGLE : emr::ELLIPSE, {l, t, rr, b});
+            w_.simple(fn == wmr::RECTANGLE ? emr::RECTANGLE : emr::ELLIPSE, {l, t, rr, b});
             return true;
         }
-        case 0x061C: {  // ROUNDRECT: height, width, bottom, right, top, left
+        case wmr::ROUNDRECT: {  // height, width, bottom, right, top, left
             if (!need(6)) return false;
             const int h = p(r, 0), wd = p(r, 1), b = p(r, 2), rr = p(r, 3), t = p(r, 4), l = p(r, 5);
             cover(l, t, rr, b, true);
             w_.simple(emr::ROUNDRECT, {l, t, rr, b, wd, h});
             return true;
         }
-        case 0x0817:
-        case 0x0830:
-        case 0x081A: {  // ARC, CHORD, PIE: end y, end x, start y, start x, bottom, right, top, left
+        case wmr::ARC:
+        case wmr::CHORD:
+        case wmr::PIE: {  // end y, end x, start y, start x, bottom, right, top, left
             if (!need(8)) return false;
             const int ye = p(r, 0), xe = p(r, 1), ys = p(r, 2), xs = p(r, 3), b = p(r, 4), rr = p(r, 5),
                       t = p(r, 6), l = p(r, 7);
             cover(l, t, rr, b, true);
-            w_.simple(fn == 0x0817 ? emr::ARC : fn == 0x0830 ? emr::CHORD : emr::PIE, {l, t, rr, b, xs, ys, xe, ye});
+            w_.simple(fn == wmr::ARC ? emr::ARC : fn == wmr::CHORD ? emr::CHORD : emr::PIE, {l, t, rr, b, xs, ys, xe, ye});
             return true;
         }
-        case 0x041F: {  // SETPIXEL: colour (two words), y, x
+        case wmr::SETPIXEL: {  // colour (two words), y, x
             if (!need(4)) return false;
             cover(p(r, 3), p(r, 2), p(r, 3), p(r, 2), false);
             w_.simple(emr::SETPIXELV, {p(r, 3), p(r, 2), int32_t(r.u32_at(6) & 0xFFFFFF)});
             return true;
         }
-        case 0x0416:
-        case 0x0415: {  // INTERSECTCLIPRECT, EXCLUDECLIPRECT: bottom, right, top, left
+        case wmr::INTERSECTCLIPRECT:
+        case wmr::EXCLUDECLIPRECT: {  // bottom, right, top, left
             if (!need(4)) return false;
-            w_.simple(fn == 0x0416 ? emr::INTERSECTCLIPRECT : emr::EXCLUDECLIPRECT, {p(r, 3), p(r, 2), p(r, 1), p(r, 0)});
+            w_.simple(fn == wmr::INTERSECTCLIPRECT ? emr::INTERSECTCLIPRECT : emr::EXCLUDECLIPRECT, {p(r, 3), p(r, 2), p(r, 1), p(r, 0)});
             return true;
         }
-        case 0x0220: return yx(emr::OFFSETCLIPRGN);
-        case 0x0521:
-        case 0x0A32: {  // TEXTOUT, EXTTEXTOUT
+        case wmr::OFFSETCLIPRGN: return yx(emr::OFFSETCLIPRGN);
+        case wmr::TEXTOUT:
+        case wmr::EXTTEXTOUT: {
             int x, y, count;
             uint32_t options = 0;
             size_t text_at;
             RECT rect{};
-            if (fn == 0x0521) {
+            if (fn == wmr::TEXTOUT) {
                 if (!need(1)) return false;
                 count = p(r, 0);
                 if (count < 0 || !need(1 + size_t((count + 1) / 2) + 2)) return false;
@@ -388,7 +389,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
                 text_at = 6 + at * 2;
             }
             const size_t dx_at = text_at + size_t((count + 1) / 2) * 2;
-            const bool has_dx = fn == 0x0A32 && r.has(dx_at, size_t(count) * 2) && count > 0;
+            const bool has_dx = fn == wmr::EXTTEXTOUT && r.has(dx_at, size_t(count) * 2) && count > 0;
             {
                 std::vector<int16_t> steps;
                 if (has_dx)
@@ -418,7 +419,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x02FA: {  // CREATEPENINDIRECT: style, width x, width y, colour
+        case wmr::CREATEPENINDIRECT: {  // style, width x, width y, colour
             if (!need(5)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -430,7 +431,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32_at(12))});
             return true;
         }
-        case 0x02FC: {  // CREATEBRUSHINDIRECT: style, colour, hatch
+        case wmr::CREATEBRUSHINDIRECT: {  // style, colour, hatch
             if (!need(4)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -438,7 +439,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
                       {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32_at(8)), uint16_t(p(r, 3))});
             return true;
         }
-        case 0x02FB: {  // CREATEFONTINDIRECT
+        case wmr::CREATEFONTINDIRECT: {
             if (!need(9)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -460,7 +461,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x0142: {  // DIBCREATEPATTERNBRUSH: style, colour usage, a packed DIB
+        case wmr::DIBCREATEPATTERNBRUSH: {  // style, colour usage, a packed DIB
             if (!need(2)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -480,16 +481,16 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x012D: {  // SELECTOBJECT
+        case wmr::SELECTOBJECT: {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
-            if (slot < regions_.size() && regions_[slot]) return region_record(0x012C, r, words);  // a clip region
+            if (slot < regions_.size() && regions_[slot]) return region_record(wmr::SELECTCLIPREGION, r, words);  // a clip region
             if (slot < fonts_.size() && fonts_[slot].lfFaceName[0] != 1) font_ = fonts_[slot];
             if (slot < pens_.size() && pens_[slot]) null_pen_ = null_pens_[slot];
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
         }
-        case 0x01F0: {  // DELETEOBJECT
+        case wmr::DELETEOBJECT: {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
@@ -499,7 +500,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;
         }
-        case 0x061D: {  // PATBLT: rop (two words), height, width, y, x
+        case wmr::PATBLT: {  // rop (two words), height, width, y, x
             if (!need(6)) return false;
             const int h = p(r, 2), wd = p(r, 3), y = p(r, 4), x = p(r, 5);
             cover(x, y, x + wd, y + h, true);

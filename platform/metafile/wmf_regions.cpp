@@ -8,6 +8,7 @@
 
 #include "metafile/emf_records.h"
 #include "metafile/wmf_converter.h"
+#include "metafile/wmf_records.h"
 #include "vxp/gdi_path.h"
 
 namespace vxp::metafile::wmf {
@@ -53,7 +54,7 @@ bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
     };
     auto rgn_size = [](const region::Region &area) { return uint32_t(32 + area.rects().size() * 16); };
     switch (fn) {
-        case 0x06FF: {  // CREATEREGION: a region object, then its scans
+        case wmr::CREATEREGION: {  // a region object, then its scans
             if (!need(11)) return false;
             const int slot = new_slot();
             if (slot < 0) return true;
@@ -80,35 +81,35 @@ bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             regions_[size_t(slot)] = std::make_unique<region::Region>(union_of(std::move(parts)));
             return true;
         }
-        case 0x0228:    // FILLREGION: region, brush
-        case 0x0429: {  // FRAMEREGION: region, brush, height, width
-            if (!need(fn == 0x0228 ? 2 : 4)) return false;
+        case wmr::FILLREGION:  // region, brush
+        case wmr::FRAMEREGION: {  // region, brush, height, width
+            if (!need(fn == wmr::FILLREGION ? 2 : 4)) return false;
             const region::Region *area = region_at(0);
             if (!area) return true;
             const RECT b = bounds_of(*area);
-            w_.begin(fn == 0x0228 ? emr::FILLRGN : emr::FRAMERGN);
+            w_.begin(fn == wmr::FILLREGION ? emr::FILLRGN : emr::FRAMERGN);
             for (LONG v : {b.left, b.top, b.right - 1, b.bottom - 1}) w_.i32(v);
             w_.u32(rgn_size(*area));
             w_.u32(uint32_t(uint16_t(p(r, 1))) + 1);
-            if (fn == 0x0429) w_.i32(p(r, 3)), w_.i32(p(r, 2));
+            if (fn == wmr::FRAMEREGION) w_.i32(p(r, 3)), w_.i32(p(r, 2));
             region_out(*area);
             w_.end();
             return true;
         }
-        case 0x012A:    // INVERTREGION
-        case 0x012B: {  // PAINTREGION
+        case wmr::INVERTREGION:
+        case wmr::PAINTREGION: {
             if (!need(1)) return false;
             const region::Region *area = region_at(0);
             if (!area) return true;
             const RECT b = bounds_of(*area);
-            w_.begin(fn == 0x012A ? emr::INVERTRGN : emr::PAINTRGN);
+            w_.begin(fn == wmr::INVERTREGION ? emr::INVERTRGN : emr::PAINTRGN);
             for (LONG v : {b.left, b.top, b.right - 1, b.bottom - 1}) w_.i32(v);
             w_.u32(rgn_size(*area));
             region_out(*area);
             w_.end();
             return true;
         }
-        case 0x012C: {  // SELECTCLIPREGION; a slot without a region removes the clip
+        case wmr::SELECTCLIPREGION: {  // a slot without a region removes the clip
             if (!need(1)) return false;
             const region::Region *area = region_at(0);
             w_.begin(emr::EXTSELECTCLIPRGN);
@@ -118,7 +119,7 @@ bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             w_.end();
             return true;
         }
-        case 0x00F7: {  // CREATEPALETTE: version, count, entries
+        case wmr::CREATEPALETTE: {  // version, count, entries
             if (!need(2)) return false;
             const uint32_t count = r.u16_at(8);
             if (!r.need(10, size_t(count) * 4)) return false;
@@ -132,15 +133,15 @@ bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             w_.end();
             return true;
         }
-        case 0x0234: {  // SELECTPALETTE
+        case wmr::SELECTPALETTE: {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             if (slot < slots_.size() && slots_[slot]) selected_palette_ = int(slot);
             w_.simple(emr::SELECTPALETTE, {int32_t(slot + 1)});
             return true;
         }
-        case 0x0035: w_.simple(emr::REALIZEPALETTE, {}); return true;
-        case 0x0037: {  // SETPALENTRIES of the selected palette: start, count, entries
+        case wmr::REALIZEPALETTE: w_.simple(emr::REALIZEPALETTE, {}); return true;
+        case wmr::SETPALENTRIES: {  // of the selected palette: start, count, entries
             if (!need(2)) return false;
             const uint32_t start = r.u16_at(6), count = r.u16_at(8);
             if (!r.need(10, size_t(count) * 4)) return false;
@@ -151,15 +152,15 @@ bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) 
             w_.end();
             return true;
         }
-        case 0x0139: {  // RESIZEPALETTE of the selected palette
+        case wmr::RESIZEPALETTE: {  // of the selected palette
             if (!need(1)) return false;
             if (selected_palette_ >= 0)
                 w_.simple(emr::RESIZEPALETTE, {selected_palette_ + 1, int32_t(uint16_t(p(r, 0)))});
             return true;
         }
-        case 0x0419:    // FLOODFILL: colour, y, x
-        case 0x0548: {  // EXTFLOODFILL: mode, colour, y, x
-            const bool ext = fn == 0x0548;
+        case wmr::FLOODFILL:  // colour, y, x
+        case wmr::EXTFLOODFILL: {  // mode, colour, y, x
+            const bool ext = fn == wmr::EXTFLOODFILL;
             if (!need(ext ? 5 : 4)) return false;
             const size_t base = ext ? 1 : 0;
             const uint32_t color = r.u32_at(6 + base * 2);
