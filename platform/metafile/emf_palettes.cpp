@@ -37,34 +37,6 @@ COLORREF EmfPlayer::resolve_color(COLORREF c) const {
     return c & 0x00FFFFFF;  // an RGB value, or the RGB part of PALETTERGB
 }
 
-bool EmfPlayer::dib_block(codecs::ByteReader &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                          uint32_t usage, std::vector<uint8_t> &block, uint32_t &cb_header) {
-    if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return false;
-    const uint32_t header = r.u32_at(off_bmi);
-    if (usage != DIB_PAL_COLORS || header < 12 || header > cb_bmi) {
-        const uint8_t *bmi = r.bytes_at(off_bmi, cb_bmi);
-        block.assign(bmi, bmi + cb_bmi);
-        cb_header = cb_bmi;
-    } else {
-        // Each 16-bit index becomes the colour it names.
-        const std::vector<PALETTEENTRY> &e = gdi::selected_palette(d_.palette).entries;
-        const size_t entry = header == 12 ? 3 : 4, count = (cb_bmi - header) / 2;
-        const uint8_t *bmi = r.bytes_at(off_bmi, header);
-        block.assign(bmi, bmi + header);
-        for (size_t i = 0; i < count; ++i) {
-            const uint16_t index = r.u16_at(off_bmi + header + i * 2);
-            const PALETTEENTRY p = e[index < e.size() ? index : 0];
-            block.push_back(p.peBlue);
-            block.push_back(p.peGreen);
-            block.push_back(p.peRed);
-            if (entry == 4) block.push_back(0);
-        }
-        cb_header = uint32_t(block.size());
-    }
-    const uint8_t *bits = r.bytes_at(off_bits, cb_bits);
-    block.insert(block.end(), bits, bits + cb_bits);
-    return true;
-}
 
 bool EmfPlayer::palette_record(uint32_t type, codecs::ByteReader &r) {
     std::vector<PALETTEENTRY> entries;

@@ -166,7 +166,7 @@ bool EmfPlayer::object_record(uint32_t type, codecs::ByteReader &r) {
             LOGBRUSH lb{brush_style, resolve_color(color), hatch};
             HBITMAP pattern = 0;
             if (brush_style == BS_DIBPATTERN || brush_style == BS_DIBPATTERNPT || brush_style == BS_PATTERN) {
-                pattern = dib_bitmap(r, off_bmi, cb_bmi, off_bits, cb_bits, brush_style == BS_PATTERN ? 0 : color);
+                pattern = dib_bitmap(r, DibFields{brush_style == BS_PATTERN ? 0 : color, off_bmi, cb_bmi, off_bits, cb_bits});
                 lb = LOGBRUSH{BS_PATTERN, 0, uintptr_t(pattern)};
             }
             put(ih, ExtCreatePen(style, width, &lb, entries, lengths.data()));
@@ -202,10 +202,10 @@ bool EmfPlayer::object_record(uint32_t type, codecs::ByteReader &r) {
         }
         case emr::CREATEMONOBRUSH:
         case emr::CREATEDIBPATTERNBRUSHPT: {
-            const uint32_t ih = r.u32_at(8), usage = r.u32_at(12), off_bmi = r.u32_at(16), cb_bmi = r.u32_at(20),
-                           off_bits = r.u32_at(24), cb_bits = r.u32_at(28);
+            const uint32_t ih = r.u32_at(8), usage = r.u32_at(12);
+            const DibFields dib = read_dib_fields(r, 16, type == emr::CREATEMONOBRUSH ? 0 : usage);
             if (!r.ok()) return false;
-            HBRUSH b = pattern_brush(r, off_bmi, cb_bmi, off_bits, cb_bits, type == emr::CREATEMONOBRUSH ? 0 : usage);
+            HBRUSH b = pattern_brush(r, dib);
             if (!r.ok()) return false;
             if (!b) {
                 // A DIB that does not decode leaves a brush that paints nothing.
