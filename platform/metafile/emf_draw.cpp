@@ -146,11 +146,11 @@ void EmfPlayer::draw_text(int32_t x, int32_t y, uint32_t options, const RECT *re
         const double side = std::max(d_.surface()->width(), d_.surface()->height());
         huge = cell > std::max(1024.0, 4 * side);
     }
-    const int bk_mode = SetBkMode(dc_, TRANSPARENT);
+    // The background mode applies as to any text: OPAQUE fills the text's
+    // cells with the background colour.
     const bool spaced = dx.size() >= text.size();
     ExtTextOutW(dc_, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), rect, text.data(), huge ? 0 : UINT(text.size()),
                 spaced ? dx.data() : nullptr);
-    SetBkMode(dc_, bk_mode);
 }
 
 bool EmfPlayer::text_record(uint32_t type, codecs::ByteReader &r) {

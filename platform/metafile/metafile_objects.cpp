@@ -91,6 +91,10 @@ HMETAFILE GetMetaFileA(LPCSTR file_name) {
     VXP_TRACE("GetMetaFileA");
     std::vector<uint8_t> bytes;
     if (trace::should_fail("GetMetaFileA") || !read_file(file_name, bytes) || !valid_wmf(bytes)) return 0;
+    // A file shorter than the size its header gives (mtSize, in words) is
+    // refused; bits handed over in memory are taken as they are.
+    codecs::ByteReader b(bytes.data(), bytes.size());
+    if (uint64_t(b.u32_at(6)) * 2 > bytes.size()) return 0;
     return gdi::add(std::make_unique<WinMetafile>(std::move(bytes)));
 }
 
