@@ -65,6 +65,8 @@ def opaque_text():
     emf.select(1)
     emf.rec("SETBKCOLOR", 0x60E0FF)
     emf.rec("SETTEXTCOLOR", 0x800000)
+    # Before any background mode record: the mode the context had.
+    ext_text_out(emf, 60, 8, (0, 0, -1, -1), 0, "As is")
     emf.rec("SETBKMODE", 2)
     ext_text_out(emf, 8, 8, (0, 0, -1, -1), 0, "Opaque")
     emf.rec("SETBKMODE", 1)
