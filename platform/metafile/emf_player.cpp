@@ -5,6 +5,7 @@
 #include "calls/region_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -93,17 +94,130 @@ void EmfPlayer::play(const RECT &box) {
     orphans_.clear();
 }
 
+// Every record the player acts on: its type, the size its fixed fields
+// take (a shorter record is malformed), and the handler of its family.
+// Records not listed are passed over.
+const EmfPlayer::RecordKind *EmfPlayer::kind_of(uint32_t type) {
+    using P = EmfPlayer;
+    static const RecordKind kinds[] = {
+        {emr::HEADER, 8, &P::ignored_record},
+        {emr::GDICOMMENT, 8, &P::ignored_record},
+        // Objects.
+        {emr::CREATEPEN, 28, &P::object_record},
+        {emr::EXTCREATEPEN, 52, &P::object_record},
+        {emr::CREATEBRUSHINDIRECT, 24, &P::object_record},
+        {emr::EXTCREATEFONTINDIRECTW, 104, &P::object_record},
+        {emr::CREATEMONOBRUSH, 32, &P::object_record},
+        {emr::CREATEDIBPATTERNBRUSHPT, 32, &P::object_record},
+        {emr::SELECTOBJECT, 12, &P::object_record},
+        {emr::DELETEOBJECT, 12, &P::object_record},
+        // State.
+        {emr::SETMAPMODE, 12, &P::state_record},
+        {emr::SETWINDOWEXTEX, 16, &P::state_record},
+        {emr::SETWINDOWORGEX, 16, &P::state_record},
+        {emr::SETVIEWPORTEXTEX, 16, &P::state_record},
+        {emr::SETVIEWPORTORGEX, 16, &P::state_record},
+        {emr::SCALEVIEWPORTEXTEX, 24, &P::state_record},
+        {emr::SCALEWINDOWEXTEX, 24, &P::state_record},
+        {emr::SETWORLDTRANSFORM, 32, &P::state_record},
+        {emr::MODIFYWORLDTRANSFORM, 36, &P::state_record},
+        {emr::SETBKMODE, 12, &P::state_record},
+        {emr::SETBKCOLOR, 12, &P::state_record},
+        {emr::SETTEXTCOLOR, 12, &P::state_record},
+        {emr::SETTEXTALIGN, 12, &P::state_record},
+        {emr::SETROP2, 12, &P::state_record},
+        {emr::SETPOLYFILLMODE, 12, &P::state_record},
+        {emr::SETARCDIRECTION, 12, &P::state_record},
+        {emr::SETSTRETCHBLTMODE, 12, &P::state_record},
+        {emr::SETMITERLIMIT, 12, &P::state_record},
+        {emr::SAVEDC, 8, &P::state_record},
+        {emr::RESTOREDC, 12, &P::state_record},
+        // Clipping.
+        {emr::INTERSECTCLIPRECT, 24, &P::clip_record},
+        {emr::EXCLUDECLIPRECT, 24, &P::clip_record},
+        {emr::OFFSETCLIPRGN, 16, &P::clip_record},
+        {emr::SELECTCLIPPATH, 12, &P::clip_record},
+        {emr::EXTSELECTCLIPRGN, 16, &P::clip_record},
+        // Lines, shapes and paths.
+        {emr::MOVETOEX, 16, &P::draw_record},
+        {emr::LINETO, 16, &P::draw_record},
+        {emr::SETPIXELV, 20, &P::draw_record},
+        {emr::POLYBEZIER, 28, &P::draw_record},
+        {emr::POLYGON, 28, &P::draw_record},
+        {emr::POLYLINE, 28, &P::draw_record},
+        {emr::POLYBEZIERTO, 28, &P::draw_record},
+        {emr::POLYLINETO, 28, &P::draw_record},
+        {emr::POLYBEZIER16, 28, &P::draw_record},
+        {emr::POLYGON16, 28, &P::draw_record},
+        {emr::POLYLINE16, 28, &P::draw_record},
+        {emr::POLYBEZIERTO16, 28, &P::draw_record},
+        {emr::POLYLINETO16, 28, &P::draw_record},
+        {emr::POLYPOLYLINE, 32, &P::draw_record},
+        {emr::POLYPOLYGON, 32, &P::draw_record},
+        {emr::POLYPOLYLINE16, 32, &P::draw_record},
+        {emr::POLYPOLYGON16, 32, &P::draw_record},
+        {emr::POLYDRAW, 28, &P::draw_record},
+        {emr::POLYDRAW16, 28, &P::draw_record},
+        {emr::RECTANGLE, 24, &P::draw_record},
+        {emr::ELLIPSE, 24, &P::draw_record},
+        {emr::ROUNDRECT, 32, &P::draw_record},
+        {emr::ARC, 40, &P::draw_record},
+        {emr::CHORD, 40, &P::draw_record},
+        {emr::PIE, 40, &P::draw_record},
+        {emr::ARCTO, 40, &P::draw_record},
+        {emr::ANGLEARC, 28, &P::draw_record},
+        {emr::BEGINPATH, 8, &P::draw_record},
+        {emr::ENDPATH, 8, &P::draw_record},
+        {emr::CLOSEFIGURE, 8, &P::draw_record},
+        {emr::ABORTPATH, 8, &P::draw_record},
+        {emr::FILLPATH, 8, &P::draw_record},
+        {emr::STROKEPATH, 8, &P::draw_record},
+        {emr::STROKEANDFILLPATH, 8, &P::draw_record},
+        {emr::FILLRGN, 32, &P::draw_record},
+        {emr::PAINTRGN, 28, &P::draw_record},
+        // Text.
+        {emr::EXTTEXTOUTA, 76, &P::text_record},
+        {emr::EXTTEXTOUTW, 76, &P::text_record},
+        {emr::SMALLTEXTOUT, 24, &P::text_record},
+        {emr::POLYTEXTOUTA, 40, &P::poly_text_record},
+        {emr::POLYTEXTOUTW, 40, &P::poly_text_record},
+        // Bitmaps and blits.
+        {emr::STRETCHDIBITS, 80, &P::bitmap_record},
+        {emr::SETDIBITSTODEVICE, 68, &P::bitmap_record},
+        {emr::BITBLT, 100, &P::bitmap_record},
+        {emr::STRETCHBLT, 108, &P::bitmap_record},
+        {emr::MASKBLT, 128, &P::blit_record},
+        {emr::PLGBLT, 140, &P::blit_record},
+        {emr::ALPHABLEND, 108, &P::blit_record},
+        {emr::TRANSPARENTBLT, 108, &P::blit_record},
+        {emr::GRADIENTFILL, 36, &P::gradient_record},
+        // Regions, flood fills, path reshaping and palettes.
+        {emr::FRAMERGN, 40, &P::region_record},
+        {emr::INVERTRGN, 28, &P::region_record},
+        {emr::EXTFLOODFILL, 24, &P::region_record},
+        {emr::SETMETARGN, 8, &P::region_record},
+        {emr::FLATTENPATH, 8, &P::region_record},
+        {emr::WIDENPATH, 8, &P::region_record},
+        {emr::CREATEPALETTE, 16, &P::palette_record},
+        {emr::SELECTPALETTE, 12, &P::palette_record},
+        {emr::REALIZEPALETTE, 8, &P::palette_record},
+        {emr::SETPALETTEENTRIES, 20, &P::palette_record},
+        {emr::RESIZEPALETTE, 16, &P::palette_record},
+    };
+    // Indexed by type once: the table is small and the types below 128.
+    static const auto index = [] {
+        std::array<const RecordKind *, 128> at{};
+        for (const RecordKind &k : kinds) at[k.type] = &k;
+        return at;
+    }();
+    return type < index.size() ? index[type] : nullptr;
+}
+
 bool EmfPlayer::record(uint32_t type, codecs::ByteReader &r) {
-    switch (type) {
-        case emr::HEADER:
-        case emr::GDICOMMENT:
-            return true;
-        default: break;
-    }
-    return object_record(type, r) && state_record(type, r) && clip_record(type, r) &&
-           draw_record(type, r) && text_record(type, r) && bitmap_record(type, r) && blit_record(type, r) &&
-           gradient_record(type, r) && region_record(type, r) && palette_record(type, r) &&
-           poly_text_record(type, r);
+    const RecordKind *kind = kind_of(type);
+    if (!kind) return true;
+    if (r.size() < kind->min_size) return false;
+    return (this->*kind->handler)(type, r);
 }
 
 void EmfPlayer::put(uint32_t index, HGDIOBJ object) {

@@ -45,8 +45,16 @@ public:
     void play(const RECT &box);
 
 private:
+    using Handler = bool (EmfPlayer::*)(uint32_t type, codecs::ByteReader &r);
+    struct RecordKind {
+        uint32_t type;
+        uint32_t min_size;
+        Handler handler;
+    };
+    static const RecordKind *kind_of(uint32_t type);
     // False ends playback: the record is malformed.
     bool record(uint32_t type, codecs::ByteReader &r);
+    bool ignored_record(uint32_t, codecs::ByteReader &) { return true; }
     bool object_record(uint32_t type, codecs::ByteReader &r);
     bool state_record(uint32_t type, codecs::ByteReader &r);
     bool clip_record(uint32_t type, codecs::ByteReader &r);
