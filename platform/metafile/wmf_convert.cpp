@@ -185,7 +185,93 @@ std::vector<uint8_t> Converter::run() {
     return std::move(w_.out);
 }
 
+// Every record the conversion acts on: its function, the 16-bit parameters
+// its fixed part takes (a record with fewer ends the conversion), and the
+// handler of its family. Records not listed are passed over.
+const Converter::RecordKind *Converter::kind_of(uint16_t fn) {
+    using C = Converter;
+    static const RecordKind kinds[] = {
+        // State, mapping and clipping.
+        {wmr::SETMAPMODE, 1, &C::core_record},
+        {wmr::SETWINDOWORG, 2, &C::core_record},
+        {wmr::SETVIEWPORTORG, 2, &C::core_record},
+        {wmr::SETWINDOWEXT, 2, &C::core_record},
+        {wmr::SETVIEWPORTEXT, 2, &C::core_record},
+        {wmr::OFFSETWINDOWORG, 2, &C::core_record},
+        {wmr::OFFSETVIEWPORTORG, 2, &C::core_record},
+        {wmr::SCALEWINDOWEXT, 4, &C::core_record},
+        {wmr::SCALEVIEWPORTEXT, 4, &C::core_record},
+        {wmr::SETBKCOLOR, 2, &C::core_record},
+        {wmr::SETTEXTCOLOR, 2, &C::core_record},
+        {wmr::SETBKMODE, 1, &C::core_record},
+        {wmr::SETROP2, 1, &C::core_record},
+        {wmr::SETPOLYFILLMODE, 1, &C::core_record},
+        {wmr::SETSTRETCHBLTMODE, 1, &C::core_record},
+        {wmr::SETTEXTALIGN, 1, &C::core_record},
+        {wmr::SAVEDC, 0, &C::core_record},
+        {wmr::RESTOREDC, 1, &C::core_record},
+        {wmr::INTERSECTCLIPRECT, 4, &C::core_record},
+        {wmr::EXCLUDECLIPRECT, 4, &C::core_record},
+        {wmr::OFFSETCLIPRGN, 2, &C::core_record},
+        // Drawing and text.
+        {wmr::MOVETO, 2, &C::core_record},
+        {wmr::LINETO, 2, &C::core_record},
+        {wmr::POLYLINE, 1, &C::core_record},
+        {wmr::POLYGON, 1, &C::core_record},
+        {wmr::POLYPOLYGON, 1, &C::core_record},
+        {wmr::RECTANGLE, 4, &C::core_record},
+        {wmr::ELLIPSE, 4, &C::core_record},
+        {wmr::ROUNDRECT, 6, &C::core_record},
+        {wmr::ARC, 8, &C::core_record},
+        {wmr::CHORD, 8, &C::core_record},
+        {wmr::PIE, 8, &C::core_record},
+        {wmr::SETPIXEL, 4, &C::core_record},
+        {wmr::TEXTOUT, 1, &C::core_record},
+        {wmr::EXTTEXTOUT, 1, &C::core_record},
+        {wmr::PATBLT, 6, &C::core_record},
+        // Objects.
+        {wmr::CREATEPENINDIRECT, 5, &C::core_record},
+        {wmr::CREATEBRUSHINDIRECT, 4, &C::core_record},
+        {wmr::CREATEFONTINDIRECT, 9, &C::core_record},
+        {wmr::DIBCREATEPATTERNBRUSH, 2, &C::core_record},
+        {wmr::SELECTOBJECT, 1, &C::core_record},
+        {wmr::DELETEOBJECT, 1, &C::core_record},
+        // Bitmaps (wmf_bitmaps.cpp).
+        {wmr::BITBLT, 9, &C::bitmap_record},
+        {wmr::DIBBITBLT, 9, &C::bitmap_record},
+        {wmr::STRETCHBLT, 11, &C::bitmap_record},
+        {wmr::DIBSTRETCHBLT, 11, &C::bitmap_record},
+        {wmr::STRETCHDIB, 12, &C::bitmap_record},
+        {wmr::SETDIBTODEV, 10, &C::bitmap_record},
+        {wmr::CREATEPATTERNBRUSH, 7, &C::bitmap_record},
+        // Regions, palettes and flood fills (wmf_regions.cpp).
+        {wmr::CREATEREGION, 11, &C::region_record},
+        {wmr::FILLREGION, 2, &C::region_record},
+        {wmr::FRAMEREGION, 4, &C::region_record},
+        {wmr::INVERTREGION, 1, &C::region_record},
+        {wmr::PAINTREGION, 1, &C::region_record},
+        {wmr::SELECTCLIPREGION, 1, &C::region_record},
+        {wmr::CREATEPALETTE, 2, &C::region_record},
+        {wmr::SELECTPALETTE, 1, &C::region_record},
+        {wmr::REALIZEPALETTE, 0, &C::region_record},
+        {wmr::SETPALENTRIES, 2, &C::region_record},
+        {wmr::RESIZEPALETTE, 1, &C::region_record},
+        {wmr::FLOODFILL, 4, &C::region_record},
+        {wmr::EXTFLOODFILL, 5, &C::region_record},
+    };
+    for (const RecordKind &k : kinds)
+        if (k.fn == fn) return &k;
+    return nullptr;
+}
+
 bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
+    const RecordKind *kind = kind_of(fn);
+    if (!kind) return true;
+    if (words - 3 < kind->min_params) return false;
+    return (this->*kind->handler)(fn, r, words);
+}
+
+bool Converter::core_record(uint16_t fn, codecs::ByteReader &r, size_t words) {
     const size_t params = words - 3;
     auto need = [&](size_t n) { return params >= n; };
     auto state = [&](uint32_t type) {
@@ -512,7 +598,7 @@ bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
             w_.end();
             return true;
         }
-        default: return bitmap_record(fn, r, words) && region_record(fn, r, words);
+        default: return true;
     }
 }
 

@@ -81,7 +81,15 @@ public:
     std::vector<uint8_t> run();
 
 private:
+    using Handler = bool (Converter::*)(uint16_t fn, codecs::ByteReader &r, size_t words);
+    struct RecordKind {
+        uint16_t fn;
+        uint16_t min_params;
+        Handler handler;
+    };
+    static const RecordKind *kind_of(uint16_t fn);
     bool record(uint16_t fn, codecs::ByteReader &r, size_t words);
+    bool core_record(uint16_t fn, codecs::ByteReader &r, size_t words);
     // The bitmap records (wmf_bitmaps.cpp) and the region, palette and
     // flood-fill records (wmf_regions.cpp); false for a malformed record.
     bool bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words);
