@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Seeded random enhanced metafiles and the scenes that play them.
+"""Seeded random metafiles, enhanced and Windows, and the scenes that play them.
 
-    random_metafiles.py OUTDIR --seed S --count N [--per-scene K]
+    random_metafiles.py OUTDIR --seed S --count N [--per-scene K] [--format emf|wmf]
 
 Each metafile is a short run of random records of the kinds the player
 handles: objects (pens, extended pens, brushes, hatched brushes), state
@@ -9,7 +9,8 @@ handles: objects (pens, extended pens, brushes, hatched brushes), state
 background mode and colour, fill mode, arc direction), drawing (lines,
 polylines, polygons, beziers, rectangles, rounded rectangles, ellipses,
 arcs, chords, pies), bitmaps (STRETCHDIBITS of a small DIB), clipping and
-save/restore. A scene plays K of them side by side, one to one, on a white
+save/restore; Windows metafiles take the records of those kinds the format
+has, inside a frame that fixes their bounds. A scene plays K of them side by side, one to one, on a white
 canvas. The same seed writes the same files.
 """
 import argparse
@@ -20,6 +21,7 @@ import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from wmf_writer import Wmf, colour_words  # noqa: E402
 from emf_writer import (Emf, words, dib32, STOCK, BS_SOLID, BS_HATCHED, BS_NULL, PS_GEOMETRIC,  # noqa: E402
                         PS_ENDCAP_FLAT, PS_ENDCAP_SQUARE, PS_JOIN_BEVEL, PS_JOIN_MITER, PS_USERSTYLE)
 
@@ -120,12 +122,77 @@ def metafile(rng):
     return emf
 
 
+def wmf_record(rng, wmf, held):
+    """One random record of a Windows metafile; `held` maps "pen" and
+    "brush" to the slot of the object of that kind selected now."""
+    kind = rng.choice(["pen", "brush", "bk", "rop2", "fill", "shape", "shape", "poly", "line", "arc", "clip",
+                       "save"])
+    if kind in ("pen", "brush"):
+        if kind == "pen":
+            slot = wmf.create("CREATEPENINDIRECT", rng.choice([0, 1, 2, 3, 4, 5, 6]), rng.choice([0, 1, 2, 4]), 0,
+                              *colour_words(colour(rng)))
+        else:
+            slot = wmf.create("CREATEBRUSHINDIRECT", rng.choice([BS_SOLID, BS_SOLID, BS_HATCHED, BS_NULL]),
+                              *colour_words(colour(rng)), rng.randrange(6))
+        wmf.rec("SELECTOBJECT", slot)
+        if kind in held:
+            wmf.delete(held[kind])
+        held[kind] = slot
+    elif kind == "bk":
+        wmf.rec("SETBKMODE", rng.choice([1, 2]))
+        wmf.rec("SETBKCOLOR", *colour_words(colour(rng)))
+    elif kind == "rop2":
+        wmf.rec("SETROP2", rng.randrange(1, 17))
+    elif kind == "fill":
+        wmf.rec("SETPOLYFILLMODE", rng.choice([1, 2]))
+    elif kind == "shape":
+        l, t, r, b = box(rng)
+        name = rng.choice(["RECTANGLE", "ELLIPSE", "ROUNDRECT"])
+        if name == "ROUNDRECT":
+            wmf.rec(name, rng.randrange(0, 30), rng.randrange(0, 30), b, r, t, l)
+        else:
+            wmf.rec(name, b, r, t, l)
+    elif kind == "poly":
+        pts = [point(rng) for _ in range(rng.randrange(2, 7))]
+        wmf.rec(rng.choice(["POLYGON", "POLYLINE"]), len(pts), *[c for p in pts for c in p])
+    elif kind == "line":
+        x, y = point(rng)
+        wmf.rec("MOVETO", y, x)
+        x, y = point(rng)
+        wmf.rec("LINETO", y, x)
+    elif kind == "arc":
+        l, t, r, b = box(rng)
+        (xs, ys), (xe, ye) = point(rng), point(rng)
+        wmf.rec(rng.choice(["ARC", "CHORD", "PIE"]), ye, xe, ys, xs, b, r, t, l)
+    elif kind == "clip":
+        l, t, r, b = box(rng)
+        wmf.rec(rng.choice(["INTERSECTCLIPRECT", "EXCLUDECLIPRECT"]), b, r, t, l)
+    elif kind == "save":
+        if rng.random() < 0.5:
+            wmf.rec("SAVEDC")
+        else:
+            wmf.rec("RESTOREDC", -1)
+
+
+def windows_metafile(rng):
+    wmf = Wmf()
+    # A frame over the whole picture fixes its bounds: the box plays it one to one.
+    wmf.rec("SETWINDOWORG", 0, 0)
+    wmf.rec("SETWINDOWEXT", SIZE, SIZE)
+    wmf.rec("RECTANGLE", SIZE, SIZE, 0, 0)
+    held = {}
+    for _ in range(rng.randrange(3, 14)):
+        wmf_record(rng, wmf, held)
+    return wmf
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("out")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--count", type=int, default=20)
     ap.add_argument("--per-scene", type=int, default=4)
+    ap.add_argument("--format", choices=["emf", "wmf"], default="emf")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     rel = os.path.relpath(os.path.abspath(args.out),
@@ -136,15 +203,18 @@ def main():
         rng = random.Random(seed)
         calls = [["BeginImage", k * (SIZE + 4), SIZE, 0xFFFFFF]]
         for i in range(k):
-            name = f"r{seed}_{i}.emf"
+            name = f"r{seed}_{i}.{args.format}"
+            made = metafile(rng) if args.format == "emf" else windows_metafile(rng)
             with open(os.path.join(args.out, name), "wb") as f:
-                f.write(metafile(rng).finish())
+                f.write(made.finish())
             x = i * (SIZE + 4)
-            calls.append(["ImageDrawEMF", f"{rel}/{name}", x, 0, x + SIZE - 1, SIZE - 1, 0])
+            call = "ImageDrawEMF" if args.format == "emf" else "ImageDrawWMF"
+            calls.append([call, f"{rel}/{name}", x, 0, x + SIZE - 1, SIZE - 1, 0])
         calls.append(["EndImage"])
-        scene = {"name": f"emf_random_{seed}", "what": f"Seeded random metafiles (seed {seed}), {k} side by side.",
+        scene_name = f"{args.format}_random_{seed}"
+        scene = {"name": scene_name, "what": f"Seeded random metafiles (seed {seed}), {k} side by side.",
                  "calls": calls}
-        with open(os.path.join(args.out, f"emf_random_{seed}.json"), "w") as f:
+        with open(os.path.join(args.out, f"{scene_name}.json"), "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")
 
