@@ -1,9 +1,8 @@
 // Rows of ellipses and rounded rectangles.
 //
-// The ellipse rule was fitted to the reference pictures (fills and one-pixel
-// outlines of boxes from 3 to 61 pixels: circles, flat and tall ellipses,
-// ellipses three pixels thin) and reproduces all of them but the tips of the
-// tall thin ones. In doubled coordinates, so that half-pixel centres are
+// The ellipse rule, checked on fills and one-pixel outlines of boxes from 3
+// to 61 pixels (all but the tips of tall thin ellipses agree). In doubled
+// coordinates, so that half-pixel centres are
 // whole numbers: A and B are the box's width and height less one (twice the
 // semi-axes of the ellipse through the outer pixel centres), and a pixel lies
 // at (X, Y) = twice its distance from the centre. It is inside when
@@ -12,20 +11,21 @@
 // (with X - 1 and Y - 1 no less than 0). Without the right-hand sides this is
 // a midpoint ellipse walk, each step taking the nearer pixel, stepping in x
 // where the curve is flat and in y where it is steep; the right-hand sides
-// are the platform's bias, which the reference pictures pin down: they keep
-// out pixels that the pure midpoint test lets in by a hair, and they thin
-// the three-pixel ellipses exactly as the platform does. Ellipses three
+// are the platform's bias: they keep out pixels that the pure midpoint test
+// lets in by a hair, and they thin the three-pixel ellipses. Ellipses three
 // pixels wide (A = 2) lose more of their tips: there the column's bias is
-// B² + 3B, which fits the 3x3, 3x9 and 3x21 boxes measured.
+// B² + 3B.
 #include "draw/shape_spans.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "raster/surface.h"
+
 namespace vxp::draw {
 namespace {
 
-constexpr int64_t kFar = int64_t(1) << 30;  // beyond any surface, within int
+using raster::kFar;
 
 using i128 = __int128;
 
@@ -225,7 +225,7 @@ void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int6
 
 namespace {
 int clamp_x(int64_t x) { return int(std::clamp<int64_t>(x, -2, kFar)); }
-int clamp_y(int64_t y) { return int(std::clamp<int64_t>(y, -2, 1 << 30)); }
+int clamp_y(int64_t y) { return int(std::clamp<int64_t>(y, -2, kFar)); }
 }  // namespace
 
 void paint_rows(const RowRuns &runs, raster::SpanSink &sink) {

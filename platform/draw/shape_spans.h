@@ -4,13 +4,12 @@
 // of rows, each row one run of pixels, and a run of rows with nested runs is
 // all a painter needs: the interior is the rows themselves, and a one-pixel
 // outline is the pixels of the rows that have a neighbour (left, right, above
-// or below) outside the shape. That is how the platform's one-pixel outline
-// of an ellipse looks in the reference pictures: the boundary of its filled
-// shape, closed under 4-neighbours, so that the outline and the fill of one
+// or below) outside the shape. So the one-pixel outline of an ellipse is the
+// boundary of its filled shape, closed under 4-neighbours, so that the outline and the fill of one
 // box meet without a gap or an overlap.
 //
-// The ellipse's rows, as measured (see ellipse_rows in shape_spans.cpp), come
-// from the ellipse inscribed in the box's pixels: centre at the middle of
+// The ellipse's rows (see ellipse_rows in shape_spans.cpp) come from the
+// ellipse inscribed in the box's pixels: centre at the middle of
 // the box's first and last pixel, semi-axes (w - 1) / 2 and (h - 1) / 2.
 #pragma once
 
@@ -41,7 +40,7 @@ struct RowWindow {
 
 // The filled pixels of the ellipse inscribed in the box [l, r) x [t, b)
 // (right and bottom excluded; l < r and t < b). Boxes 2 pixels wide or high
-// or less are rectangles, as the reference draws them.
+// or less are rectangles.
 void ellipse_rows(int64_t l, int64_t t, int64_t r, int64_t b, RowWindow win, RowRuns &out);
 
 // The same rule for an ellipse given in doubled coordinates: centre

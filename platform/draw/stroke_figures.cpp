@@ -8,7 +8,7 @@
 #include "raster/painter.h"
 #include "stroke/geometric.h"
 #include "stroke/line_stepper.h"
-#include "stroke/pen_painter.h"
+#include "draw/pen_painter.h"
 #include "stroke/stroker.h"
 #include "stroke/wide_fill.h"
 #include "vxp/gdi.h"

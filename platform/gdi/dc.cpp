@@ -256,12 +256,6 @@ BOOL GetCurrentPositionEx(HDC dc, POINT *position) {
     return TRUE;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) {
-    VXP_TRACE("CreateSolidBrush", color);
-    if (trace::should_fail("CreateSolidBrush")) return 0;
-    return add(std::make_unique<Brush>(kBrushSolid, color));
-}
-
 int SaveDC(HDC dc) {
     VXP_TRACE("SaveDC", dc);
     DeviceContext *d = dc_of(dc);

@@ -10,6 +10,7 @@
 #include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
+#include "raster/point.h"
 #include "vxp/gdi.h"
 
 namespace vxp::metafile {
@@ -27,9 +28,9 @@ struct ScaledBox {
 ScaledBox scaled_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m11, double m22, double dx, double dy) {
     const double x0 = xs * m11 + dx, y0 = ys * m22 + dy;
     const double x1 = (double(xs) + cxs) * m11 + dx, y1 = (double(ys) + cys) * m22 + dy;
-    constexpr double kFar = 1 << 29;
+    // Within half of kFar, so that the box's width and height fit an int.
     for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) <= kFar)) return {};
+        if (!(std::fabs(v) <= double(raster::kFar / 2))) return {};
     const auto px = [](double v) { return int32_t(std::floor(v + 0.5)); };
     ScaledBox b;
     b.x = px(std::min(x0, x1));

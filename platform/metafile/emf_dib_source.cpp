@@ -5,6 +5,7 @@
 // file calls neither of them.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "codecs/bmp_reader.h"
@@ -14,6 +15,9 @@
 #include "gdi/palette.h"
 #include "metafile/emf_player.h"
 #include "raster/pixel_format.h"
+#include "raster/point.h"
+#include "raster/stretch.h"
+#include "raster/surface.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_palette.h"
 
@@ -34,7 +38,8 @@ int source_index(int j, int dst, int src) {
 }
 
 // Writes the stretched picture's pixels for each span of the destination
-// box [x0, x1) x [y0, y1), before clipping to the surface.
+// box [x0, x1) x [y0, y1), before clipping to the surface. The source
+// column of every destination column on the surface is looked up once.
 class StretchSink final : public raster::SpanSink {
 public:
     struct Layout {
@@ -44,30 +49,48 @@ public:
         bool from_right;      // storage column 0 lands at the right
         bool from_bottom;     // the source box's bottom row lands at the bottom
     };
-    StretchSink(raster::Surface &dst, const codecs::Image &img, const Layout &l) : dst_(dst), img_(img), l_(l) {}
+    StretchSink(raster::Surface &dst, const codecs::Image &img, const Layout &l) : dst_(dst), img_(img), l_(l) {
+        // The columns the source covers are one run: the source index only
+        // grows (or only falls) along the row. Where the source box reaches
+        // past the bitmap the destination keeps its pixels.
+        const int x0 = std::max(l.x0, 0), x1 = std::min(l.x1, dst.width());
+        for (int x = x0; x < x1; ++x) {
+            const int i = l.from_right ? l.x1 - 1 - x : x - l.x0;
+            const int64_t u = int64_t(l.sx0) + source_index(i, l.x1 - l.x0, l.src_w);
+            if (u < 0 || u >= img.width) continue;
+            if (columns_.empty()) first_x_ = x;
+            columns_.push_back(int32_t(u));
+        }
+    }
     void span(int y, int x0, int x1) override {
         const int j = l_.from_bottom ? l_.y1 - 1 - y : y - l_.y0;
         const int s = source_index(j, l_.y1 - l_.y0, l_.src_h);
         const int64_t v = int64_t(l_.sy0) + l_.src_h - 1 - s;
-        // Where the source box reaches past the bitmap the destination
-        // keeps its pixels.
         if (v < 0 || v >= img_.height) return;
-        const uint32_t *src = img_.row(int(v));
-        uint32_t *out = dst_.row(y);
-        const raster::PixelFormat &f = dst_.format();
-        for (int x = x0; x < x1; ++x) {
-            const int i = l_.from_right ? l_.x1 - 1 - x : x - l_.x0;
-            const int64_t u = int64_t(l_.sx0) + source_index(i, l_.x1 - l_.x0, l_.src_w);
-            if (u < 0 || u >= img_.width) continue;
-            const uint32_t p = src[u];
-            out[x] = f.from_color(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        x0 = std::max(x0, first_x_);
+        x1 = std::min(x1, first_x_ + int(columns_.size()));
+        if (x0 >= x1) return;
+        // A row that repeats the source row of the one last written takes
+        // that row's pixels: every pixel of the run was written from it.
+        uint32_t *out = dst_.row(y) + x0;
+        if (v == last_v_ && x0 == last_x0_ && x1 == last_x1_) {
+            std::memcpy(out, dst_.row(last_y_) + x0, size_t(x1 - x0) * sizeof *out);
+        } else {
+            raster::stretch_row(img_.row(int(v)), columns_.data() + (x0 - first_x_), x1 - x0, out, dst_.format());
+            last_v_ = v, last_x0_ = x0, last_x1_ = x1;
         }
+        last_y_ = y;
     }
 
 private:
     raster::Surface &dst_;
     const codecs::Image &img_;
     Layout l_;
+    std::vector<int32_t> columns_;  // the source column of each of [first_x_, first_x_ + size)
+    int first_x_ = 0;
+    // The run last written: its source row, its columns and its row.
+    int64_t last_v_ = -1;
+    int last_x0_ = 0, last_x1_ = 0, last_y_ = 0;
 };
 
 }  // namespace
@@ -146,10 +169,9 @@ void EmfPlayer::stretch_dib(const DibSource &src, const DestBox &to, const Sourc
     if (x0 >= x1 || y0 >= y1) return;
     // A negative extent mirrors: the source runs the other way.
     const bool flip_x = (bx < ax), flip_y = (by < ay);
-    // Boxes beyond half a billion pixels are left out, which keeps the sums of
-    // the source picking inside 64 bits.
-    constexpr double kFar = 1 << 29;
-    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > kFar) return;
+    // Boxes beyond half of kFar (half a billion pixels) are left out, which
+    // keeps the sums of the source picking inside 64 bits.
+    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > double(raster::kFar / 2)) return;
     StretchSink::Layout layout{from.x, int(from.y), cxs, cys, int(l), int(t), int(r), int(b), flip_x, !flip_y};
     StretchSink sink(s, src.image, layout);
     target.paint(sink, [&](raster::SpanSink &out) {

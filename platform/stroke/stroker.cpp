@@ -3,8 +3,8 @@
 // its joints) gets the pen's round dot (stroke/nib.h).
 //
 // The parallelogram's sides are not placed at exactly half the width on
-// either side. Measured on the platform's pictures, the side toward smaller x
-// (toward larger y for a horizontal line) is offset from the end points by
+// either side. The side toward smaller x (toward larger y for a horizontal
+// line) is offset from the end points by
 // the half-width perpendicular rounded to whole pixels (halves upwards), and
 // the other side from that one by the full width perpendicular with each
 // component rounded away from zero. Both sides therefore run through whole
