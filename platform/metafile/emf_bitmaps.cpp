@@ -10,7 +10,7 @@
 #include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
-#include "raster/point.h"
+#include "raster/surface.h"
 #include "vxp/gdi.h"
 
 namespace vxp::metafile {

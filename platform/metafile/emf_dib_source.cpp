@@ -15,7 +15,6 @@
 #include "gdi/palette.h"
 #include "metafile/emf_player.h"
 #include "raster/pixel_format.h"
-#include "raster/point.h"
 #include "raster/stretch.h"
 #include "raster/surface.h"
 #include "vxp/gdi.h"
