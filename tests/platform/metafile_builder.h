@@ -10,9 +10,15 @@
 
 #include <unistd.h>
 
+#include "metafile/emf_records.h"
+#include "metafile/wmf_records.h"
 #include "vxp/platform.h"
 
 namespace mftest {
+
+// Records are built by their names.
+namespace emr = vxp::metafile::emr;
+namespace wmr = vxp::metafile::wmr;
 
 using Words = std::vector<int32_t>;
 
@@ -32,7 +38,7 @@ public:
     }
     Emf &rec(uint32_t type, std::initializer_list<int32_t> values) { return rec(type, Words(values)); }
     std::vector<uint8_t> finish() {
-        rec(14, {0, 16, 20});
+        rec(emr::EOF_, {0, 16, 20});
         std::vector<uint8_t> out(108 + words_.size() * 4);
         std::memcpy(out.data() + 108, words_.data(), words_.size() * 4);
         const uint32_t head[27] = {1, 108, 0, 0, 99, 99, 0, 0, 9900, 9900, ENHMETA_SIGNATURE, 0x10000,
@@ -133,7 +139,7 @@ inline std::vector<uint8_t> wmf_of(const std::vector<std::vector<uint16_t>> &rec
 // outline over 0 to 99, so the picture's bounds are that square and a box of
 // 0 to 99 plays it 1:1.
 inline std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
-    std::vector<std::vector<uint16_t>> all = {{0x041B, 100, 100, 0, 0}};
+    std::vector<std::vector<uint16_t>> all = {{wmr::RECTANGLE, 100, 100, 0, 0}};
     all.insert(all.end(), records.begin(), records.end());
     return wmf_of(all);
 }
