@@ -193,28 +193,23 @@ void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowR
     draw::Target(d).paint(painter, [&](raster::SpanSink &sink) { paint(rows, sink); });
 }
 
-// The wide outline of a rectangle: the band between the pixel outline grown
-// and shrunk by half the pen, filled as two rings by the even-odd rule.
-void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const Box &box,
-                       bool inside_frame) {
-    double half = double(pen.width) / 2;
-    double L = double(box.l), T = double(box.t), R = double(box.r - 1), B = double(box.b - 1);
+// The wide outline of a rectangle: its corner pixels as a closed figure,
+// stroked as a wide polygon is, so each corner is the pen's round dot.
+// PS_INSIDEFRAME moves the corners in as inside_frame_of moves the box.
+void wide_rect_outline(DeviceContext &d, const Pen &pen, const Box &box, bool inside_frame) {
+    int64_t l = box.l, t = box.t, r = box.r - 1, b = box.b - 1;
     if (inside_frame) {
-        L += half;
-        T += half;
-        R = double(box.r) - half;
-        B = double(box.b) - half;
-        if (R < L) L = R = (L + R) / 2;
-        if (B < T) T = B = (T + B) / 2;
+        const int64_t w = pen.width;
+        l += w / 2;
+        t += w / 2;
+        r -= (w - 1) / 2;
+        b -= (w - 1) / 2;
+        if (r < l) l = r = (l + r) / 2;
+        if (b < t) t = b = (t + b) / 2;
     }
-    std::vector<std::vector<raster::PointF>> rings;
-    rings.push_back({{L - half, T - half}, {R + half, T - half}, {R + half, B + half}, {L - half, B + half}});
-    if (R - L > 2 * half && B - T > 2 * half)
-        rings.push_back({{L + half, T + half}, {R - half, T + half}, {R - half, B - half}, {L + half, B - half}});
-    raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
-    draw::Target(d).paint(painter, [&](raster::SpanSink &sink) {
-        raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
-    });
+    const LONG L = clamp_coord(l), T = clamp_coord(t), R = clamp_coord(r), B = clamp_coord(b);
+    const POINT corners[4] = {{L, T}, {R, T}, {R, B}, {L, B}};
+    draw::stroke_points(d, pen, corners, 4, true);
 }
 
 // The wide outline of an ellipse or rounded rectangle: the shape's one-pixel
@@ -335,7 +330,7 @@ BOOL draw_shape(DeviceContext *d, const ShapeCall &c) {
     const bool inside_frame = style == PS_INSIDEFRAME;
     if (c.shape == Shape::Rect) {
         fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-        wide_rect_outline(*d, *s, *pen, box, inside_frame);
+        wide_rect_outline(*d, *pen, box, inside_frame);
         return TRUE;
     }
     const ShapeCall figure = inside_frame ? inside_frame_of(c, pen->width) : c;

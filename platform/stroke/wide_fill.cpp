@@ -186,108 +186,59 @@ void whole_piece_rows(const ConvexPiece &p, int r0, int r1, int width, int *x0s,
     }
 }
 
-// The pen's dot at the origin, its rows relative to its point as
-// piece_rows finds them; made once per width. A dot elsewhere has the same
-// rows moved by its point, so long as nothing piece_rows takes the ceiling
-// or floor of lies so near a whole number that the rounding of the move
-// could tip it: at the origin every such value is checked to lie at least
-// kMargin from one (or to be the centre's own y, which is exact anywhere),
-// and a point within kDotLimit of the origin moves them by far less.
-struct DotRows {
-    bool usable = false;
-    int top = 0;
-    std::vector<int> x0, x1;  // row top + k; empty where x0 >= x1
-};
-
+// The pen's dot: its rows relative to its point, made once per width up to
+// kMaxTableWidth and shared by every thread; wider dots are worked out for
+// the rows asked, which gives the same rows.
 constexpr int kMaxTableWidth = 256;
-constexpr int kDotLimit = 1 << 16;
-constexpr double kMargin = 1e-6;
 
-bool clear_of_whole(double v) { return std::fabs(v - std::nearbyint(v)) >= kMargin; }
-
-DotRows make_dot_rows(int width) {
-    DotRows t;
-    ConvexPiece p;
-    nib_at(POINT{0, 0}, width, p.v);
-    p.n = 8;
-    const double cy = p.v[0].y + width / 2.0;  // the top vertex lies r above the centre
-    double pmin = INFINITY, pmax = -INFINITY;
-    for (int i = 0; i < p.n; ++i) {
-        const double y = p.v[i].y;
-        if (!clear_of_whole(y) && y != cy) return t;
-        pmin = std::min(pmin, y);
-        pmax = std::max(pmax, y);
-    }
-    const int top = int(std::ceil(pmin)), bottom = int(std::ceil(pmax));
-    if (top >= bottom) return t;
-    const size_t rows = size_t(bottom - top);
-    std::vector<double> lo(rows, INFINITY), hi(rows, -INFINITY);
-    for (int i = 0; i < p.n; ++i) {
-        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
-        if (a.y == b.y) continue;
-        const int e0 = std::max(int(std::ceil(std::min(a.y, b.y))), top);
-        const int e1 = std::min(int(std::floor(std::max(a.y, b.y))), bottom - 1);
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        for (int y = e0; y <= e1; ++y) {
-            const double x = a.x + (double(y) - a.y) * dx / dy;
-            if (!clear_of_whole(x)) return t;
-            lo[size_t(y - top)] = std::min(lo[size_t(y - top)], x);
-            hi[size_t(y - top)] = std::max(hi[size_t(y - top)], x);
-        }
-    }
-    t.top = top;
-    t.x0.resize(rows);
-    t.x1.resize(rows);
-    for (size_t k = 0; k < rows; ++k) {
-        if (!(lo[k] <= hi[k])) {
-            t.x0[k] = t.x1[k] = 0;
-            continue;
-        }
-        t.x0[k] = int(std::ceil(lo[k]));
-        t.x1[k] = int(std::ceil(hi[k]));
-    }
-    t.usable = true;
+const raster::RowRuns &dot_table(int width) {
+    static raster::RowRuns tables[kMaxTableWidth + 1];
+    static std::once_flag made[kMaxTableWidth + 1];
+    raster::RowRuns &t = tables[width];
+    std::call_once(made[width], [&] { dot_rows(width, dot_top(width), dot_top(width) + width, t); });
     return t;
 }
 
-const DotRows *dot_rows(const ConvexPiece &p) {
-    if (p.dot < 2 || p.dot > kMaxTableWidth) return nullptr;
-    auto near = [](LONG v) { return v >= -kDotLimit && v <= kDotLimit; };
-    if (!near(p.at.x) || !near(p.at.y)) return nullptr;
-    // Shared by every thread, each table made by the first that needs it.
-    static DotRows tables[kMaxTableWidth + 1];
-    static std::once_flag made[kMaxTableWidth + 1];
-    DotRows &t = tables[p.dot];
-    std::call_once(made[p.dot], [&] { t = make_dot_rows(p.dot); });
-    return t.usable ? &t : nullptr;
-}
-
-// The rows [r0, r1) of the dot, from its table.
-void table_rows(const DotRows &t, POINT at, int r0, int r1, int width, int *x0s, int *x1s) {
+// The rows [r0, r1) of the dot.
+void dot_piece_rows(const ConvexPiece &p, int r0, int r1, int width, bool general_only, int *x0s, int *x1s) {
+    static thread_local raster::RowRuns direct;
+    const raster::RowRuns *t;
+    if (!general_only && p.dot <= kMaxTableWidth) {
+        t = &dot_table(p.dot);
+    } else {
+        dot_rows(p.dot, int64_t(r0) - p.at.y, int64_t(r1) - p.at.y, direct);
+        t = &direct;
+    }
     for (int y = r0; y < r1; ++y) {
-        const size_t k = size_t(int64_t(y) - at.y - t.top);
+        const size_t k = size_t(int64_t(y) - p.at.y - t->top);
         const size_t out = size_t(y - r0);
-        if (k >= t.x0.size() || t.x0[k] >= t.x1[k]) {
+        if (k >= size_t(t->rows()) || t->empty_row(int(k))) {
             x0s[out] = x1s[out] = 0;
             continue;
         }
-        x0s[out] = std::max(t.x0[k] + at.x, 0);
-        x1s[out] = std::min(t.x1[k] + at.x, width);
+        x0s[out] = int(std::clamp<int64_t>(t->x0[k] + p.at.x, 0, width));
+        x1s[out] = int(std::clamp<int64_t>(t->x1[k] + 1 + p.at.x, 0, width));
     }
 }
 
 // The rows of any piece, the fastest way that gives piece_rows's.
 void rows_of(const ConvexPiece &p, int r0, int r1, int width, bool general_only, int *x0s, int *x1s) {
-    if (!general_only) {
-        if (const DotRows *t = dot_rows(p)) return table_rows(*t, p.at, r0, r1, width, x0s, x1s);
-        if (whole_near_origin(p)) return whole_piece_rows(p, r0, r1, width, x0s, x1s);
-    }
+    if (p.dot) return dot_piece_rows(p, r0, r1, width, general_only, x0s, x1s);
+    if (!general_only && whole_near_origin(p)) return whole_piece_rows(p, r0, r1, width, x0s, x1s);
     piece_rows(p, r0, r1, width, x0s, x1s);
 }
 
 // Rows whose centre lies in the piece's height, cut to the surface; false
 // when there are none.
 bool piece_row_range(const ConvexPiece &p, int height, int &r0, int &r1) {
+    if (p.dot) {
+        const int64_t top = int64_t(p.at.y) + dot_top(p.dot);
+        const int64_t a = std::max<int64_t>(top, 0), b = std::min<int64_t>(top + p.dot, height);
+        if (a >= b) return false;
+        r0 = int(a);
+        r1 = int(b);
+        return true;
+    }
     if (p.n < 3) return false;
     double pmin = INFINITY, pmax = -INFINITY;
     for (int i = 0; i < p.n; ++i) {
