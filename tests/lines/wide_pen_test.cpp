@@ -186,6 +186,54 @@ TEST(WideFill, FewPiecesGiveTheRunsOfTheBucketedWalk) {
     }
 }
 
+// Figures of many pieces are filled a band of rows at a time, merging each
+// row by sorting or, where runs crowd, by counting coverage: either way the
+// rows must be exactly the union of what each piece paints alone, as
+// maximal runs in order. Walks of neighbouring points (as a curve's outline
+// is) and random jumps, pens thin and far wider than the surface.
+TEST(WideFill, ManyPiecesPaintTheUnionOfThePieces) {
+    struct Recorder final : vxp::raster::SpanSink {
+        std::vector<std::array<int, 3>> runs;
+        void span(int y, int x0, int x1) override { runs.push_back({y, x0, x1}); }
+    };
+    std::mt19937 rng(20270104);
+    const int w = 120, h = 90;
+    for (int iter = 0; iter < 400; ++iter) {
+        const bool walk = iter % 2 == 0;
+        std::vector<POINT> pts(9 + rng() % 120);
+        POINT at{LONG(rng() % 140) - 10, LONG(rng() % 110) - 10};
+        for (POINT &p : pts) {
+            if (walk) {
+                at.x += LONG(rng() % 3) - 1;
+                at.y += LONG(rng() % 3) - 1;
+            } else {
+                at = {LONG(rng() % 160) - 20, LONG(rng() % 130) - 20};
+            }
+            p = at;
+        }
+        const int width = iter % 4 == 0 ? 2 + int(rng() % 400) : 2 + int(rng() % 40);
+        std::vector<vxp::stroke::ConvexPiece> pieces;
+        vxp::stroke::wide_pieces(pts.data(), pts.size(), iter % 3 == 0, width, pieces);
+        std::vector<char> want(size_t(w * h), 0), got(size_t(w * h), 0);
+        for (const auto &piece : pieces) {
+            Recorder one;
+            vxp::stroke::fill_pieces({piece}, w, h, one);
+            for (const auto &r : one.runs)
+                for (int x = r[1]; x < r[2]; ++x) want[size_t(r[0] * w + x)] = 1;
+        }
+        Recorder all;
+        vxp::stroke::fill_pieces(pieces, w, h, all);
+        for (size_t i = 0; i < all.runs.size(); ++i) {
+            const auto &r = all.runs[i];
+            ASSERT_LT(r[1], r[2]) << "iteration " << iter;
+            if (i > 0 && all.runs[i - 1][0] == r[0]) ASSERT_LT(all.runs[i - 1][2], r[1]) << "iteration " << iter;
+            if (i > 0) ASSERT_LE(all.runs[i - 1][0], r[0]) << "iteration " << iter;
+            for (int x = r[1]; x < r[2]; ++x) got[size_t(r[0] * w + x)] = 1;
+        }
+        ASSERT_EQ(got, want) << "iteration " << iter << ", width " << width;
+    }
+}
+
 // The dots' rows come from a table made once per width and whole-pixel
 // pieces (a segment's body) are walked in integers; both must give exactly
 // the rows found the general way (a body's in floating point from its
