@@ -150,7 +150,7 @@ struct ShapeCall {
     int64_t corner_w = 0, corner_h = 0;
 };
 
-// A corner three pixels wide loses its tips (shape_spans.cpp), and those rows
+// A corner three pixels wide loses its tips (raster/shape_rows.cpp), and rows
 // stay empty. The reference platform fills them with rows left in a table by
 // an earlier rounded rectangle, whatever it was; that depends on the history
 // of the process rather than on the call, so it is not reproduced here.

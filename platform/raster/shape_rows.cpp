@@ -15,8 +15,8 @@
 // are the platform's bias, which the reference pictures pin down: they keep
 // out pixels that the pure midpoint test lets in by a hair, and they thin
 // the three-pixel ellipses exactly as the platform does. Ellipses three
-// pixels wide (A = 2) lose more of their tips: there the column's bias is
-// B² + 3B, which fits the 3x3, 3x9 and 3x21 boxes measured.
+// pixels wide (A = 2) have a rule of their own at the tips (three_wide
+// below), measured on every height from 3 to 40.
 #include "raster/shape_rows.h"
 
 #include <algorithm>
@@ -36,19 +36,27 @@ struct EllipseTest {
     int64_t A, B;
     bool exact;
     bool operator()(int64_t X, int64_t Y) const {
+        if (A == 2) return three_wide(X, Y);
         int64_t Xm = X > 0 ? X - 1 : 0, Ym = Y > 0 ? Y - 1 : 0;
         if (A < 30000 && B < 30000) {  // every product within 63 bits
             int64_t a2 = A * A, b2 = B * B, ab = a2 * b2;
-            int64_t column_bias = A == 2 ? b2 + 3 * B : a2;
-            return ab - b2 * X * X - a2 * Ym * Ym > column_bias || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
+            return ab - b2 * X * X - a2 * Ym * Ym > a2 || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
         }
         if (exact) {
             i128 a2 = i128(A) * A, b2 = i128(B) * B, ab = a2 * b2;
-            i128 column_bias = A == 2 ? b2 + 3 * i128(B) : a2;
-            return ab - b2 * X * X - a2 * Ym * Ym > column_bias || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
+            return ab - b2 * X * X - a2 * Ym * Ym > a2 || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
         }
         long double a2 = (long double)A * A, b2 = (long double)B * B, ab = a2 * b2;
         return ab - b2 * X * X - a2 * Ym * Ym > a2 || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
+    }
+    // An ellipse three pixels wide (X is 0 or 2, Y >= 0): the side columns
+    // reach the rows with 2Y^2 < B^2, as the general rule has them, and the
+    // middle column one row farther at each end, no more.
+    bool three_wide(int64_t X, int64_t Y) const {
+        const i128 b2 = i128(B) * B;
+        auto side = [&](int64_t y) { return 2 * i128(y) * y < b2; };
+        if (X == 2) return side(Y);
+        return X == 0 && (side(Y) || (Y >= 2 && side(Y - 2)));
     }
 };
 
@@ -58,9 +66,8 @@ int64_t ellipse_half_width2(const EllipseTest &in, int64_t Y, int64_t parity) {
     // test then settles the last step either way.
     const double a2 = double(in.A) * double(in.A), b2 = double(in.B) * double(in.B);
     const double Ym = double(Y > 0 ? Y - 1 : 0), Yd = double(Y);
-    const double column_bias = in.A == 2 ? b2 + 3 * double(in.B) : a2;
     double est = -1;
-    double c = (a2 * b2 - a2 * Ym * Ym - column_bias) / b2;  // X^2 below this
+    double c = (a2 * b2 - a2 * Ym * Ym - a2) / b2;  // X^2 below this
     if (c > 0) est = std::sqrt(c);
     double r = (a2 * b2 - a2 * Yd * Yd - b2) / b2;  // (X - 1)^2 below this
     if (r > 0) est = std::max(est, 1 + std::sqrt(r));
