@@ -7,7 +7,9 @@ install(TARGETS vartelix EXPORT vartelixTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/vartelix.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-if(TARGET vartelix-run)
+if(TARGET vartelix-run-installed)
+  install(TARGETS vartelix-run-installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+elseif(TARGET vartelix-run)
   install(TARGETS vartelix-run RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 

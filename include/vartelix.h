@@ -14,9 +14,7 @@
  * The library keeps one canvas and one font list for the whole process and
  * takes no locks: call it from one thread at a time.
  *
- * Every name below is exported by the library built from these sources,
- * except those marked "Not built yet", which a build of today lacks; a host
- * that looks exports up by name (dlsym) runs without them.
+ * Every name below is exported by the library built from these sources.
  */
 #ifndef VARTELIX_H
 #define VARTELIX_H

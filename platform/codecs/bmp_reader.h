@@ -43,7 +43,13 @@ struct IconDib {
 
 // A BMP file ("BM", the file header, a DIB). `info` is filled as far as the
 // header could be read, so a caller can apply its own policy on headers.
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info = nullptr);
+// Bytes the file lacks read as zeros, and pixels of a compression that does
+// not fit the depth or orientation are zero bits, as the platform's loader
+// gives them. `fourth_byte_alpha`: a 32-bit file's stored fourth byte is
+// kept as alpha (`alpha` then says so) where its colours are in their usual
+// places, without bit fields or with the usual ones, as image lists use it.
+bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info = nullptr,
+              bool fourth_byte_alpha = false);
 
 // A DIB that starts at the reader's position, its pixels at `bits_offset`
 // from the start of the reader's block (or straight after the colour table

@@ -70,8 +70,4 @@ inline bool size_allowed(int64_t width, int64_t height) {
 // out.
 bool allocate(Image &image, int64_t width, int64_t height, bool zeroed = true);
 
-// The whole of a file, or false when it cannot be opened or read, is a folder,
-// or is 2 GiB or more, larger than any picture the readers accept could need.
-bool read_file(const char *path, std::vector<uint8_t> &out);
-
 }  // namespace vxp::codecs

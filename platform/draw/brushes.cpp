@@ -1,4 +1,5 @@
-// Hatch and pattern brushes, and how any brush becomes a painter's source.
+// The brush calls (solid, hatch and pattern brushes), and how any brush
+// becomes a painter's source.
 //
 // Making a brush only records its style and colour (or takes a copy of the
 // pattern's colours): the conversion to the surface's native values happens
@@ -60,6 +61,12 @@ bool brush_source(const gdi::Brush *brush, const gdi::DeviceContext &dc,
 
 using namespace vxp;
 using namespace vxp::gdi;
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    VXP_TRACE("CreateSolidBrush", color);
+    if (trace::should_fail("CreateSolidBrush")) return 0;
+    return add(std::make_unique<Brush>(kBrushSolid, color));
+}
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
     VXP_TRACE("CreateHatchBrush", hatch, color);

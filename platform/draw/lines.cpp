@@ -1,4 +1,4 @@
-// Lines and curves from the current position, and pens.
+// Lines and curves from the current position.
 //
 // While the context's path is open these calls only record their segments
 // into it; otherwise they stroke them at once with the selected pen. Either
@@ -14,16 +14,6 @@
 
 using namespace vxp;
 using namespace vxp::gdi;
-
-HPEN CreatePen(int style, int width, COLORREF color) {
-    VXP_TRACE("CreatePen", style, width, color);
-    if (trace::should_fail("CreatePen")) return 0;
-    int kind = style & PS_STYLE_MASK;
-    if (kind > PS_INSIDEFRAME) return 0;
-    // Dashes and dots are for cosmetic pens; wider ones are made solid.
-    if (width > 1 && kind >= PS_DASH && kind <= PS_DASHDOTDOT) style &= ~PS_STYLE_MASK;
-    return add(std::make_unique<Pen>(style, width, color));
-}
 
 namespace {
 

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "raster/surface.h"
+
 namespace vxp::draw {
 namespace {
-constexpr int64_t kFar = int64_t(1) << 30;  // beyond any surface, within int
+using raster::kFar;
 }  // namespace
 
 void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int64_t h,
@@ -58,7 +60,7 @@ void round_rect_rows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t w, int6
 
 namespace {
 int clamp_x(int64_t x) { return int(std::clamp<int64_t>(x, -2, kFar)); }
-int clamp_y(int64_t y) { return int(std::clamp<int64_t>(y, -2, 1 << 30)); }
+int clamp_y(int64_t y) { return int(std::clamp<int64_t>(y, -2, kFar)); }
 }  // namespace
 
 void paint_rows(const RowRuns &runs, raster::SpanSink &sink) {

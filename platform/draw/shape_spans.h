@@ -4,10 +4,9 @@
 // of rows, each row one run of pixels, and a run of rows with nested runs is
 // all a painter needs: the interior is the rows themselves, and a one-pixel
 // outline is the pixels of the rows that have a neighbour (left, right, above
-// or below) outside the shape. That is how the platform's one-pixel outline
-// of an ellipse looks in the reference pictures: the boundary of its filled
-// shape, closed under 4-neighbours, so that the outline and the fill of one
-// box meet without a gap or an overlap.
+// or below) outside the shape. So the one-pixel outline of an ellipse is the
+// boundary of its filled shape, closed under 4-neighbours, so that the
+// outline and the fill of one box meet without a gap or an overlap.
 #pragma once
 
 #include <cstddef>

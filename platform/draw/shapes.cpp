@@ -6,7 +6,8 @@
 //   - one-pixel pen: the outline is the boundary of the shape's pixels
 //     (shape_spans.h) and the brush fills inside it; styled pens walk the
 //     outline as a closed figure.
-//   - wide pen: a rectangle's outline is a band around its edge; an ellipse's
+//   - wide pen: a rectangle's outline is its corners stroked as a closed
+//     figure (a band with square corners for a mitred extended pen); an ellipse's
 //     or rounded rectangle's is its one-pixel outline stroked as a wide
 //     polyline (wide_curve_outline). PS_INSIDEFRAME keeps the pen inside the box.
 // In an open path the shapes are recorded as closed figures on the box's
@@ -73,8 +74,8 @@ CurveFigure ellipse_figure(double L, double T, double R, double B) {
     f.bezier({r, rnd(cy - ky)}, {rnd(cx + kx), t}, {rnd(cx), t});
     f.bezier({rnd(cx - kx), t}, {l, rnd(cy - ky)}, {l, rnd(cy)});
     f.bezier({l, rnd(cy + ky)}, {rnd(cx - kx), b}, {rnd(cx), b});
-    // The platform ends the last quarter half a pixel above where the first
-    // began (measured on a recorded path); the close line joins them.
+    // The last quarter ends half a pixel above where the first began, as a
+    // recorded path holds it; the close line joins them.
     f.bezier({rnd(cx + kx), b}, {r, rnd(cy + ky)}, {r, to_long(std::floor(cy))});
     return f;
 }
@@ -151,9 +152,9 @@ struct ShapeCall {
 };
 
 // A corner three pixels wide loses its tips (raster/shape_rows.cpp), and rows
-// stay empty. The reference platform fills them with rows left in a table by
-// an earlier rounded rectangle, whatever it was; that depends on the history
-// of the process rather than on the call, so it is not reproduced here.
+// stay empty. What fills them on the platform depends on the rows an earlier
+// rounded rectangle left in a table, the history of the process rather than
+// the call, so it is left out here.
 
 void build_rows(const ShapeCall &c, const Box &box, draw::RowWindow win, draw::RowRuns &rows) {
     switch (c.shape) {
@@ -193,9 +194,35 @@ void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowR
     draw::Target(d).paint(painter, [&](raster::SpanSink &sink) { paint(rows, sink); });
 }
 
-// The wide outline of a rectangle: its corner pixels as a closed figure,
-// stroked as a wide polygon is, so each corner is the pen's round dot.
-// PS_INSIDEFRAME moves the corners in as inside_frame_of moves the box.
+// The wide outline of a rectangle with mitred joins: the band between the
+// pixel outline grown and shrunk by half the pen, filled as two rings by the
+// even-odd rule.
+void wide_rect_band(DeviceContext &d, raster::Surface &s, const Pen &pen, const Box &box,
+                    bool inside_frame) {
+    double half = double(pen.width) / 2;
+    double L = double(box.l), T = double(box.t), R = double(box.r - 1), B = double(box.b - 1);
+    if (inside_frame) {
+        L += half;
+        T += half;
+        R = double(box.r) - half;
+        B = double(box.b) - half;
+        if (R < L) L = R = (L + R) / 2;
+        if (B < T) T = B = (T + B) / 2;
+    }
+    std::vector<std::vector<raster::PointF>> rings;
+    rings.push_back({{L - half, T - half}, {R + half, T - half}, {R + half, B + half}, {L - half, B + half}});
+    if (R - L > 2 * half && B - T > 2 * half)
+        rings.push_back({{L + half, T + half}, {R - half, T + half}, {R - half, B - half}, {L + half, B - half}});
+    raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
+    draw::Target(d).paint(painter, [&](raster::SpanSink &sink) {
+        raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
+    });
+}
+
+// The wide outline of a rectangle with round joins: its corner pixels as a
+// closed figure, stroked as a wide polygon is, so each corner is the pen's
+// round dot. PS_INSIDEFRAME moves the corners in as inside_frame_of moves
+// the box.
 void wide_rect_outline(DeviceContext &d, const Pen &pen, const Box &box, bool inside_frame) {
     int64_t l = box.l, t = box.t, r = box.r - 1, b = box.b - 1;
     if (inside_frame) {
@@ -214,15 +241,13 @@ void wide_rect_outline(DeviceContext &d, const Pen &pen, const Box &box, bool in
 
 // The wide outline of an ellipse or rounded rectangle: the shape's one-pixel
 // outline taken as a closed figure through its pixels and stroked as a wide
-// polyline is, a dot on every point and a band along every step. Measured
-// against every wide curve outline of the reference pictures (width 2, boxes
-// of 1 to 41 pixels, round corners large and small), it draws each of them
-// exactly, the outline's asymmetry top to bottom included (an even pen's dot
-// sits up and left of its point, as on lines). The pictures hold no odd pen
-// on a curve; odd pens are taken to follow the same rule, as lines do. On
+// polyline is, a dot on every point and a band along every step, so the
+// outline is as asymmetric top to bottom as an even pen's dot (up and left
+// of its point, as on lines); odd pens follow the same rule, as lines do. On
 // much wider pens the outline's steps show: each band is rounded to whole
 // pixels by its own direction, so the edges come out ragged, as on a
-// polyline through those points.
+// polyline through those points. Checked pixel for pixel on pens 2 wide
+// around boxes of 1 to 41 pixels, round corners large and small.
 //
 // Only the rows from which the pen can reach the surface take part. Beyond
 // twice the surface's height a pen is taken to reach no farther, which
@@ -260,84 +285,119 @@ ShapeCall inside_frame_of(const ShapeCall &c, int64_t w) {
     return inner;
 }
 
+// Records the shape's figure into the open path.
+void record_shape(path::Path &into, const ShapeCall &c) {
+    const Box &box = c.box;
+    if (c.shape == Shape::Rect) {
+        record(into, rect_figure(box));
+        return;
+    }
+    CurveFigure f = c.shape == Shape::Ellipse
+                        ? ellipse_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1))
+                        : round_rect_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1),
+                                            double(c.corner_w), double(c.corner_h));
+    record(into, f);
+}
+
+// The shape with the null pen: its fill alone, one pixel less each way.
+void paint_without_pen(DeviceContext &d, raster::Surface &s, const ShapeCall &c, draw::RowWindow win,
+                       draw::RowRuns &rows) {
+    const Box &box = c.box;
+    // The documented one pixel less, which only the rectangle shows.
+    if (c.shape == Shape::Rect || box.r - box.l <= 2 || box.b - box.t <= 2) {
+        raster::PaintSource src;
+        if (!draw::selected_brush_source(d, s, src)) return;
+        raster::Painter painter(s, d.rop2, std::move(src));
+        auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, raster::kFar)); };
+        const int l = clamp(box.l), t = clamp(box.t), r = clamp(box.r - 1), b = clamp(box.b - 1);
+        draw::Target(d).paint(painter, [&](auto &sink) { fill_box(s, l, t, r, b, sink); });
+        return;
+    }
+    build_rows(c, box, win, rows);
+    fill_rows_with_brush(d, s, rows, draw::paint_rows);
+}
+
+// The shape with a pen one pixel wide: the fill, then the outline, solid
+// from the shape's own rows or styled along its figure. `rows` holds the
+// shape's rows.
+void paint_with_thin_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
+                         draw::RowWindow win, const draw::RowRuns &rows) {
+    const Box &box = c.box;
+    const int style = pen.style & PS_STYLE_MASK;
+    // In the advanced graphics mode the brush covers the rectangle without
+    // the right and bottom edge the pen takes in, but at least a pixel each
+    // way, before the pen draws the frame: mix modes that read the
+    // destination then act twice on the frame's top and left.
+    const bool dot = box.r - box.l == 1 && box.b - box.t == 1;
+    if (c.shape == Shape::Rect && d.xf.graphics_mode == GM_ADVANCED && !dot) {
+        static thread_local draw::RowRuns brushed;
+        const Box under{box.l, box.t, std::max(box.r - 1, box.l + 1), std::max(box.b - 1, box.t + 1)};
+        build_rows(c, under, win, brushed);
+        fill_rows_with_brush(d, s, brushed, draw::paint_rows);
+    } else {
+        fill_rows_with_brush(d, s, rows, draw::paint_interior);
+    }
+    if (dot) return;  // no outline at all
+    if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+        raster::SolidPainter painter(s, d.rop2, s.format().from_color(pen.color));
+        draw::Target(d).paint(painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
+    } else {
+        std::vector<draw::Figure> figures;
+        figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));
+        draw::stroke_figures(d, figures);
+    }
+}
+
+// The shape with a wide pen: the fill, then the wide outline. `rows` holds
+// the shape's rows on entry.
+void paint_with_wide_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, const ShapeCall &c,
+                         draw::RowWindow win, draw::RowRuns &rows) {
+    const bool inside_frame = (pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME;
+    if (pen.extended && (c.shape != Shape::Rect || !pen.dashes.empty() || pen.brush ||
+                         (pen.style & PS_JOIN_MASK) != PS_JOIN_MITER)) {
+        // An extended pen's own joins, dashes and brush: the outline as a
+        // closed figure through the pen's stroke.
+        const ShapeCall figure = inside_frame ? inside_frame_of(c, pen.width) : c;
+        if (inside_frame) build_rows(figure, figure.box, win, rows);
+        fill_rows_with_brush(d, s, rows, draw::paint_interior);
+        std::vector<draw::Figure> figures;
+        figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(figure.box) : curve_of(figure, 0)));
+        draw::stroke_figures(d, figures);
+        return;
+    }
+    if (c.shape == Shape::Rect) {
+        fill_rows_with_brush(d, s, rows, draw::paint_interior);
+        // An extended pen that gets here joins with mitres: square corners.
+        if (pen.extended) wide_rect_band(d, s, pen, c.box, inside_frame);
+        else wide_rect_outline(d, pen, c.box, inside_frame);
+        return;
+    }
+    const ShapeCall figure = inside_frame ? inside_frame_of(c, pen.width) : c;
+    if (inside_frame) build_rows(figure, figure.box, win, rows);
+    fill_rows_with_brush(d, s, rows, draw::paint_interior);
+    // A curve around a single pixel is a figure of one point: the pen's dot.
+    wide_curve_outline(d, pen, figure, s.height());
+}
+
 BOOL draw_shape(DeviceContext *d, const ShapeCall &c) {
     const Box &box = c.box;
     if (d->path.open()) {
-        if (c.shape == Shape::Rect) {
-            record(d->path, rect_figure(box));
-        } else {
-            CurveFigure f = c.shape == Shape::Ellipse
-                                ? ellipse_figure(double(box.l), double(box.t), double(box.r - 1), double(box.b - 1))
-                                : round_rect_figure(double(box.l), double(box.t), double(box.r - 1),
-                                                    double(box.b - 1), double(c.corner_w), double(c.corner_h));
-            record(d->path, f);
-        }
+        record_shape(d->path, c);
         return TRUE;
     }
     raster::Surface *s = d->surface();
     if (!s || box.l >= box.r || box.t >= box.b) return TRUE;
     const draw::RowWindow win{-1, int64_t(s->height()) + 1};
     Pen *pen = selected_pen(*d);
-    const int style = pen ? pen->style & PS_STYLE_MASK : PS_NULL;
     // Reused from call to call: a shape costs no allocation once warm.
     static thread_local draw::RowRuns rows;
-
-    if (style == PS_NULL) {
-        // The documented one pixel less, which only the rectangle shows.
-        if (c.shape == Shape::Rect || box.r - box.l <= 2 || box.b - box.t <= 2) {
-            raster::PaintSource src;
-            if (!draw::selected_brush_source(*d, *s, src)) return TRUE;
-            raster::Painter painter(*s, d->rop2, std::move(src));
-            auto clamp = [](int64_t v) { return int(std::clamp<int64_t>(v, -1, int64_t(1) << 30)); };
-            const int l = clamp(box.l), t = clamp(box.t), r = clamp(box.r - 1), b = clamp(box.b - 1);
-            draw::Target(*d).paint(painter, [&](auto &sink) { fill_box(*s, l, t, r, b, sink); });
-            return TRUE;
-        }
-        build_rows(c, box, win, rows);
-        fill_rows_with_brush(*d, *s, rows, draw::paint_rows);
+    if (!pen || (pen->style & PS_STYLE_MASK) == PS_NULL) {
+        paint_without_pen(*d, *s, c, win, rows);
         return TRUE;
     }
-
     build_rows(c, box, win, rows);
-    if (pen->width <= 1) {
-        // In the advanced graphics mode the brush covers the rectangle without
-        // the right and bottom edge the pen takes in, but at least a pixel
-        // each way, before the pen draws the frame: mix modes that read the
-        // destination then act twice on the frame's top and left, as the
-        // pictures played from metafiles show.
-        const bool dot = box.r - box.l == 1 && box.b - box.t == 1;
-        if (c.shape == Shape::Rect && d->xf.graphics_mode == GM_ADVANCED && !dot) {
-            static thread_local draw::RowRuns brushed;
-            const Box under{box.l, box.t, std::max(box.r - 1, box.l + 1), std::max(box.b - 1, box.t + 1)};
-            build_rows(c, under, win, brushed);
-            fill_rows_with_brush(*d, *s, brushed, draw::paint_rows);
-        } else {
-            fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-        }
-        if (dot) return TRUE;  // no outline at all
-        if (style == PS_SOLID || style == PS_INSIDEFRAME) {
-            raster::SolidPainter painter(*s, d->rop2, s->format().from_color(pen->color));
-            draw::Target(*d).paint(painter, [&](raster::SpanSink &sink) { draw::paint_outline(rows, sink); });
-        } else {
-            std::vector<draw::Figure> figures;
-            figures.push_back(flatten(c.shape == Shape::Rect ? rect_figure(box) : curve_of(c, 0)));
-            draw::stroke_figures(*d, figures);
-        }
-        return TRUE;
-    }
-
-    // Wide pens.
-    const bool inside_frame = style == PS_INSIDEFRAME;
-    if (c.shape == Shape::Rect) {
-        fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-        wide_rect_outline(*d, *pen, box, inside_frame);
-        return TRUE;
-    }
-    const ShapeCall figure = inside_frame ? inside_frame_of(c, pen->width) : c;
-    if (inside_frame) build_rows(figure, figure.box, win, rows);
-    fill_rows_with_brush(*d, *s, rows, draw::paint_interior);
-    // A curve around a single pixel is a figure of one point: the pen's dot.
-    wide_curve_outline(*d, *pen, figure, s->height());
+    if (pen->width <= 1) paint_with_thin_pen(*d, *s, *pen, c, win, rows);
+    else paint_with_wide_pen(*d, *s, *pen, c, win, rows);
     return TRUE;
 }
 
@@ -386,7 +446,7 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
     POINT a = d->xf.to_device(POINT{left, top}), b = d->xf.to_device(POINT{right, bottom});
     c.box = normalise(a.x, a.y, b.x, b.y);
     // In the advanced graphics mode a rectangle takes in its right and bottom
-    // edge, as measured on pictures played from metafiles; ellipses do not,
+    // edge; ellipses do not,
     // except those of 2 pixels or less across, which are drawn as the
     // rectangles they are (a plot's markers shrunk to a dot or a bar). An
     // ellipse whose box is empty stays empty.
@@ -410,7 +470,9 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
 [[gnu::always_inline]] inline BOOL shape_call(HDC dc, ShapeCall c, int left, int top, int right, int bottom) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
-    if (!d->xf.identity) return draw_mapped_shape(d, c, left, top, right, bottom);
+    // The advanced graphics mode's rectangles take in their right and bottom
+    // edge even where one unit is one pixel.
+    if (!d->xf.identity || d->xf.graphics_mode == GM_ADVANCED) return draw_mapped_shape(d, c, left, top, right, bottom);
     c.box = normalise(left, top, right, bottom);
     return draw_shape(d, c);
 }

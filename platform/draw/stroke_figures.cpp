@@ -1,11 +1,14 @@
 #include "draw/stroke_figures.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "draw/brush_source.h"
 #include "draw/target.h"
 #include "raster/painter.h"
+#include "stroke/geometric.h"
 #include "stroke/line_stepper.h"
-#include "stroke/pen_painter.h"
+#include "draw/pen_painter.h"
 #include "stroke/stroker.h"
 #include "stroke/wide_fill.h"
 #include "vxp/gdi.h"
@@ -81,15 +84,31 @@ bool store_directly(raster::Surface &s, const LineSteps &steps, int64_t first, i
     return true;
 }
 
+// The dash pattern a one-pixel line of this pen walks: an extended pen's
+// own lengths (in pixels, at least one each), or its style's.
+DashPattern cosmetic_dashes(const gdi::Pen &pen) {
+    if (!pen.extended) return dash_pattern(pen.style & PS_STYLE_MASK);
+    if (pen.dashes.empty()) return {};
+    static thread_local std::vector<int> lengths;
+    lengths.clear();
+    int period = 0;
+    for (double d : pen.dashes) {
+        lengths.push_back(std::max(1, int(std::lround(std::min(d, 1e6)))));
+        period += lengths.back();
+    }
+    return {lengths.data(), int(lengths.size()), period};
+}
+
 void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi::Pen &pen,
                      const POINT *pts, size_t n, bool closed) {
     if (n < 2) return;
     PixelWriter w(s, dc.clip.get(), dc.rop2);
     const uint32_t on = s.format().from_color(pen.color) & s.format().mask;
     const bool direct = !dc.clip && dc.rop2 == R2_COPYPEN;
-    const bool opaque = dc.bk_mode == OPAQUE;
+    // An extended pen leaves the gaps between its dashes alone.
+    const bool opaque = dc.bk_mode == OPAQUE && !pen.extended;
     const uint32_t off = s.format().from_color(dc.bk_color);
-    DashWalker dash(dash_pattern(pen.style & PS_STYLE_MASK));
+    DashWalker dash(cosmetic_dashes(pen));
     size_t segs = closed ? n : n - 1;
     for (size_t i = 0; i < segs; ++i) {
         LineSteps steps(pts[i], pts[(i + 1) % n]);
@@ -114,13 +133,34 @@ void stroke_cosmetic(raster::Surface &s, const gdi::DeviceContext &dc, const gdi
 
 void paint_pieces(raster::Surface &s, gdi::DeviceContext &dc, const gdi::Pen &pen,
                   const std::vector<ConvexPiece> &pieces) {
+    if (pen.brush) {
+        // A geometric pen of a hatched or pattern brush paints as that brush.
+        raster::PaintSource source;
+        if (!brush_source(pen.brush.get(), dc, s, source)) return;
+        raster::Painter painter(s, dc.rop2, source);
+        Target(dc).paint(painter, [&](raster::SpanSink &sink) { fill_pieces(pieces, s.width(), s.height(), sink); });
+        return;
+    }
     raster::SolidPainter painter(s, dc.rop2, s.format().from_color(pen.color));
     Target(dc).paint(painter, [&](raster::SpanSink &sink) { fill_pieces(pieces, s.width(), s.height(), sink); });
 }
 
 bool drawable(gdi::DeviceContext &dc, const gdi::Pen &pen, raster::Surface *&s) {
     s = dc.surface();
-    return s && (pen.style & PS_STYLE_MASK) != PS_NULL;
+    return s && (pen.style & PS_STYLE_MASK) != PS_NULL && !(pen.brush && pen.brush->style == gdi::kBrushNull);
+}
+
+// The pieces of one figure of a pen two pixels wide or more.
+void wide_figure(const gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT *pts, size_t n, bool closed,
+                 std::vector<ConvexPiece> &pieces) {
+    if (!pen.extended) return wide_pieces(pts, n, closed, pen.width, pieces);
+    GeometricPen g;
+    g.width = pen.width;
+    g.cap = pen.style & PS_ENDCAP_MASK;
+    g.join = pen.style & PS_JOIN_MASK;
+    g.miter_limit = dc.miter_limit;
+    g.dashes = &pen.dashes;
+    geometric_pieces(pts, n, closed, g, pieces);
 }
 
 }  // namespace
@@ -139,20 +179,20 @@ void stroke_points(gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT *poi
                    bool closed) {
     raster::Surface *s;
     if (!drawable(dc, pen, s) || n == 0) return;
-    if (pen.width <= 1) {
+    if (pen.width <= 1 || pen.cosmetic) {
         stroke_cosmetic(*s, dc, pen, points, n, closed);
         return;
     }
     static thread_local std::vector<ConvexPiece> pieces;
     pieces.clear();
-    wide_pieces(points, n, closed, pen.width, pieces);
+    wide_figure(dc, pen, points, n, closed, pieces);
     paint_pieces(*s, dc, pen, pieces);
 }
 
 void stroke_figures(gdi::DeviceContext &dc, const gdi::Pen &pen, const std::vector<Figure> &figures) {
     raster::Surface *s;
     if (!drawable(dc, pen, s)) return;
-    if (pen.width <= 1) {
+    if (pen.width <= 1 || pen.cosmetic) {
         // Each figure walks its own dash pattern from its first pixel.
         for (const Figure &f : figures) stroke_cosmetic(*s, dc, pen, f.points.data(), f.points.size(), f.closed);
         return;
@@ -160,7 +200,7 @@ void stroke_figures(gdi::DeviceContext &dc, const gdi::Pen &pen, const std::vect
     // All figures of a wide pen are one shape: where they overlap, once.
     static thread_local std::vector<ConvexPiece> pieces;
     pieces.clear();
-    for (const Figure &f : figures) wide_pieces(f.points.data(), f.points.size(), f.closed, pen.width, pieces);
+    for (const Figure &f : figures) wide_figure(dc, pen, f.points.data(), f.points.size(), f.closed, pieces);
     paint_pieces(*s, dc, pen, pieces);
 }
 

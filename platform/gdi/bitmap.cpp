@@ -203,7 +203,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     Surface *s = d ? d->surface() : nullptr;
     if (!s || !s->contains(x, y) || !inside_clip(*d, x, y)) return CLR_INVALID;
     uint32_t &px = s->row(y)[x];
-    // The mix mode applies to single pixels too, as the reference pictures show.
+    // The mix mode applies to single pixels too.
     px = raster::mix(d->rop2, s->format().from_color(color), px) & s->format().mask;
     return s->format().to_color(px);
 }

@@ -25,6 +25,13 @@ Pen *selected_pen(const DeviceContext &dc) {
     dc.device_pen.style = p->style;
     dc.device_pen.color = p->color;
     dc.device_pen.width = int(std::clamp(std::floor(dc.xf.scale_length(p->width) + 0.5), 1.0, 1e6));
+    dc.device_pen.extended = p->extended;
+    dc.device_pen.brush = p->brush;
+    dc.device_pen.dashes.assign(p->dashes.begin(), p->dashes.end());
+    if (!p->dashes.empty()) {
+        const double unit = dc.xf.scale_length(1.0);
+        for (double &len : dc.device_pen.dashes) len *= unit;
+    }
     return &dc.device_pen;
 }
 Brush *selected_brush(const DeviceContext &dc) { return get<Brush>(dc.brush); }
@@ -247,12 +254,6 @@ BOOL GetCurrentPositionEx(HDC dc, POINT *position) {
     if (!d || !position) return FALSE;
     *position = d->position;
     return TRUE;
-}
-
-HBRUSH CreateSolidBrush(COLORREF color) {
-    VXP_TRACE("CreateSolidBrush", color);
-    if (trace::should_fail("CreateSolidBrush")) return 0;
-    return add(std::make_unique<Brush>(kBrushSolid, color));
 }
 
 int SaveDC(HDC dc) {

@@ -18,6 +18,8 @@
 
 namespace vxp::gdi {
 
+struct Brush;
+
 struct Pen : Object {
     static constexpr Kind kKind = Kind::Pen;
     Pen(int s, int w, COLORREF c) : Object(kKind), style(s), width(w), color(c) {}
@@ -26,6 +28,15 @@ struct Pen : Object {
     COLORREF color;
     // An extended pen made PS_COSMETIC: one pixel under any transform.
     bool cosmetic = false;
+    // Made by ExtCreatePen: its end caps, joins and dashes are its own, and
+    // the gaps between its dashes are never painted.
+    bool extended = false;
+    // An extended pen's dash and gap lengths, dash first, in logical units
+    // (pixels for a cosmetic pen); empty for a solid one.
+    std::vector<double> dashes;
+    // What a geometric extended pen paints with when that is not its solid
+    // colour (hatched, pattern and null brushes).
+    std::shared_ptr<const Brush> brush;
 };
 
 // Brush styles.

@@ -9,18 +9,6 @@
 
 namespace vxp::gdi {
 
-std::vector<PALETTEENTRY> default_palette_entries() {
-    static const BYTE rgb[20][3] = {
-        {0, 0, 0},       {0x80, 0, 0},    {0, 0x80, 0},       {0x80, 0x80, 0},    {0, 0, 0x80},
-        {0x80, 0, 0x80}, {0, 0x80, 0x80}, {0xC0, 0xC0, 0xC0}, {0xC0, 0xDC, 0xC0}, {0xA6, 0xCA, 0xF0},
-        {0xFF, 0xFB, 0xF0}, {0xA0, 0xA0, 0xA4}, {0x80, 0x80, 0x80}, {0xFF, 0, 0}, {0, 0xFF, 0},
-        {0xFF, 0xFF, 0}, {0, 0, 0xFF},    {0xFF, 0, 0xFF},    {0, 0xFF, 0xFF},    {0xFF, 0xFF, 0xFF},
-    };
-    std::vector<PALETTEENTRY> e(20);
-    for (size_t i = 0; i < e.size(); ++i) e[i] = PALETTEENTRY{rgb[i][0], rgb[i][1], rgb[i][2], 0};
-    return e;
-}
-
 const Palette &selected_palette(HPALETTE selected) {
     if (const Palette *p = get<Palette>(selected)) return *p;
     return *get<Palette>(stock_object(DEFAULT_PALETTE));

@@ -17,9 +17,6 @@ struct Palette : Object {
 // The largest palette CreatePalette and ResizePalette make.
 constexpr UINT kMaxPaletteEntries = 1024;
 
-// The twenty static colours of the default palette.
-std::vector<PALETTEENTRY> default_palette_entries();
-
 // The palette selected into a context: the stock default one when none is,
 // or when the one selected has been deleted.
 const Palette &selected_palette(HPALETTE selected);

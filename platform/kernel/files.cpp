@@ -1,4 +1,6 @@
-// Files: real files of the host system behind 32-bit handles.
+// Files: real files of the host system behind 32-bit handles. Only plain
+// files are opened (codecs/input_file.h): a name of anything else fails as a
+// missing file does.
 //
 // Sharing is enforced among the files this process opened through these
 // calls: a file opened with share mode 0 cannot be opened again until it is
@@ -18,6 +20,7 @@
 #include <new>
 #include <vector>
 
+#include "codecs/input_file.h"
 #include "trace/trace.h"
 #include "vxp/kernel.h"
 
@@ -107,7 +110,7 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
     VXP_TRACE("CreateFileA", access, share_mode, creation);
     if (!file_name || !*file_name || vxp::trace::should_fail("CreateFileA"))
         return INVALID_HANDLE_VALUE;
-    int flags = O_CLOEXEC;
+    int flags = 0;
     bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
     flags |= reads && writes ? O_RDWR : writes ? O_WRONLY : O_RDONLY;
     switch (creation) {
@@ -120,15 +123,16 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
             break;
         default: return INVALID_HANDLE_VALUE;
     }
-    // Folders are not files: refuse them before anything is created or cut.
+    // Only plain files are files here: a folder, FIFO, device or /proc file
+    // is refused before anything is opened, created or cut, as a missing one.
     struct stat st {};
     if (stat(file_name, &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return INVALID_HANDLE_VALUE;
+        if (!S_ISREG(st.st_mode)) return INVALID_HANDLE_VALUE;
         if (!sharing_allows(st, access, share_mode)) return INVALID_HANDLE_VALUE;
     }
-    int fd = open(file_name, flags, 0666);
+    int fd = vxp::codecs::open_plain_file(file_name, flags);
     if (fd < 0) return INVALID_HANDLE_VALUE;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !sharing_allows(st, access, share_mode)) {
+    if (fstat(fd, &st) != 0 || !sharing_allows(st, access, share_mode)) {
         close(fd);
         return INVALID_HANDLE_VALUE;
     }

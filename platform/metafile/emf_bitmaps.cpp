@@ -5,15 +5,19 @@
 // (emf_blits.cpp). A record whose DIB does not decode draws nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "codecs/bmp_reader.h"
 #include "draw/dib_brush.h"
 #include "draw/target.h"
+#include "gdi/dib_section.h"
 #include "metafile/blt_fields.h"
 #include "metafile/emf_player.h"
 #include "metafile/emf_records.h"
 #include "raster/pixel_format.h"
+#include "raster/stretch.h"
+#include "raster/surface.h"
 #include "vxp/gdi.h"
 
 namespace vxp::metafile {
@@ -33,7 +37,8 @@ int source_index(int j, int dst, int src) {
 }
 
 // Writes the stretched picture's pixels for each span of the destination
-// box [x0, x1) x [y0, y1), before clipping to the surface.
+// box [x0, x1) x [y0, y1), before clipping to the surface. The source
+// column of every destination column on the surface is looked up once.
 class StretchSink final : public raster::SpanSink {
 public:
     struct Layout {
@@ -43,30 +48,48 @@ public:
         bool from_right;      // storage column 0 lands at the right
         bool from_bottom;     // the source box's bottom row lands at the bottom
     };
-    StretchSink(raster::Surface &dst, const codecs::Image &img, const Layout &l) : dst_(dst), img_(img), l_(l) {}
+    StretchSink(raster::Surface &dst, const codecs::Image &img, const Layout &l) : dst_(dst), img_(img), l_(l) {
+        // The columns the source covers are one run: the source index only
+        // grows (or only falls) along the row. Where the source box reaches
+        // past the bitmap the destination keeps its pixels.
+        const int x0 = std::max(l.x0, 0), x1 = std::min(l.x1, dst.width());
+        for (int x = x0; x < x1; ++x) {
+            const int i = l.from_right ? l.x1 - 1 - x : x - l.x0;
+            const int64_t u = int64_t(l.sx0) + source_index(i, l.x1 - l.x0, l.src_w);
+            if (u < 0 || u >= img.width) continue;
+            if (columns_.empty()) first_x_ = x;
+            columns_.push_back(int32_t(u));
+        }
+    }
     void span(int y, int x0, int x1) override {
         const int j = l_.from_bottom ? l_.y1 - 1 - y : y - l_.y0;
         const int s = source_index(j, l_.y1 - l_.y0, l_.src_h);
         const int64_t v = int64_t(l_.sy0) + l_.src_h - 1 - s;
-        // Where the source box reaches past the bitmap the destination
-        // keeps its pixels.
         if (v < 0 || v >= img_.height) return;
-        const uint32_t *src = img_.row(int(v));
-        uint32_t *out = dst_.row(y);
-        const raster::PixelFormat &f = dst_.format();
-        for (int x = x0; x < x1; ++x) {
-            const int i = l_.from_right ? l_.x1 - 1 - x : x - l_.x0;
-            const int64_t u = int64_t(l_.sx0) + source_index(i, l_.x1 - l_.x0, l_.src_w);
-            if (u < 0 || u >= img_.width) continue;
-            const uint32_t p = src[u];
-            out[x] = f.from_color(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        x0 = std::max(x0, first_x_);
+        x1 = std::min(x1, first_x_ + int(columns_.size()));
+        if (x0 >= x1) return;
+        // A row that repeats the source row of the one last written takes
+        // that row's pixels: every pixel of the run was written from it.
+        uint32_t *out = dst_.row(y) + x0;
+        if (v == last_v_ && x0 == last_x0_ && x1 == last_x1_) {
+            std::memcpy(out, dst_.row(last_y_) + x0, size_t(x1 - x0) * sizeof *out);
+        } else {
+            raster::stretch_row(img_.row(int(v)), columns_.data() + (x0 - first_x_), x1 - x0, out, dst_.format());
+            last_v_ = v, last_x0_ = x0, last_x1_ = x1;
         }
+        last_y_ = y;
     }
 
 private:
     raster::Surface &dst_;
     const codecs::Image &img_;
     Layout l_;
+    std::vector<int32_t> columns_;  // the source column of each of [first_x_, first_x_ + size)
+    int first_x_ = 0;
+    // The run last written: its source row, its columns and its row.
+    int64_t last_v_ = -1;
+    int last_x0_ = 0, last_x1_ = 0, last_y_ = 0;
 };
 
 bool copies_source(uint32_t rop) {
@@ -81,9 +104,9 @@ struct SourceBox {
 SourceBox source_box(int32_t xs, int32_t ys, int32_t cxs, int32_t cys, double m11, double m22, double dx, double dy) {
     const double x0 = xs * m11 + dx, y0 = ys * m22 + dy;
     const double x1 = (double(xs) + cxs) * m11 + dx, y1 = (double(ys) + cys) * m22 + dy;
-    constexpr double kFar = 1 << 29;
+    // Within half of kFar, so that the box's width and height fit an int.
     for (double v : {x0, y0, x1, y1})
-        if (!(std::fabs(v) <= kFar)) return {};
+        if (!(std::fabs(v) <= double(raster::kFar / 2))) return {};
     const auto px = [](double v) { return int32_t(std::floor(v + 0.5)); };
     SourceBox b;
     b.x = px(std::min(x0, x1));
@@ -123,6 +146,17 @@ HBRUSH EmfPlayer::pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uin
     return draw::dib_pattern_brush(block.data(), block.size(), int64_t(cb_header));
 }
 
+HBITMAP EmfPlayer::dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                              uint32_t usage) {
+    std::vector<uint8_t> block;
+    uint32_t cb_header = 0;
+    if (!dib_block(r, off_bmi, cb_bmi, off_bits, cb_bits, usage, block, cb_header)) return 0;
+    codecs::ByteReader reader(block.data(), block.size());
+    codecs::Image image;
+    if (!codecs::read_dib(reader, int64_t(cb_header), image) || image.width <= 0 || image.height <= 0) return 0;
+    return gdi::make_dib_section(std::move(image));
+}
+
 void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs,
                             int64_t sy0, int32_t cxs, int32_t cys) {
     draw::Target target(d_);
@@ -142,10 +176,9 @@ void EmfPlayer::stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int3
     if (x0 >= x1 || y0 >= y1) return;
     // A negative extent mirrors: the source runs the other way.
     const bool flip_x = (bx < ax), flip_y = (by < ay);
-    // Boxes beyond half a billion pixels are left out, which keeps the sums of
+    // Boxes beyond half of kFar (half a billion pixels) are left out, which keeps the sums of
     // the source picking inside 64 bits.
-    constexpr double kFar = 1 << 29;
-    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > kFar) return;
+    if (std::max({std::fabs(l), std::fabs(r), std::fabs(t), std::fabs(b)}) > double(raster::kFar / 2)) return;
     StretchSink::Layout layout{int(xs), int(sy0), cxs, cys, int(l), int(t), int(r), int(b),
                                flip_x, !flip_y};
     StretchSink sink(s, img, layout);

@@ -172,7 +172,10 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
                 if (!r.need(off_dx, size_t(count) * 4)) return false;
                 for (uint32_t i = 0; i < count; ++i) dx.push_back(r.i32(off_dx + i * 4));
             }
-            if (count > 0) draw_text(x, y, options, &rect, text, dx);
+            // With no characters an opaque record still fills its rectangle
+            // with the background colour: programs paint boxes and whole
+            // gradients so.
+            if (count > 0 || (options & kEtoOpaque)) draw_text(x, y, options, &rect, text, dx);
             return true;
         }
         case emr::SMALLTEXTOUT: {

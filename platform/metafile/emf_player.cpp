@@ -43,7 +43,7 @@ bool skipped_when_malformed(uint32_t type) {
 void EmfPlayer::play(const RECT &box) {
     Bytes head(bytes_.data(), bytes_.size());
     const RECT frame{head.i32(24), head.i32(28), head.i32(32), head.i32(36)};
-    const uint32_t handles = head.u16(52);
+    const uint32_t handles = head.u16(56);  // nHandles; 52 holds nRecords
     const double dev_w = positive_or(head.i32(72), 1024), dev_h = positive_or(head.i32(76), 768);
     const double mm_w = positive_or(head.i32(80), 271), mm_h = positive_or(head.i32(84), 203);
 
@@ -154,14 +154,23 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::EXTCREATEPEN: {
-            // Extended pens are not made, whatever their style, width or
-            // brush: the slot stays empty and selecting it keeps the pen in
-            // use. The reference pictures draw every line of such a pen with
-            // the pen selected before it (coloured, wide, hatched, pattern
-            // and user-styled pens alike).
-            const uint32_t ih = r.u32(8);
-            if (!r.need(0, 44)) return false;
-            put(ih, 0);
+            // The pen ExtCreatePen makes of the record's LOGPEN_EX: its
+            // style, width, brush and user style lengths, and for a
+            // pattern pen the DIB the record carries.
+            const uint32_t ih = r.u32(8), off_bmi = r.u32(12), cb_bmi = r.u32(16), off_bits = r.u32(20),
+                           cb_bits = r.u32(24), style = r.u32(28), width = r.u32(32), brush_style = r.u32(36),
+                           color = r.u32(40), hatch = r.u32(44), entries = r.u32(48);
+            if (r.bad() || !r.need(52, size_t(std::min<uint32_t>(entries, 1u << 20)) * 4)) return false;
+            std::vector<DWORD> lengths(std::min<uint32_t>(entries, 16));
+            for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = r.u32(52 + i * 4);
+            LOGBRUSH lb{brush_style, resolve_color(color), hatch};
+            HBITMAP pattern = 0;
+            if (brush_style == BS_DIBPATTERN || brush_style == BS_DIBPATTERNPT || brush_style == BS_PATTERN) {
+                pattern = dib_bitmap(r, off_bmi, cb_bmi, off_bits, cb_bits, brush_style == BS_PATTERN ? 0 : color);
+                lb = LOGBRUSH{BS_PATTERN, 0, uintptr_t(pattern)};
+            }
+            put(ih, ExtCreatePen(style, width, &lb, entries, lengths.data()));
+            if (pattern) DeleteObject(pattern);
             return true;
         }
         case emr::CREATEBRUSHINDIRECT: {

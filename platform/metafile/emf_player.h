@@ -77,6 +77,9 @@ private:
     // A pattern brush from the record's DIB; 0 when it does not decode.
     HBRUSH pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
                          uint32_t usage = 0);
+    // The record's DIB as a bitmap; 0 when it does not decode.
+    HBITMAP dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
+                       uint32_t usage);
     // A colour as the records give it, palette-relative ones looked up.
     COLORREF resolve_color(COLORREF c) const;
     void blit(const Blit &job);  // emf_blits.cpp

@@ -5,33 +5,41 @@
 #include <cstring>
 #include <memory>
 
+#include "codecs/input_file.h"
 #include "metafile/bytes.h"
 #include "trace/trace.h"
 #include "vxp/metafile.h"
 
 namespace vxp::metafile {
 
-bool read_file(const char *path, std::vector<uint8_t> &out) {
-    if (!path) return false;
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f) return false;
+namespace {
+
+// The header record's size field, then the file's, as an enhanced header
+// gives them.
+uint32_t le32(const std::vector<uint8_t> &b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
+}
+
+}  // namespace
+
+bool read_emf_file(const char *path, std::vector<uint8_t> &out) {
     out.clear();
-    uint8_t chunk[65536];
-    bool ok = true;
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        if (n == 0) {
-            ok = !std::ferror(f);
-            break;
-        }
-        if (out.size() + n > kMaxFileBytes) {
-            ok = false;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    std::fclose(f);
-    return ok;
+    codecs::InputFile file;
+    if (!file.open(path) || !file.read_up_to(0, 88, out) || out.size() < 88) return false;
+    // Only as much as the header says the file holds is read.
+    const uint64_t total = le32(out, 48);
+    if (total < 88 || total > file.size() || total > kMaxFileBytes) return false;
+    return file.read(88, total - 88, out);
+}
+
+bool read_wmf_file(const char *path, std::vector<uint8_t> &out) {
+    out.clear();
+    codecs::InputFile file;
+    if (!file.open(path) || file.size() > kMaxFileBytes || !file.read_up_to(0, 18, out) ||
+        !valid_wmf(out))
+        return false;
+    return file.read_up_to(18, kMaxFileBytes, out);
 }
 
 bool valid_emf(std::vector<uint8_t> &bytes) {
@@ -62,7 +70,7 @@ using namespace vxp::metafile;
 HENHMETAFILE GetEnhMetaFileA(LPCSTR file_name) {
     VXP_TRACE("GetEnhMetaFileA");
     std::vector<uint8_t> bytes;
-    if (trace::should_fail("GetEnhMetaFileA") || !read_file(file_name, bytes) || !valid_emf(bytes)) return 0;
+    if (trace::should_fail("GetEnhMetaFileA") || !read_emf_file(file_name, bytes) || !valid_emf(bytes)) return 0;
     return gdi::add(std::make_unique<EnhMetafile>(std::move(bytes)));
 }
 
@@ -90,7 +98,7 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
 HMETAFILE GetMetaFileA(LPCSTR file_name) {
     VXP_TRACE("GetMetaFileA");
     std::vector<uint8_t> bytes;
-    if (trace::should_fail("GetMetaFileA") || !read_file(file_name, bytes) || !valid_wmf(bytes)) return 0;
+    if (trace::should_fail("GetMetaFileA") || !read_wmf_file(file_name, bytes) || !valid_wmf(bytes)) return 0;
     return gdi::add(std::make_unique<WinMetafile>(std::move(bytes)));
 }
 

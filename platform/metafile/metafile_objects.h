@@ -24,8 +24,11 @@ struct WinMetafile : gdi::Object {
 // Files larger than this are not read: no metafile a host draws comes near.
 constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
-// The whole file, or false when it cannot be read or is too large.
-bool read_file(const char *path, std::vector<uint8_t> &out);
+// A metafile's bytes, header first: an enhanced file as far as its header
+// says it reaches, a Windows file whole; false when the header is not of the
+// format, the file cannot be read or is too large.
+bool read_emf_file(const char *path, std::vector<uint8_t> &out);
+bool read_wmf_file(const char *path, std::vector<uint8_t> &out);
 
 // Checks an enhanced metafile's header; trims the bytes to nBytes.
 bool valid_emf(std::vector<uint8_t> &bytes);

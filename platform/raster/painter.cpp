@@ -17,8 +17,7 @@ namespace vxp::raster {
 
 namespace {
 
-// Measured on the reference pictures: the horizontal line is row 3 of each
-// 8x8 cell, the vertical one column 4, the forward diagonal runs through
+// The hatch cells: the horizontal line is row 3 of each 8x8 cell, the vertical one column 4, the forward diagonal runs through
 // (0, 0) and the backward one through (7, 0).
 constexpr uint8_t kHatches[6][8] = {
     {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // HS_HORIZONTAL
@@ -146,8 +145,8 @@ __attribute__((target("avx2,prfchw"))) void fill_spans_avx2(uint32_t *base, int 
 #if VXP_HAVE_AVX2_PATH && !defined(_WIN32)
 #define VXP_HAVE_AVX512_PATH 1
 // With 64-byte stores a shape's runs go out nearly twice as fast as with
-// 32-byte ones, measured on the runs of many small polygons: a run that
-// misses the cache holds fewer places in the store queue. Runs of up to 16
+// 32-byte ones (the polygon benchmarks show it): a run that misses the cache
+// holds fewer places in the store queue. Runs of up to 16
 // pixels take one masked store, longer ones full stores from the start and
 // one ending exactly at the end.
 __attribute__((target("avx512f"))) void fill_spans_avx512(uint32_t *base, int width, int height, const Span *s,
@@ -293,7 +292,7 @@ void make_tile_rows(PaintSource &p, uint32_t mask) {
 }
 
 void Painter::tile_run(uint32_t *row, int y, int x0, int x1) {
-    if (rop2_ == 13 && src_.tile_rows && src_.tile_rows_mask == mask_) {  // COPYPEN: copies from the repeated rows
+    if (rop2_ == R2_COPYPEN && src_.tile_rows && src_.tile_rows_mask == mask_) {  // copies from the repeated rows
         const int w = src_.tile_width, stride = src_.tile_rows_stride;
         const uint32_t *trow = src_.tile_rows->data() + size_t(y % src_.tile_height) * size_t(stride);
         int tx = x0 % w;
@@ -352,7 +351,7 @@ void Painter::rect(int x0, int y0, int x1, int y1) {
 }
 
 void Painter::spans(const Span *s, size_t n) {
-    if (!general_only_ && rop2_ == 13 && src_.kind == PaintSource::Kind::Solid)
+    if (!general_only_ && rop2_ == R2_COPYPEN && src_.kind == PaintSource::Kind::Solid)
         return store_spans(dst_, s, n, src_.value & mask_);
     for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
 }
@@ -406,7 +405,7 @@ void SolidPainter::span(int y, int x0, int x1) {
 }
 
 void SolidPainter::spans(const Span *s, size_t n) {
-    if (rop2_ == 13) return store_spans(dst_, s, n, value_ & mask_);
+    if (rop2_ == R2_COPYPEN) return store_spans(dst_, s, n, value_ & mask_);
     for (size_t i = 0; i < n; ++i) span(s[i].y, s[i].x0, s[i].x1);
 }
 

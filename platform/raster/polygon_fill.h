@@ -2,23 +2,20 @@
 // ALTERNATE (even-odd) or WINDING (non-zero) rule, with the platform's pixel
 // coverage.
 //
-// The coverage rule, as measured on the reference pictures: pixel (x, y) is
-// painted when the point (x, y) itself, the pixel's top-left corner and not
-// its centre, lies inside the polygon, where a point exactly on an edge
-// counts as inside for left and top edges and outside for right and bottom
-// ones. So the square (0,0) (10,0) (10,10) (0,10) paints x 0..9, y 0..9.
+// The coverage rule: pixel (x, y) is painted when the point (x, y) itself,
+// the pixel's top-left corner and not its centre, lies inside the polygon,
+// where a point exactly on an edge counts as inside for left and top edges
+// and outside for right and bottom ones. So the square (0,0) (10,0) (10,10)
+// (0,10) paints x 0..9, y 0..9. Checked pixel for pixel on filled polygons.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "raster/point.h"
 #include "raster/span_sink.h"
 
 namespace vxp::raster {
-
-struct PointF {
-    double x, y;
-};
 
 // Each ring is closed implicitly from its last point back to its first.
 // Spans outside [0, width) x [0, height) are never produced; coordinates may

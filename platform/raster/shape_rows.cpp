@@ -1,23 +1,22 @@
 // Rows of ellipses and rectangles.
 //
-// The ellipse rule was fitted to the reference pictures (fills and one-pixel
-// outlines of boxes from 3 to 61 pixels: circles, flat and tall ellipses,
-// ellipses three pixels thin) and reproduces all of them but the tips of the
-// tall thin ones. In doubled coordinates, so that half-pixel centres are
-// whole numbers: A and B are the box's width and height less one (twice the
-// semi-axes of the ellipse through the outer pixel centres), and a pixel lies
-// at (X, Y) = twice its distance from the centre. It is inside when
+// The ellipse rule, checked on fills and one-pixel outlines of boxes from 3
+// to 61 pixels (all but the tips of tall thin ellipses agree). In doubled
+// coordinates, so that half-pixel centres are whole numbers: A and B are the
+// box's width and height less one (twice the semi-axes of the ellipse
+// through the outer pixel centres), and a pixel lies at (X, Y) = twice its
+// distance from the centre. It is inside when
 //   - its column reaches it:  A²B² - B²X² - A²(Y - 1)² > A², or
 //   - its row reaches it:     A²B² - A²Y² - B²(X - 1)² > B²
 // (with X - 1 and Y - 1 no less than 0). Without the right-hand sides this is
 // a midpoint ellipse walk, each step taking the nearer pixel, stepping in x
 // where the curve is flat and in y where it is steep; the right-hand sides
-// are the platform's bias, which the reference pictures pin down: they keep
-// out pixels that the pure midpoint test lets in by a hair, and they thin
-// the three-pixel ellipses exactly as the platform does. Ellipses three
-// pixels wide (A = 2) have a rule of their own at the tips (three_wide
-// below), measured on every height from 3 to 40.
+// are the platform's bias: they keep out pixels that the pure midpoint test
+// lets in by a hair. Ellipses three pixels wide (A = 2) have a rule of their
+// own at the tips (three_wide below), checked on every height from 3 to 40.
 #include "raster/shape_rows.h"
+
+#include "raster/surface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +24,6 @@
 namespace vxp::raster {
 namespace {
 
-constexpr int64_t kFar = int64_t(1) << 30;  // beyond any surface, within int
 
 using i128 = __int128;
 

@@ -15,6 +15,12 @@ namespace vxp::raster {
 constexpr int kMaxSide = 32767;
 constexpr int64_t kMaxPixels = int64_t(1) << 28;
 
+// A coordinate this far from the origin lies beyond any surface by far and
+// still fits an int: drawing code clamps far-off coordinates to +-kFar
+// before they become ints, and the distance between two points within half
+// of it fits an int too.
+constexpr int64_t kFar = int64_t(1) << 30;
+
 struct FreeDeleter {
     void operator()(uint32_t *p) const;
 };

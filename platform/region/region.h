@@ -60,13 +60,6 @@ public:
 private:
     friend Region region_op(const Region &a, const Region &b, Op op);
     friend bool region_op_in_place(Region &a, const Region &b, Op op);
-
-// a = region_op(a, b, op), sparing the bands of a wholly above and below b
-// where the operator keeps a: a large region combined with a small one
-// moves the bands under the change once rather than copying every band into
-// a new region. False, with a as it was, when memory runs out or an operand
-// is broken. b must not be a.
-bool region_op_in_place(Region &a, const Region &b, Op op);
     friend class RegionBuilder;
     void build_row_index() const;
 

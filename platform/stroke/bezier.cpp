@@ -6,10 +6,9 @@
 // test: a control below the start fails only when it is also below the end),
 // and on the minor axis each control lies within a pixel of the chord, the
 // chord's slope and the controls' major offsets taken in whole pixels with
-// truncating and one-sided rounding. Every rounding here is part of the rule:
-// checked against the platform's pictures, this draws all 78 one-pixel
-// reference curves without a stray pixel, and the half-turn pairs of curves
-// that it splits differently come out of these roundings.
+// truncating and one-sided rounding. Every rounding here is part of the
+// rule: a curve and its half-turn are split differently because of them.
+// Checked on one-pixel curves pixel for pixel.
 #include "stroke/bezier.h"
 
 #include <cstdint>

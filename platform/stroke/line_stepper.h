@@ -5,9 +5,9 @@
 // of the last, so chained segments never light their shared point twice.
 // On the minor axis each pixel is the exact position rounded to the nearest
 // whole pixel, and an exact half goes to the smaller coordinate, in every
-// octant and in both directions: (0,0)->(10,3) lights (5,1), not (5,2). This
-// is what the platform's pictures show; a line drawn backwards therefore
-// lights the same pixels as forwards except for which end is left out.
+// octant and in both directions: (0,0)->(10,3) lights (5,1), not (5,2). A
+// line drawn backwards therefore lights the same pixels as forwards except
+// for which end is left out. Checked pixel for pixel in every octant.
 //
 // Positions are 32-bit, so a segment may be four billion pixels long. The
 // stepper works in 64-bit steps and lets the caller skip straight to the

@@ -3,8 +3,8 @@
 // its joints) gets the pen's round dot (stroke/nib.h).
 //
 // The parallelogram's sides are not placed at exactly half the width on
-// either side. Measured on the platform's pictures, the side toward smaller x
-// (toward larger y for a horizontal line) is offset from the end points by
+// either side. The side toward smaller x (toward larger y for a horizontal
+// line) is offset from the end points by
 // the half-width perpendicular rounded to whole pixels (halves upwards), and
 // the other side from that one by the full width perpendicular with each
 // component rounded away from zero. Both sides therefore run through whole
@@ -23,8 +23,8 @@ namespace {
 // A slanted segment's offsets are taken a hair farther from the line than
 // they are: where one comes out a whole number or a half exactly (the
 // directions of 3-4-5 and 5-12-13 triangles, at widths their hypotenuse
-// divides), the side moves out a pixel, as the platform's pictures show at
-// widths 5, 10 and 13. An axis-parallel segment's offsets stay exact.
+// divides, such as 5, 10 and 13), the side moves out a pixel. An
+// axis-parallel segment's offsets stay exact.
 constexpr double kEps = 1e-9;
 
 // Halves upwards and whole numbers away from zero, with exact values kept

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "raster/polygon_fill.h"
+#include "raster/point.h"
 #include "raster/span_sink.h"
 #include "vxp/types.h"
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -45,6 +46,7 @@ struct Cache {
     std::map<std::string, FT_Face> faces;  // "file\nindex"
     std::map<std::string, std::unique_ptr<SizedFont>> sized;  // face key, ppem, styles
     std::unordered_map<std::string, SizedFont *> logical;      // logical font key
+    unsigned generation = 0;  // the mapper's, when these fonts were made
     // The logical font realised last: a script that draws or measures many
     // strings in one font finds it without building a key.
     struct Last {
@@ -60,9 +62,9 @@ struct Cache {
     }
 };
 
-// Never destroyed: the mapper's exit handler empties it, and that handler may
-// have been registered before the cache was first used, so it would run
-// after a static cache's destructor.
+// Never destroyed: its own exit handler empties it, registered when FreeType
+// is first started, which may be after the cache was first used, so that
+// handler would run after a static cache's destructor.
 Cache &cache() {
     static Cache &c = *new Cache;
     return c;
@@ -70,13 +72,19 @@ Cache &cache() {
 
 FT_Face face_for(const FaceChoice &choice) {
     Cache &c = cache();
-    if (!c.library && FT_Init_FreeType(&c.library) != 0) {
-        c.library = nullptr;
-        return nullptr;
+    if (!c.library) {
+        if (FT_Init_FreeType(&c.library) != 0) {
+            c.library = nullptr;
+            return nullptr;
+        }
+        // Everything FreeType holds goes back at exit, so that a leak checker
+        // sees only what was really lost.
+        static const bool registered = (std::atexit([] { drop_font_cache(true); }), true);
+        (void)registered;
     }
     if (c.faces.empty()) {
         // FreeType's current interpreter: of the ways FreeType offers, its
-        // glyphs come closest to the reference pictures, smoothed or not.
+        // glyphs come closest to the platform's, smoothed or not.
         FT_UInt version = TT_INTERPRETER_VERSION_40;
         FT_Property_Set(c.library, "truetype", "interpreter-version", &version);
     }
@@ -93,7 +101,7 @@ FT_Face face_for(const FaceChoice &choice) {
 // dark text on a light ground looks as if it had been blended in linear
 // light, so the curve is the one that blending gives black on white,
 // 1 - srgb(1 - c). Kept as a coverage, not as a way of blending, because
-// the reference's edges move every channel the same fraction of the way to
+// the platform's edges move every channel the same fraction of the way to
 // the text colour, whatever the colour.
 const uint8_t *coverage_curve() {
     constexpr uint8_t kFaintestShown = 16;
@@ -104,8 +112,8 @@ const uint8_t *coverage_curve() {
             double light = 1.0 - i / 255.0;
             double shown = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
             table[i] = uint8_t(std::lround((1.0 - shown) * 255.0));
-            // The reference leaves the faintest edge pixels unpainted: a
-            // title shrunk to a pixel's height keeps only its darkest specks.
+            // The faintest edge pixels stay unpainted: a title shrunk to a
+            // pixel's height keeps only its darkest specks.
             if (table[i] < kFaintestShown) table[i] = 0;
         }
         made = true;
@@ -426,6 +434,10 @@ void SizedFont::outline(uint32_t g, std::vector<OutlineSegment> &out) {
 
 SizedFont *realize(const LOGFONTA &lf, double stretch) {
     Cache &c = cache();
+    if (c.generation != font_generation()) {
+        drop_font_cache();
+        c.generation = font_generation();
+    }
     size_t name_len = strnlen(lf.lfFaceName, LF_FACESIZE);
     bool bold = lf.lfWeight >= 600;
     bool italic = lf.lfItalic != 0;

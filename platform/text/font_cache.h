@@ -16,16 +16,15 @@
 // 16. Ascent and descent are each rounded from that em size.
 //
 // Measured advances are the font's design advances at that em size, rounded
-// to whole pixels glyph by glyph; hinting never changes them. That is how
-// the original platform measures the faces we carry (every measured size of
-// the reference matches). Black-and-white glyphs, though, it draws hinted
-// and at the pen positions of their hinted advances, so such a line can be
-// a little shorter or longer than its measured width; the reference
-// pictures show it. Smoothed glyphs are hinted vertically only and drawn
-// at the measured positions. The font's gasp table decides
-// whether they are smoothed (grey edges) or drawn in pure black and white,
-// as on the original platform: the faces here ask for smoothing up to 8
-// pixels and above 16, and for black and white between.
+// to whole pixels glyph by glyph; hinting never changes them (checked on
+// every size of the faces we carry). Black-and-white glyphs, though, are
+// drawn hinted and at the pen positions of their hinted advances, so such a
+// line can be a little shorter or longer than its measured width. Smoothed
+// glyphs are hinted vertically only and drawn at the measured positions.
+// The font's gasp table decides whether they are smoothed (grey edges) or
+// drawn in pure black and white, as on the original platform: the faces
+// here ask for smoothing up to 8 pixels and above 16, and for black and
+// white between.
 #pragma once
 
 #include <cstdint>
@@ -128,8 +127,8 @@ private:
 // escapement turns the glyphs, and `stretch` widens them (a device that
 // stretches one axis more than the other).
 SizedFont *realize(const LOGFONTA &lf, double stretch = 1);
-// Lets every font and glyph go (the mapper calls it when fonts are reloaded);
-// with `library` FreeType itself too (at exit).
+// Lets every font and glyph go (when fonts are reloaded); with `library`
+// FreeType itself too (at exit).
 void drop_font_cache(bool library = false);
 
 }  // namespace vxp::text

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 
-#include "text/font_cache.h"
 #include "vxp/gdi_text.h"
 
 namespace vxp::text {
@@ -25,6 +24,7 @@ struct MapperState {
     std::vector<FamilyEntry> families;
     std::map<std::string, std::string> resolved;   // folded face -> family ("" none)
     std::map<std::string, FaceChoice> choices;
+    unsigned generation = 0;  // how many times the fonts were reloaded
 };
 
 MapperState &state() {
@@ -59,10 +59,9 @@ bool slanted(FcPattern *font) {
     return s != FC_SLANT_ROMAN;
 }
 
-// Everything fontconfig and FreeType hold goes back at exit, so that a leak
-// checker sees only what was really lost.
+// Everything fontconfig holds goes back at exit, so that a leak checker sees
+// only what was really lost.
 void shut_down() {
-    drop_font_cache(true);
     state() = MapperState{};
     FcFini();
 }
@@ -215,9 +214,12 @@ const std::vector<FamilyEntry> &installed_families() {
     return state().families;
 }
 
+unsigned font_generation() { return state().generation; }
+
 void reload_fonts() {
-    drop_font_cache();
+    const unsigned next = state().generation + 1;
     state() = MapperState{};
+    state().generation = next;
     FcInitReinitialize();
     load();
 }

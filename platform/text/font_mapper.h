@@ -50,5 +50,8 @@ const std::vector<FamilyEntry> &installed_families();
 // Forgets every choice and the family list, and has fontconfig read its
 // configuration again (tests that point FONTCONFIG_FILE elsewhere).
 void reload_fonts();
+// Counts the reloads: a font made from an earlier generation's choice is
+// stale, so the font cache lets it go when the count moves.
+unsigned font_generation();
 
 }  // namespace vxp::text

@@ -247,46 +247,50 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uin
 }
 
 namespace vxp::text {
+namespace {
 
-BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size_t ncodes, const int32_t *dx) {
-    gdi::DeviceContext *d = &dd;
-    LOGFONTA lf = selected_logfont(*d);
-    const UINT align = d->text_align;
-    if (align & TA_UPDATECP) x = d->position.x, y = d->position.y;
-    // Where the line starts on the device, and how a logical step along x
-    // (the spacing array's) measures there.
-    double rx = x, ry = y, step_scale = 1, stretch = 1;
-    if (!d->xf.identity) {
-        d->xf.to_device_f(x, y, rx, ry);
-        // The font's height is logical: the mapped height picks the size.
-        double h = d->xf.scale_height(double(lf.lfHeight));
-        if (!(h == h)) h = 0;
-        // The mapped height is cut toward zero: one that maps to less than a
-        // pixel is 0, the default size, and a metafile shrunk that far shows
-        // its small text as blots of full-size glyphs.
-        lf.lfHeight = LONG(std::clamp(std::trunc(h), -1e6, 1e6));
-        step_scale = d->xf.scale_length(1);
-        // The mapping mode sizes glyphs by its height alone; a world or
-        // player transform that stretches one axis more widens them.
-        const gdi::Matrix &w = d->xf.graphics_mode == GM_ADVANCED ? d->xf.world : gdi::Matrix{};
-        const gdi::Matrix m = w.then(d->xf.base);
-        const double sx = std::hypot(m.m11, m.m12), sy = std::hypot(m.m21, m.m22);
-        if (sx > 0 && sy > 0 && std::isfinite(sx / sy)) stretch = sx / sy;
-    }
-    SizedFont *f = realize(lf, stretch);
-    if (!f) return FALSE;
+// Where a line starts on the device, and how a logical step along x (the
+// spacing array's) measures there. Sets the font's height to the mapped one.
+struct DeviceStart {
+    double x, y;
+    double step_scale = 1;
+    // How much wider than tall the transform draws: glyphs widen by it.
+    double stretch = 1;
+};
 
-    // Lay the line out along its baseline.
-    thread_local std::vector<Placed> line;
+DeviceStart device_start(const gdi::DeviceContext &d, int x, int y, LOGFONTA &lf) {
+    DeviceStart at{double(x), double(y)};
+    if (d.xf.identity) return at;
+    d.xf.to_device_f(x, y, at.x, at.y);
+    // The font's height is logical: the mapped height picks the size.
+    double h = d.xf.scale_height(double(lf.lfHeight));
+    if (!(h == h)) h = 0;
+    // The mapped height is cut toward zero: one that maps to less than a
+    // pixel is 0, the default size, and a metafile shrunk that far shows
+    // its small text as blots of full-size glyphs.
+    lf.lfHeight = LONG(std::clamp(std::trunc(h), -1e6, 1e6));
+    at.step_scale = d.xf.scale_length(1);
+    // The mapping mode sizes glyphs by its height alone; a world or
+    // player transform that stretches one axis more widens them.
+    const gdi::Matrix &w = d.xf.graphics_mode == GM_ADVANCED ? d.xf.world : gdi::Matrix{};
+    const gdi::Matrix m = w.then(d.xf.base);
+    const double sx = std::hypot(m.m11, m.m12), sy = std::hypot(m.m21, m.m22);
+    if (sx > 0 && sy > 0 && std::isfinite(sx / sy)) at.stretch = sx / sy;
+    return at;
+}
+
+// Lays the line out along its baseline: each character's glyph and pen
+// position into `line`. Returns the line's measured width.
+long long lay_out(SizedFont &f, bool symbols, const uint32_t *codes, size_t ncodes, const int32_t *dx,
+                  double step_scale, std::vector<Placed> &line) {
     line.clear();
-    // A symbol font's characters sit at U+F020..U+F0FF; where the chosen
-    // font has no symbol map they find nothing and show the missing glyph.
-    const bool symbols = lf.lfCharSet == SYMBOL_CHARSET;
     long long pen = 0, width = 0;
     double at = 0;
     for (size_t ci = 0; ci < ncodes; ++ci) {
+        // A symbol font's characters sit at U+F020..U+F0FF; where the chosen
+        // font has no symbol map they find nothing and show the missing glyph.
         const uint32_t cp = symbols && codes[ci] < 0x100 ? 0xF000 | codes[ci] : codes[ci];
-        uint32_t g = f->glyph_index(cp);
+        uint32_t g = f.glyph_index(cp);
         line.push_back({g, int(std::clamp<long long>(pen, INT32_MIN, INT32_MAX))});
         if (dx) {
             // The spacing array decides each step, not the font.
@@ -294,81 +298,98 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
             pen = (long long)std::llround(std::clamp(at, -1e15, 1e15));
             width = pen;
         } else {
-            pen += f->drawn_advance(g);
-            width += f->advance(g);
+            pen += f.drawn_advance(g);
+            width += f.advance(g);
         }
     }
+    return width;
+}
 
-    // The baseline's direction and the way down from it, by the escapement.
-    const int angle = f->shape().angle;
-    const double turn = angle * 3.14159265358979323846 / 1800;
-    const double ux = angle ? std::cos(turn) : 1, uy = angle ? -std::sin(turn) : 0;
-    const double vx = -uy, vy = ux;
-    // The reference point's place on the line, by the text alignment.
-    long long along = 0, down = f->ascent();
-    if ((align & TA_CENTER) == TA_CENTER) along = -(width / 2);
-    else if (align & TA_RIGHT) along = -width;
-    // The baseline's own bit decides alone: an alignment with it but not the
-    // bottom's (0x10) still sits on the baseline, as the pictures show.
-    if (align & (TA_BASELINE & ~TA_BOTTOM)) down = 0;
-    else if (align & TA_BOTTOM) down = -f->descent();
-    const double bx = rx + ux * double(along) + vx * double(down), by = ry + uy * double(along) + vy * double(down);
+// Where a laid-out line goes on the device.
+struct Placement {
+    int angle;          // the escapement, in tenths of a degree
+    double ux, uy;      // the baseline's direction
+    double bx, by;      // the start of the baseline
+    int x, y;           // the top-left corner of an unturned line's first cell
+    long long base;     // y + the font's ascent: an unturned line's baseline
 
-    if (align & TA_UPDATECP) {
-        // The current position moves to the far end of the line (to its
-        // start for right-aligned text), in logical units.
-        const double step = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -double(width) : double(width);
-        double px = rx + ux * step, py = ry + uy * step;
-        gdi::Matrix inv;
-        if (!d->xf.identity && d->xf.full.invert(inv)) {
-            const double lx = px * inv.m11 + py * inv.m21 + inv.dx, ly = px * inv.m12 + py * inv.m22 + inv.dy;
-            px = lx, py = ly;
-        }
-        d->position = POINT{gdi::round_to_long(px), gdi::round_to_long(py)};
-    }
-
-    auto clampi = [](double v) { return int(std::clamp<double>(std::floor(v + 0.5), INT32_MIN, INT32_MAX)); };
-    // The top-left corner of an unturned line's first cell.
-    x = clampi(bx);
-    y = int(std::clamp<long long>((long long)clampi(by) - f->ascent(), INT32_MIN, INT32_MAX));
-
-    if (d->path.open()) {
-        outlines_to_path(*d, *f, line, x, y, width, lf);
-        return TRUE;
-    }
-
-    draw::Target t(*d);
-    if (!t.drawable()) return TRUE;
-    raster::Surface &s = t.surface();
-    long long base = (long long)y + f->ascent();
-    if (d->bk_mode == OPAQUE && angle == 0) fill_box(t, x, y, x + width, (long long)y + f->height(), d->bk_color);
-
-    // Each glyph's pen position on the device.
-    auto origin = [&](const Placed &pl, long long &ox, long long &oy) {
+    // A glyph's pen position on the device.
+    void origin(const Placed &pl, long long &ox, long long &oy) const {
         if (angle == 0) {
             ox = (long long)x + pl.x, oy = base;
             return;
         }
         ox = (long long)std::llround(std::clamp(bx + ux * pl.x, -1e15, 1e15));
         oy = (long long)std::llround(std::clamp(by + uy * pl.x, -1e15, 1e15));
-    };
-
-    if (trace::glyphs_hidden()) {
-        note_hidden_line(*d, *f, line, x, y, width, origin);
-        return TRUE;
     }
-    MaskBlender blender(s, d->text_color);
+};
+
+// Places the line by the escapement and the text alignment, the reference
+// point at (rx, ry) on the device.
+Placement place(const SizedFont &f, UINT align, double rx, double ry, long long width) {
+    Placement p{};
+    p.angle = f.shape().angle;
+    const double turn = p.angle * 3.14159265358979323846 / 1800;
+    p.ux = p.angle ? std::cos(turn) : 1, p.uy = p.angle ? -std::sin(turn) : 0;
+    // The way down from the baseline.
+    const double vx = -p.uy, vy = p.ux;
+    // The reference point's place on the line, by the text alignment.
+    long long along = 0, down = f.ascent();
+    if ((align & TA_CENTER) == TA_CENTER) along = -(width / 2);
+    else if (align & TA_RIGHT) along = -width;
+    // The baseline's own bit decides alone: an alignment with it but not the
+    // bottom's (0x10) still sits on the baseline.
+    if (align & (TA_BASELINE & ~TA_BOTTOM)) down = 0;
+    else if (align & TA_BOTTOM) down = -f.descent();
+    p.bx = rx + p.ux * double(along) + vx * double(down);
+    p.by = ry + p.uy * double(along) + vy * double(down);
+    auto clampi = [](double v) { return int(std::clamp<double>(std::floor(v + 0.5), INT32_MIN, INT32_MAX)); };
+    p.x = clampi(p.bx);
+    p.y = int(std::clamp<long long>((long long)clampi(p.by) - f.ascent(), INT32_MIN, INT32_MAX));
+    p.base = (long long)p.y + f.ascent();
+    return p;
+}
+
+// Moves the current position to the far end of the line (to its start for
+// right-aligned text), in logical units.
+void advance_current_position(gdi::DeviceContext &d, UINT align, const DeviceStart &start, const Placement &p,
+                              long long width) {
+    const double step = (align & TA_CENTER) == TA_CENTER ? 0 : (align & TA_RIGHT) ? -double(width) : double(width);
+    double px = start.x + p.ux * step, py = start.y + p.uy * step;
+    gdi::Matrix inv;
+    if (!d.xf.identity && d.xf.full.invert(inv)) {
+        const double lx = px * inv.m11 + py * inv.m21 + inv.dx, ly = px * inv.m12 + py * inv.m22 + inv.dy;
+        px = lx, py = ly;
+    }
+    d.position = POINT{gdi::round_to_long(px), gdi::round_to_long(py)};
+}
+
+// Paints a placed line: the background cells in opaque mode, the glyphs'
+// masks in the text colour, then the underline and strike-out bars.
+void paint_line(gdi::DeviceContext &d, SizedFont &f, const LOGFONTA &lf, const std::vector<Placed> &line,
+                const Placement &p, long long width) {
+    draw::Target t(d);
+    if (!t.drawable()) return;
+    raster::Surface &s = t.surface();
+    const int x = p.x, y = p.y;
+    if (d.bk_mode == OPAQUE && p.angle == 0) fill_box(t, x, y, x + width, (long long)y + f.height(), d.bk_color);
+    if (trace::glyphs_hidden()) {
+        note_hidden_line(d, f, line, x, y, width,
+                         [&p](const Placed &pl, long long &ox, long long &oy) { p.origin(pl, ox, oy); });
+        return;
+    }
+    MaskBlender blender(s, d.text_color);
     t.paint(blender, [&](auto &sink) {
         // A glyph's ink stays within a cell height of its pen position, so a
         // glyph that far off the surface is not rendered at all: a huge font
         // mostly off the canvas costs nothing.
-        const long long reach = std::max<long long>(f->height(), 1) * 2;
+        const long long reach = std::max<long long>(f.height(), 1) * 2;
         for (const Placed &pl : line) {
             long long px, py;
-            origin(pl, px, py);
+            p.origin(pl, px, py);
             if (py + reach < 0 || py - reach > s.height()) continue;
             if (px + reach < 0 || px - reach > s.width()) continue;
-            const Glyph *g = f->glyph(pl.glyph);
+            const Glyph *g = f.glyph(pl.glyph);
             if (!g) continue;
             long long gx = px + g->left, gy = py - g->top;
             if (gx >= s.width() || gy >= s.height() || gx + g->width <= 0 || gy + g->height <= 0) continue;
@@ -378,15 +399,35 @@ BOOL draw_line(gdi::DeviceContext &dd, int x, int y, const uint32_t *codes, size
             for (int row = y0; row < y1; ++row) sink.span(row, x0, x1);
         }
     });
-    if (angle != 0) return TRUE;  // turned lines draw no underline or strike-out bar
+    if (p.angle != 0) return;  // turned lines draw no underline or strike-out bar
     if (lf.lfUnderline) {
-        long long top = base + f->underline_offset();
-        fill_box(t, x, top, x + width, top + f->underline_size(), d->text_color);
+        long long top = p.base + f.underline_offset();
+        fill_box(t, x, top, x + width, top + f.underline_size(), d.text_color);
     }
     if (lf.lfStrikeOut) {
-        long long top = base + f->strikeout_offset();
-        fill_box(t, x, top, x + width, top + f->strikeout_size(), d->text_color);
+        long long top = p.base + f.strikeout_offset();
+        fill_box(t, x, top, x + width, top + f.strikeout_size(), d.text_color);
     }
+}
+
+}  // namespace
+
+BOOL draw_line(gdi::DeviceContext &d, int x, int y, const uint32_t *codes, size_t ncodes, const int32_t *dx) {
+    LOGFONTA lf = selected_logfont(d);
+    const UINT align = d.text_align;
+    if (align & TA_UPDATECP) x = d.position.x, y = d.position.y;
+    const DeviceStart start = device_start(d, x, y, lf);
+    SizedFont *f = realize(lf, start.stretch);
+    if (!f) return FALSE;
+    thread_local std::vector<Placed> line;
+    const long long width = lay_out(*f, lf.lfCharSet == SYMBOL_CHARSET, codes, ncodes, dx, start.step_scale, line);
+    const Placement p = place(*f, align, start.x, start.y, width);
+    if (align & TA_UPDATECP) advance_current_position(d, align, start, p, width);
+    if (d.path.open()) {
+        outlines_to_path(d, *f, line, p.x, p.y, width, lf);
+        return TRUE;
+    }
+    paint_line(d, *f, lf, line, p, width);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codecs/bmp_reader.h"
+#include "codecs/file_bytes.h"
 #include "gdi/dib_section.h"
 #include "user/bitmap_files.h"
 #include "trace/trace.h"
@@ -17,9 +18,9 @@
 
 namespace vxp::user {
 
-bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out) {
+bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool fourth_byte_alpha) {
     codecs::DibInfo info;
-    if (!codecs::read_bmp(file.data(), file.size(), out, &info)) return false;
+    if (!codecs::read_bmp(file.data(), file.size(), out, &info, fourth_byte_alpha)) return false;
     const uint32_t h = info.header_size;
     return h == 12 || h == 40 || h == 108 || h == 124;
 }
@@ -41,12 +42,12 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
     if (vxp::trace::should_fail("LoadImageA")) return 0;
     if (!(flags & LR_LOADFROMFILE) || !name) return 0;
     std::vector<uint8_t> file;
-    if (!vxp::codecs::read_file(name, file)) return 0;
     switch (type) {
         case IMAGE_BITMAP:  // always at its own size: no caller asks for another
-            return load_bitmap(file);
+            return vxp::codecs::read_bmp_bytes(name, file) ? load_bitmap(file) : 0;
         case IMAGE_ICON:
         case IMAGE_CURSOR:
+            if (!vxp::codecs::read_icon_bytes(name, file)) return 0;
             return vxp::user::load_icon(file, width, height, flags);
         default: return 0;
     }

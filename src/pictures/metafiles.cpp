@@ -1,9 +1,11 @@
 // Enhanced and Windows metafiles drawn into a box of the canvas.
 //
-// The picture plays on a copy of the whole canvas made in a fresh device
-// context, which is then copied back: nothing the metafile sets (pen, brush,
-// mix mode, clip, mapping) reaches the canvas's own context, and the
-// canvas's current tools play no part in the picture.
+// The picture plays in a fresh device context: nothing the metafile sets
+// (pen, brush, mix mode, clip, mapping) reaches the canvas's own context,
+// and the canvas's current tools, open path and clip play no part in the
+// picture; only the canvas's clip bounds what of it comes back. Unclipped,
+// the canvas's own bitmap goes into that context for the play, so a call
+// costs its records and their pixels, not the canvas's size.
 //
 // A Windows metafile with the placeable header is read by hand: its 22-byte
 // header, the METAHEADER behind it, and the 2 x mtSize bytes that size
@@ -14,6 +16,8 @@
 
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
+#include "canvas/wrapping.h"
+#include "pictures/file_gate.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -22,11 +26,11 @@ namespace vartelix::pictures {
 
 namespace {
 
-// 32-bit arithmetic that wraps as the machine's does, so that boxes and
-// bounds at the ends of the range give a box, never undefined behaviour.
-int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t mul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// Boxes and bounds at the ends of the range give a box, never undefined
+// behaviour.
+using vartelix::wrapping::add;
+using vartelix::wrapping::mul;
+using vartelix::wrapping::sub;
 // Truncating division; the one quotient that does not fit wraps.
 int32_t quot(int32_t a, int32_t b) { return b == -1 ? int32_t(0u - uint32_t(a)) : a / b; }
 
@@ -54,6 +58,28 @@ bool fitted_box(const RECT &box, const RECT &bounds, bool keep_aspect, RECT &out
 
 namespace {
 
+// Whether the canvas's context has a clip region.
+bool canvas_is_clipped() {
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    if (!region) return true;
+    AtExit delete_region([&] { DeleteObject(region); });
+    return GetClipRgn(g_canvas.dc, region) != 0;
+}
+
+// Under a clip the picture plays unclipped on a copy of the whole canvas,
+// and only the copy's pixels inside the clip come back: records that move
+// the picture's own clip or flood-fill see the whole canvas, as they do
+// when nothing is clipped.
+void play_on_copy(HDC temp, HENHMETAFILE metafile, const RECT &target) {
+    HBITMAP bitmap = CreateCompatibleBitmap(g_canvas.dc, g_canvas.width, g_canvas.height);
+    AtExit delete_bitmap([&] { DeleteObject(bitmap); });
+    HGDIOBJ previous = SelectObject(temp, bitmap);
+    AtExit reselect([&] { SelectObject(temp, previous); });
+    BitBlt(temp, 0, 0, g_canvas.width, g_canvas.height, g_canvas.dc, 0, 0, SRCCOPY);
+    PlayEnhMetaFile(temp, metafile, &target);
+    BitBlt(g_canvas.dc, 0, 0, g_canvas.width, g_canvas.height, temp, 0, 0, SRCCOPY);
+}
+
 void draw_fitted(HENHMETAFILE metafile, int32_t left, int32_t top, int32_t right, int32_t bottom,
                  int32_t keep_aspect) {
     RECT bounds{0, 0, 0, 0};
@@ -73,14 +99,21 @@ void draw_fitted(HENHMETAFILE metafile, int32_t left, int32_t top, int32_t right
 
     // Released in the reverse order of making, also when a step fails.
     HDC temp = CreateCompatibleDC(g_canvas.dc);
+    if (!temp) return;
     AtExit delete_temp([&] { DeleteDC(temp); });
-    HBITMAP bitmap = CreateCompatibleBitmap(g_canvas.dc, g_canvas.width, g_canvas.height);
-    AtExit delete_bitmap([&] { DeleteObject(bitmap); });
-    HGDIOBJ previous = SelectObject(temp, bitmap);
+    if (canvas_is_clipped()) {
+        play_on_copy(temp, metafile, target);
+        return;
+    }
+    // The canvas's bitmap moves into the fresh context for the play and
+    // back, which costs nothing whatever the canvas's size.
+    HGDIOBJ canvas_bitmap = SelectObject(g_canvas.dc, g_canvas.previous_bitmap);
+    if (!canvas_bitmap) return;
+    AtExit give_back([&] { SelectObject(g_canvas.dc, canvas_bitmap); });
+    HGDIOBJ previous = SelectObject(temp, canvas_bitmap);
+    if (!previous) return;
     AtExit reselect([&] { SelectObject(temp, previous); });
-    BitBlt(temp, 0, 0, g_canvas.width, g_canvas.height, g_canvas.dc, 0, 0, SRCCOPY);
     PlayEnhMetaFile(temp, metafile, &target);
-    BitBlt(g_canvas.dc, 0, 0, g_canvas.width, g_canvas.height, temp, 0, 0, SRCCOPY);
 }
 
 uint32_t little_endian(const uint8_t *b) { return b[0] | (b[1] << 8) | (b[2] << 16) | (uint32_t(b[3]) << 24); }
@@ -119,7 +152,7 @@ using namespace vartelix::pictures;
 extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
     vartelix::guarded([&] {
-        if (!g_canvas.active) return;
+        if (!g_canvas.active || !readable_picture_file(file_name, PictureKind::Emf)) return;
         HENHMETAFILE metafile = GetEnhMetaFileA(file_name);
         if (!metafile) return;
         vartelix::AtExit release([&] { DeleteEnhMetaFile(metafile); });
@@ -130,7 +163,7 @@ extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left,
 extern "C" VX_API void VX_CALL ImageDrawWMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
     vartelix::guarded([&] {
-        if (!g_canvas.active) return;
+        if (!g_canvas.active || !readable_picture_file(file_name, PictureKind::Wmf)) return;
         HANDLE file = CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, 0);
         if (file == INVALID_HANDLE_VALUE) return;

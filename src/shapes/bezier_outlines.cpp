@@ -8,6 +8,7 @@
 // run clockwise on the canvas; none is closed, so inside a path the figure
 // ends where it began and stays open until the host closes it.
 #include "canvas/export_boundary.h"
+#include "canvas/wrapping.h"
 #include "shapes/shapes_internal.h"
 
 using vartelix::g_canvas;
@@ -29,11 +30,11 @@ using vartelix::shapes::control_offset;
 
 int32_t half(int32_t v) { return v / 2; }  // truncates toward zero, as C++ division does
 
-// 32-bit sums and differences that wrap, for host coordinates near the limits.
-int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+using vartelix::wrapping::add;
+using vartelix::wrapping::sub;
 
-void bezier(HDC dc, POINT c1, POINT c2, POINT end) {
+// One cubic Bezier segment from the current position.
+void cubic_to(HDC dc, POINT c1, POINT c2, POINT end) {
     const POINT points[3] = {c1, c2, end};
     PolyBezierTo(dc, points, 3);
 }
@@ -57,13 +58,13 @@ extern "C" VX_API void VX_CALL ImageRoundRectEx(int32_t L, int32_t T, int32_t R,
         const int32_t left = add(L, rx), right = sub(R, rx), top = add(T, ry), bottom = sub(B, ry);
         MoveToEx(dc, left, T, nullptr);
         if (dx != 0) LineTo(dc, right, T);
-        bezier(dc, {add(right, kx), T}, {R, sub(top, ky)}, {R, top});
+        cubic_to(dc, {add(right, kx), T}, {R, sub(top, ky)}, {R, top});
         if (dy != 0) LineTo(dc, R, bottom);
-        bezier(dc, {R, add(bottom, ky)}, {add(right, kx), B}, {right, B});
+        cubic_to(dc, {R, add(bottom, ky)}, {add(right, kx), B}, {right, B});
         if (dx != 0) LineTo(dc, left, B);
-        bezier(dc, {sub(left, kx), B}, {L, add(bottom, ky)}, {L, bottom});
+        cubic_to(dc, {sub(left, kx), B}, {L, add(bottom, ky)}, {L, bottom});
         if (dy != 0) LineTo(dc, L, top);
-        bezier(dc, {L, sub(top, ky)}, {sub(left, kx), T}, {left, T});
+        cubic_to(dc, {L, sub(top, ky)}, {sub(left, kx), T}, {left, T});
     });
 }
 
@@ -77,9 +78,9 @@ extern "C" VX_API void VX_CALL ImageEllipseEx(int32_t L, int32_t T, int32_t R, i
         const int32_t kR = control_offset(sub(R1, cx)), kL = control_offset(sub(cx, L));
         const int32_t kT = control_offset(sub(cy, T)), kB = control_offset(sub(B1, cy));
         MoveToEx(dc, cx, T, nullptr);
-        bezier(dc, {add(cx, kR), T}, {R1, sub(cy, kT)}, {R1, cy});
-        bezier(dc, {R1, add(cy, kB)}, {add(cx, kR), B1}, {cx, B1});
-        bezier(dc, {sub(cx, kL), B1}, {L, add(cy, kB)}, {L, cy});
-        bezier(dc, {L, sub(cy, kT)}, {sub(cx, kL), T}, {cx, T});
+        cubic_to(dc, {add(cx, kR), T}, {R1, sub(cy, kT)}, {R1, cy});
+        cubic_to(dc, {R1, add(cy, kB)}, {add(cx, kR), B1}, {cx, B1});
+        cubic_to(dc, {sub(cx, kL), B1}, {L, add(cy, kB)}, {L, cy});
+        cubic_to(dc, {L, sub(cy, kT)}, {sub(cx, kL), T}, {cx, T});
     });
 }

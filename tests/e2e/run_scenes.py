@@ -31,6 +31,9 @@ box it covers; those colours are the inks, and reference glyph pixels are
 looked for only within two pixels of those boxes. A library without the test
 controls notes nothing, and its metafile scenes are compared pixel for pixel.
 
+Scenes named in known_differences.txt (beside this file, or the file
+VARTELIX_KNOWN_DIFFERENCES names) are skipped with their reason; --known runs them too and names those that now pass.
+
 --list names the scenes and what they draw; --script prints them as scripts
 for the command-line host vartelix-run, to replay or change by hand.
 
@@ -504,6 +507,35 @@ def script_text(scene, shared):
     return "\n".join(lines) + "\n"
 
 
+KNOWN_DIFFERENCES = (os.environ.get("VARTELIX_KNOWN_DIFFERENCES")
+                     or os.path.join(HERE, "known_differences.txt"))
+
+
+def known_differences(path=KNOWN_DIFFERENCES):
+    """{"family/scene": "class: reason"} of the scenes known to differ."""
+    known = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                words = line.split("#", 1)[0].split(None, 2)
+                if len(words) >= 2:
+                    known[words[0]] = ": ".join(w.strip() for w in words[1:])
+    except OSError:
+        pass
+    return known
+
+
+PINNED_FONTS = os.path.join(ROOT, "tests", "support", "fonts.conf")
+
+
+def child_environment(lib):
+    """The children's environment: the sanitizer runtime where the library
+    needs it, and the tests' pinned fonts unless the caller names others."""
+    env = sanitizer.child_environment(lib)
+    env.setdefault("FONTCONFIG_FILE", PINNED_FONTS)
+    return env
+
+
 def scene_names(folder):
     return sorted(n[:-5] for n in os.listdir(folder)
                   if n.endswith(".json") and not n.endswith(".results.json")
@@ -531,6 +563,8 @@ def main():
     ap.add_argument("-j", "--jobs", type=int, default=min(8, os.cpu_count() or 1))
     ap.add_argument("-v", "--verbose", action="store_true", help="list every metrics row")
     ap.add_argument("--timeout", type=float, default=120, help="seconds per scene")
+    ap.add_argument("--known", action="store_true",
+                    help="run the scenes known to differ too, and name those that pass")
     ap.add_argument("--list", action="store_true", help="list the scenes and what they draw")
     ap.add_argument("--script", action="store_true",
                     help="print the scenes as scripts for vartelix-run instead of running them")
@@ -583,8 +617,14 @@ def main():
                     what = json.load(f).get("what", "")
             print(f"{name if len(families) == 1 else fam + '/' + name}: {what}")
         return 0
+    known = known_differences()
+    skipped = [(fam, name) for fam, _, name in jobs if f"{fam}/{name}" in known]
+    if not args.known:
+        for fam, name in skipped:
+            print(f"SKIP {fam}/{name}: known to differ ({known[fam + '/' + name]})")
+        jobs = [j for j in jobs if f"{j[0]}/{j[2]}" not in known]
     args.lib = resolve_library(args.lib)
-    args.child_env = sanitizer.child_environment(args.lib)
+    args.child_env = child_environment(args.lib)
     if args.dump:
         os.makedirs(args.dump, exist_ok=True)
     print(f"library {args.lib}", flush=True)
@@ -596,12 +636,14 @@ def main():
             if name == "metrics" and fam == "text":
                 return run_metrics(args)
             return run_scene(args, folder, name)
-        failed = []
+        failed, mended = [], []
         with concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
             for (fam, _, name), (ok, msgs) in zip(jobs, pool.map(work, jobs)):
                 label = name if len(families) == 1 else f"{fam}/{name}"
                 if ok:
                     print(f"PASS {label}", flush=True)
+                    if f"{fam}/{name}" in known:
+                        mended.append(f"{fam}/{name}")
                 else:
                     failed.append(label)
                     print(f"FAIL {label}: {msgs[0]}")
@@ -618,7 +660,12 @@ def main():
             tally.append(f"{fam} {n - bad}/{n}")
         print("by family: " + ", ".join(tally))
     print(f"{len(jobs) - len(failed)} of {len(jobs)} scenes pass"
+          + (f"; {len(skipped)} known to differ" + (" (run)" if args.known else " skipped")
+             if skipped else "")
           + (f"; failing: {' '.join(failed)}" if failed else ""))
+    if mended:
+        print("known to differ but passing now (remove their lines from known_differences.txt): "
+              + " ".join(mended))
     return 1 if failed else 0
 
 

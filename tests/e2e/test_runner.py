@@ -90,6 +90,27 @@ class RunnerTest(unittest.TestCase):
         self.assertEqual(diff.pixel(7, 5), 0xFF00FF)
         self.assertNotEqual(diff.pixel(0, 0), 0xFF00FF)
 
+    def test_known_differences_are_skipped_with_their_reason_and_named_when_they_pass(self):
+        self.scene("known_good", self.CALLS, self.RESULTS, self.images("known_good"), {(2, 3): RED})
+        self.scene("known_bad", self.CALLS, self.RESULTS, self.images("known_bad"), {(1, 1): BLUE})
+        known = os.path.join(self.shared, "known.txt")
+        with open(known, "w") as f:
+            f.write("# comment\nmine/known_good  shape-x  mended since\n"
+                    "mine/known_bad shape-y the corner pixel  # trailing comment\n")
+        self.env["VARTELIX_KNOWN_DIFFERENCES"] = known
+        try:
+            code, out = self.run_cli("mine", "known_*")
+            self.assertEqual(code, 0, out)
+            self.assertIn("SKIP mine/known_bad: known to differ (shape-y: the corner pixel)", out)
+            self.assertIn("0 of 0 scenes pass; 2 known to differ skipped", out)
+            code, out = self.run_cli("mine", "known_*", "--known")
+            self.assertEqual(code, 1, out)
+            self.assertIn("FAIL known_bad", out)
+            self.assertIn("passing now (remove their lines from known_differences.txt): "
+                          "mine/known_good", out)
+        finally:
+            del self.env["VARTELIX_KNOWN_DIFFERENCES"]
+
     def test_wrong_results_and_files_are_reported(self):
         results = [dict(self.RESULTS[0]), dict(self.RESULTS[1], value=BLUE)]
         images = [{"call": 3, "file": None}, {"call": 4, "file": None}]

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "../canvas/canvas_fixture.h"
 #include "pictures/metafiles.h"
@@ -86,23 +87,41 @@ TEST_F(MetafileExports, PlacingKeepsTheCanvasStateAndTheUndrawnPixels) {
     EndImage(nullptr);
 }
 
+TEST_F(MetafileExports, APathOpenOnTheCanvasNeitherTakesThePictureNorLosesItsFigures) {
+    BeginImage(200, 100, 0x00FF00);
+    ImageBeginPath();
+    ImageFillRect(0, 0, 19, 19, 0);
+    ImageDrawWMF(data("reference/files/placeable.wmf").c_str(), 50, 10, 150, 90, 0);
+    // The picture is drawn while the path is open, and the path is the
+    // canvas's own square alone.
+    EXPECT_EQ(GetPixelEx(100, 50), 0x0000FF);
+    EXPECT_EQ(ImageEndPath(), 1);
+    ImageFillPath(0xFF0000);
+    EXPECT_EQ(GetPixelEx(10, 10), 0xFF0000);
+    EXPECT_EQ(GetPixelEx(30, 30), 0x00FF00);
+    EXPECT_EQ(GetPixelEx(100, 50), 0x0000FF);
+    EndImage(nullptr);
+}
+
 TEST_F(MetafileExports, FailuresDrawNothingAndLeakNothing) {
     const std::string wmf = data("reference/files/placeable.wmf"), plain = data("reference/files/plain.wmf");
     const std::string emf = data("corpora/pillow/drawing.emf");
     struct Failure {
         const char *call;
         bool keep;
-        int which;  // 0 EMF, 1 placeable WMF, 2 plain WMF
+        int which;    // 0 EMF, 1 placeable WMF, 2 plain WMF
+        int nth = 1;  // the call that fails: that one and every later one when 1, else that one alone
     };
     const Failure failures[] = {
         {"GetEnhMetaFileA", false, 0}, {"GetEnhMetaFileHeader", true, 0}, {"GlobalAlloc", true, 0},
         {"CreateFileA", false, 1},     {"GlobalAlloc", false, 1},         {"SetMetaFileBitsEx", false, 1},
         {"GetMetaFileA", false, 2},    {"SetWinMetaFileBits", false, 2},  {"GlobalAlloc", false, 2},
+        {"CreateCompatibleDC", false, 0}, {"SelectObject", false, 0},     {"SelectObject", false, 0, 2},
     };
     for (const Failure &f : failures) {
-        SCOPED_TRACE(f.call);
+        SCOPED_TRACE(std::string(f.call) + " #" + std::to_string(f.nth));
         BeginImage(60, 40, 0xABCDEF);
-        vxp::testing::fail_call(f.call, 1, true);
+        vxp::testing::fail_call(f.call, f.nth, f.nth == 1);
         if (f.which == 0) ImageDrawEMF(emf.c_str(), 0, 0, 60, 40, f.keep);
         else ImageDrawWMF((f.which == 1 ? wmf : plain).c_str(), 0, 0, 60, 40, f.keep);
         vxp::testing::reset();

@@ -397,26 +397,6 @@ TEST_F(EmfPlayer, BlitsWithoutABitmapMixTheBrushIntoTheBoxAsAMixModeWould) {
     }
 }
 
-TEST_F(EmfPlayer, ExtendedPensAreNotMadeSoThePenBeforeStaysInUse) {
-    for (int32_t brush_style : {BS_SOLID, BS_HATCHED, BS_PATTERN, 6 /* BS_DIBPATTERNPT */}) {
-        Emf e;
-        e.rec(38, {2, PS_SOLID, 1, 0, 0x0000FF})  // a red cosmetic pen in slot 2
-            .rec(37, {2})
-            .rec(95, {1, 0, 0, 0, 0, 0x00010000 /* geometric */, 5, brush_style, 0x00FF00, HS_CROSS, 0})
-            .rec(37, {1})
-            .rec(27, {10, 50})  // MoveToEx, LineTo
-            .rec(54, {90, 50});
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_12.emf");
-        ASSERT_NE(m, 0u);
-        Surface s;
-        const RECT box{0, 0, 99, 99};
-        EXPECT_TRUE(PlayEnhMetaFile(s.dc, m, &box));
-        EXPECT_EQ(GetPixel(s.dc, 40, 50), 0x0000FFu) << brush_style;
-        EXPECT_EQ(GetPixel(s.dc, 40, 52), 0xFF0000u) << brush_style << ": one pixel wide";
-        DeleteEnhMetaFile(m);
-    }
-}
-
 TEST_F(EmfPlayer, DamagedTextAndFontRecordsArePassedOverOtherDamagedRecordsEndPlayback) {
     // EXTTEXTOUTW: bounds, graphics mode, scales, then the text's reference
     // point, count, string offset, options, rectangle and spacing offset.

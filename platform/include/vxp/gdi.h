@@ -126,7 +126,20 @@ constexpr int PS_DASHDOT = 3;
 constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 constexpr int PS_INSIDEFRAME = 6;
+constexpr int PS_USERSTYLE = 7;
+constexpr int PS_ALTERNATE = 8;
 constexpr int PS_STYLE_MASK = 0x0000000F;
+constexpr int PS_ENDCAP_ROUND = 0x00000000;
+constexpr int PS_ENDCAP_SQUARE = 0x00000100;
+constexpr int PS_ENDCAP_FLAT = 0x00000200;
+constexpr int PS_ENDCAP_MASK = 0x00000F00;
+constexpr int PS_JOIN_ROUND = 0x00000000;
+constexpr int PS_JOIN_BEVEL = 0x00001000;
+constexpr int PS_JOIN_MITER = 0x00002000;
+constexpr int PS_JOIN_MASK = 0x0000F000;
+constexpr int PS_COSMETIC = 0x00000000;
+constexpr int PS_GEOMETRIC = 0x00010000;
+constexpr int PS_TYPE_MASK = 0x000F0000;
 HPEN CreatePen(int style, int width, COLORREF color);
 
 // Brushes.
@@ -148,7 +161,16 @@ HBRUSH CreateDIBPatternBrushPt(const void *packed_dib, UINT usage);
 struct LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
-    uint32_t lbHatch;
+    // The hatch style; for BS_DIBPATTERNPT the address of a packed DIB.
+    uintptr_t lbHatch;
 };
 // Solid, null and hatched brushes; 0 for the other styles.
 HBRUSH CreateBrushIndirect(const LOGBRUSH *brush);
+constexpr int BS_DIBPATTERN = 5;
+constexpr int BS_DIBPATTERNPT = 6;
+// A cosmetic pen (width 1, solid brush, any style including PS_ALTERNATE) or
+// a geometric one (any width, end cap and join, a solid, hatched, null or
+// pattern brush: BS_PATTERN with lbHatch the bitmap, or BS_DIBPATTERNPT
+// with lbHatch the packed DIB and lbColor its usage); PS_USERSTYLE takes `style_count` (1 to 16) lengths,
+// other styles none. 0 when the combination is not one of these.
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count, const DWORD *style_lengths);

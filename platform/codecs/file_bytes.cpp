@@ -1,0 +1,101 @@
+#include "codecs/file_bytes.h"
+
+#include <algorithm>
+
+#include "codecs/byte_reader.h"
+#include "codecs/input_file.h"
+
+namespace vxp::codecs {
+
+namespace {
+
+// The file header, the longest info header and the three masks after a
+// 40-byte header.
+constexpr uint64_t kBmpHead = 14 + 124 + 12;
+constexpr uint64_t kLongestPalette = 256 * 4;
+constexpr uint64_t kLargestFile = uint64_t(1) << 31;
+
+}  // namespace
+
+uint64_t bmp_extent(const uint8_t *head, size_t head_size, uint64_t file_size) {
+    ByteReader r(head, head_size);
+    r.skip(10);
+    const uint64_t bits_offset = r.u32();
+    const uint32_t header_size = r.u32();
+    int64_t width, height;
+    uint32_t bits, compression = 0;
+    if (header_size == 12) {
+        width = r.u16();
+        height = r.u16();
+        r.u16();
+        bits = r.u16();
+    } else {
+        width = r.i32();
+        height = r.i32();
+        r.u16();
+        bits = r.u16();
+        compression = header_size >= 20 ? r.u32() : 0;
+    }
+    // Run-length data has no length of its own but its end code.
+    const bool rows = compression == 0 || compression == 3;
+    if (!r.ok() || !rows || width <= 0 || bits == 0 || bits > 32) return file_size;
+    const uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;
+    const uint64_t h = uint64_t(height < 0 ? -height : height);
+    const uint64_t start = std::max(bits_offset, 14 + uint64_t(header_size) + 12 + kLongestPalette);
+    if (h > kLargestFile / stride) return file_size;
+    return std::min(file_size, start + stride * h);
+}
+
+uint64_t icon_extent(const uint8_t *head, size_t head_size, uint64_t file_size) {
+    ByteReader r(head, head_size);
+    r.skip(4);
+    const uint16_t count = r.u16();
+    uint64_t end = 6 + 16 * uint64_t(count);
+    for (int i = 0; i < count; ++i) {
+        r.skip(8);
+        const uint64_t size = r.u32(), offset = r.u32();
+        if (!r.ok()) return file_size;
+        if (offset >= file_size) continue;  // no entry
+        // An entry whose size lies runs to the end of the file.
+        if (size < 40 || size > file_size - offset) return file_size;
+        end = std::max(end, offset + size);
+    }
+    return std::min(end, file_size);
+}
+
+bool read_bmp_bytes(const char *path, std::vector<uint8_t> &out) {
+    out.clear();
+    InputFile file;
+    if (!file.open(path) || file.size() >= kLargestFile) return false;
+    if (!file.read_up_to(0, kBmpHead, out) || out.size() < 2 || out[0] != 'B' || out[1] != 'M') {
+        out.clear();
+        return false;
+    }
+    const uint64_t end = bmp_extent(out.data(), out.size(), file.size());
+    if (!file.read_up_to(out.size(), end, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool read_icon_bytes(const char *path, std::vector<uint8_t> &out) {
+    out.clear();
+    InputFile file;
+    if (!file.open(path) || file.size() >= kLargestFile || !file.read_up_to(0, 6, out)) return false;
+    ByteReader r(out.data(), out.size());
+    const uint16_t reserved = r.u16(), type = r.u16(), count = r.u16();
+    if (!r.ok() || reserved != 0 || (type != 1 && type != 2) || count == 0 ||
+        !file.read_up_to(6, 6 + 16 * uint64_t(count), out)) {
+        out.clear();
+        return false;
+    }
+    const uint64_t end = icon_extent(out.data(), out.size(), file.size());
+    if (!file.read_up_to(out.size(), end, out)) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vxp::codecs
