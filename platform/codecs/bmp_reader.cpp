@@ -21,7 +21,8 @@ struct Leniency {
     // entry 0, or black), as a bitmap made from the header whose bits could
     // not be set.
     bool blank_when_undecodable = false;
-    // 16-bit pixels through 5 bits a channel (see bmp_rows.h).
+    // 16-bit pixels of 5-5-5 and 5-6-5 through 5 bits a channel (see
+    // bmp_rows.h).
     bool five_bit_16 = false;
     // 32-bit pixels without bit fields keep their fourth byte as alpha: an
     // icon entry's, and a strip's for an image list.
@@ -47,10 +48,11 @@ bool known_header_size(uint32_t hs) {
     return hs == 12 || (hs >= 16 && hs <= 64) || hs == 108 || hs == 124;
 }
 
-bool read_header(ByteReader &r, Header &h, const Leniency &how) {
+ReadStatus read_header(ByteReader &r, Header &h, const Leniency &how) {
     h.start = r.position();
     uint32_t hs = r.u32();
-    if (!r.ok() || !known_header_size(hs)) return false;
+    if (!r.ok()) return Refusal::Truncated;
+    if (!known_header_size(hs)) return Refusal::BadHeader;
     DibInfo &in = h.info;
     in.header_size = hs;
     if (hs == 12) {
@@ -60,7 +62,7 @@ bool read_header(ByteReader &r, Header &h, const Leniency &how) {
         in.bits = r.u16();
         in.os2 = true;
         h.entry_size = 3;
-        if (!r.ok() && !how.zeros_past_end) return false;
+        if (!r.ok() && !how.zeros_past_end) return Refusal::Truncated;
     } else {
         ByteReader f = r.sub(r.position(), hs - 4);
         // Fields past a short header's end read as zero, as its format says.
@@ -83,7 +85,7 @@ bool read_header(ByteReader &r, Header &h, const Leniency &how) {
             if (hs >= 56) h.masks[3] = field32(52);
             h.masks_given = true;
         }
-        if (f.size() < hs - 4 && !how.zeros_past_end) return false;  // the file ends inside its header
+        if (f.size() < hs - 4 && !how.zeros_past_end) return Refusal::Truncated;  // the file ends inside its header
     }
     h.palette_at = h.start + hs;
     // Masks follow a 40-byte header only where the depth has bit fields;
@@ -91,32 +93,35 @@ bool read_header(ByteReader &r, Header &h, const Leniency &how) {
     if (!in.os2 && in.compression == kBitfields && hs == 40 && (in.bits == 16 || in.bits == 32)) {
         ByteReader m = r.sub(h.palette_at, 12);
         for (int i = 0; i < 3; ++i) h.masks[i] = m.u32();
-        if (!m.ok() && !how.zeros_past_end) return false;
+        if (!m.ok() && !how.zeros_past_end) return Refusal::Truncated;
         h.masks_given = true;
         h.palette_at += 12;
     }
-    if (h.palette_at > r.size() && !how.zeros_past_end) return false;
-    return true;
+    if (h.palette_at > r.size() && !how.zeros_past_end) return Refusal::Truncated;
+    return {};
 }
 
 // Whether a bitmap can be made from the header at all.
-bool header_loadable(const DibInfo &in, const Leniency &how) {
-    if (in.planes != 1) return false;
+ReadStatus header_loadable(const DibInfo &in, const Leniency &how) {
+    if (in.planes != 1) return Refusal::BadHeader;
     switch (in.bits) {
         case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: return false;
+        default: return Refusal::BadHeader;
     }
-    if (in.width <= 0 || in.height == 0) return false;
+    if (in.width <= 0 || in.height == 0) return Refusal::BadHeader;
     const int64_t h = in.height < 0 ? -in.height : in.height;
-    if (!size_allowed(in.width, h)) return false;
+    if (!size_allowed(in.width, h)) return Refusal::TooLarge;
+    bool loadable = false;
     switch (in.compression) {
-        case kRgb: case kRle8: case kRle4: return true;
+        case kRgb: case kRle8: case kRle4: loadable = true; break;
         // OS/2 uses 3 for its Huffman coding and 4 for 24-bit runs, which
         // nothing here reads; JPEG and PNG pixels make no bitmap.
-        case kBitfields: return !in.os2;
-        case kJpeg: case kPng: return false;
-        default: return how.blank_when_undecodable && !in.os2;
+        case kBitfields: loadable = !in.os2; break;
+        case kJpeg: case kPng: loadable = false; break;
+        default: loadable = how.blank_when_undecodable && !in.os2;
     }
+    if (!loadable) return Refusal::BadHeader;
+    return {};
 }
 
 // Whether its pixels can be decoded: the compression fits the depth, and
@@ -131,7 +136,11 @@ bool pixels_decodable(const DibInfo &in) {
     }
 }
 
-bool header_valid(const DibInfo &in) { return header_loadable(in, Leniency{}) && pixels_decodable(in); }
+ReadStatus header_valid(const DibInfo &in) {
+    if (ReadStatus loadable = header_loadable(in, Leniency{}); !loadable) return loadable;
+    if (!pixels_decodable(in)) return Refusal::BadHeader;
+    return {};
+}
 
 // The colour table, always as long as the depth asks; entries the file does
 // not give are black.
@@ -214,7 +223,7 @@ void fill_zero_bits(Image &out, const DibInfo &in, const uint32_t palette[256]) 
         for (uint32_t &v : out.pixels) v = palette[0];
 }
 
-bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, const Leniency &how) {
+ReadStatus decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, const Leniency &how) {
     const DibInfo &in = h.info;
     const int width = int(in.width);
     const bool top_down = in.height < 0;
@@ -228,33 +237,34 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     }
     // A pixel offset that points into the headers cannot be meant.
     if (bits_offset >= int64_t(h.palette_at)) {
-        if (uint64_t(bits_offset) > file.size() && !how.zeros_past_end) return false;
+        if (uint64_t(bits_offset) > file.size() && !how.zeros_past_end) return Refusal::Truncated;
         bits_at = size_t(std::min<uint64_t>(uint64_t(bits_offset), file.size() + 1));
     }
-    if (bits_at > file.size() && !how.zeros_past_end) return false;
+    if (bits_at > file.size() && !how.zeros_past_end) return Refusal::Truncated;
 
     uint32_t palette[256];
     read_palette(file, h, bits_offset >= 0 ? bits_offset : int64_t(bits_at), palette);
 
     ByteReader px = file.sub(bits_at, file.size() - std::min(bits_at, file.size()));
     if (!pixels_decodable(in)) {
-        if (!how.blank_when_undecodable || !allocate(out, width, height)) return false;
+        if (!how.blank_when_undecodable) return Refusal::BadHeader;
+        if (!allocate(out, width, height)) return Refusal::OutOfMemory;
         fill_zero_bits(out, in, palette);
-        return true;
+        return {};
     }
     if (in.compression == kRle8 || in.compression == kRle4) {
-        if (!allocate(out, width, height)) return false;
+        if (!allocate(out, width, height)) return Refusal::OutOfMemory;
         fill_zero_bits(out, in, palette);
         decode_rle(px, in, palette, out);
-        return true;
+        return {};
     }
 
     const uint64_t stride = ((uint64_t(width) * uint64_t(in.bits) + 31) / 32) * 4;
     const uint64_t last_row = (uint64_t(width) * uint64_t(in.bits) + 7) / 8;
     const bool complete = stride * uint64_t(height - 1) + last_row <= px.size();
-    if (!complete && !how.zeros_past_end) return false;
+    if (!complete && !how.zeros_past_end) return Refusal::Truncated;
     // Every row is written below, from the file or from zeros.
-    if (!allocate(out, width, height, complete)) return false;
+    if (!allocate(out, width, height, complete)) return Refusal::OutOfMemory;
     out.bits = in.bits;
     out.first_entry = in.bits <= 8 ? palette[0] : 0;
 
@@ -281,7 +291,10 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     layout.palette = palette;
     layout.red = FieldRule(m[0]), layout.green = FieldRule(m[1]);
     layout.blue = FieldRule(m[2]), layout.alpha = FieldRule(m[3]);
-    layout.five_bit = how.five_bit_16;
+    // The two 16-bit layouts the format names keep 5 bits a channel; others
+    // are widened from all their bits.
+    const bool named16 = m[2] == 0x1F && ((m[0] == 0x7C00 && m[1] == 0x3E0) || (m[0] == 0xF800 && m[1] == 0x7E0));
+    layout.five_bit = how.five_bit_16 && named16;
     const RowConverter convert = row_converter(layout);
 
     const uint8_t *base = px.size() ? px.bytes(0) : nullptr;
@@ -296,53 +309,57 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
         try {
             partial.assign(size_t(stride), 0);
         } catch (const std::bad_alloc &) {
-            return false;
+            return Refusal::OutOfMemory;
         }
         if (at < px.size()) std::memcpy(partial.data(), base + at, size_t(px.size() - at));
         convert(partial.data(), d, width, layout);
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) {
+ReadStatus read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) {
     Header h;
-    bool ok = read_header(file, h, Leniency{});
+    const ReadStatus header = read_header(file, h, Leniency{});
     if (info) *info = h.info;
-    if (!ok || !header_valid(h.info)) return false;
+    if (!header) return header;
+    if (ReadStatus valid = header_valid(h.info); !valid) return valid;
     return decode(file, h, bits_offset, out, Leniency{});
 }
 
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info, bool fourth_byte_alpha) {
+ReadStatus read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info, bool fourth_byte_alpha) {
     ByteReader r(data, size);
-    if (r.u8() != 'B' || r.u8() != 'M') return false;
+    const uint8_t b = r.u8(), m = r.u8();
+    if (!r.ok() || b != 'B' || m != 'M') return Refusal::NotThisFormat;
     r.u32();  // the file size, which files get wrong
     r.u32();
     uint32_t bits_offset = r.u32();
-    if (!r.ok()) return false;
+    if (!r.ok()) return Refusal::Truncated;
     Leniency how = kBitmapFile;
     how.fourth_byte_alpha = how.strip_alpha = fourth_byte_alpha;
     Header h;
-    bool ok = read_header(r, h, how);
+    const ReadStatus header = read_header(r, h, how);
     if (info) *info = h.info;
-    if (!ok || !header_loadable(h.info, how)) return false;
+    if (!header) return header;
+    if (ReadStatus loadable = header_loadable(h.info, how); !loadable) return loadable;
     return decode(r, h, bits_offset, out, how);
 }
 
-bool read_icon_dib(ByteReader entry, IconDib &out) {
+ReadStatus read_icon_dib(ByteReader entry, IconDib &out) {
     Header h;
-    if (!read_header(entry, h, kIconEntry)) return false;
+    if (ReadStatus header = read_header(entry, h, kIconEntry); !header) return header;
     out.info = h.info;
     // The stored height covers the colour rows and the mask rows below them.
     DibInfo &in = h.info;
     if (in.height <= 0 || in.compression != kRgb) {
-        if (!(in.compression == kBitfields && in.height > 0)) return false;
+        if (!(in.compression == kBitfields && in.height > 0)) return Refusal::BadHeader;
     }
     const int64_t full = in.height;
     in.height = full / 2;
-    if (in.height == 0 || !header_valid(in)) return false;
-    if (!decode(entry, h, -1, out.color, kIconEntry)) return false;
+    if (in.height == 0) return Refusal::BadHeader;
+    if (ReadStatus valid = header_valid(in); !valid) return valid;
+    if (ReadStatus color = decode(entry, h, -1, out.color, kIconEntry); !color) return color;
 
     const int width = out.color.width, height = out.color.height;
     size_t bits_at = h.palette_at;
@@ -357,19 +374,19 @@ bool read_icon_dib(ByteReader entry, IconDib &out) {
     try {
         out.mask.assign(size_t(width) * size_t(height), 0);
     } catch (const std::bad_alloc &) {
-        return false;
+        return Refusal::OutOfMemory;
     }
     // A mask the file leaves out is all opaque, as for entries with alpha
     // that carry none.
     ByteReader m = entry.sub(mask_at, mask_stride * uint64_t(height));
-    if (m.size() < mask_stride * uint64_t(height)) return true;
+    if (m.size() < mask_stride * uint64_t(height)) return {};
     const uint8_t *base = m.bytes(0);
     for (int i = 0; i < height; ++i) {
         const uint8_t *s = base + mask_stride * uint64_t(i);
         uint8_t *d = out.mask.data() + size_t(height - 1 - i) * size_t(width);
         for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
     }
-    return true;
+    return {};
 }
 
 }  // namespace vxp::codecs

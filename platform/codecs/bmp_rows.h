@@ -11,10 +11,12 @@
 // - 32 bits and other bit fields: each field widened to 8 bits by repeating
 //   its bits from the top (a 1-bit field gives 0 or 255), or narrowed to its
 //   top 8 bits.
-// - 16 bits in a bitmap file (`five_bit`): the platform keeps 16-bit bitmaps
-//   as 5-5-5, so each field goes to 8 bits by one repetition of its top bits,
-//   is cut to its top 5, and those are widened to 8 again. A 6-bit green of
-//   8 becomes 33, not 32; a 1-bit field gives 0 or 198.
+// - 16 bits in a bitmap file (`five_bit`, which the reader sets for 5-5-5 and
+//   5-6-5): the platform keeps these bitmaps at 5 bits a channel, so each
+//   field goes to 8 bits by one repetition of its top bits, is cut to its top
+//   5, and those are widened to 8 again. A 6-bit green of 8 becomes 33, not
+//   32. (The rule holds for any mask here; the reference platform applies it
+//   to every 16-bit layout, where the format leaves other layouts open.)
 #pragma once
 
 #include <cstdint>

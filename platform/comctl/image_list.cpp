@@ -102,10 +102,8 @@ private:
 using namespace vxp;
 using vxp::comctl::ImageList;
 
-HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int grow,
+static HIMAGELIST ImageList_LoadImageA_body(HINSTANCE instance, LPCSTR name, int width, int grow,
                                 COLORREF mask, UINT type, UINT flags) {
-    VXP_TRACE("ImageList_LoadImageA", instance, width, grow, mask, type, flags);
-    if (trace::should_fail("ImageList_LoadImageA")) return 0;
     if (type != IMAGE_BITMAP || !(flags & LR_LOADFROMFILE) || width < 0) return 0;
     std::vector<uint8_t> file;
     if (!codecs::read_bmp_bytes(name, file)) return 0;
@@ -138,11 +136,16 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int 
     return gdi::add(std::move(list));
 }
 
-BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
-    VXP_TRACE("ImageList_Draw", list, index, dc, x, y, style);
+HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int grow, COLORREF mask, UINT type, UINT flags) noexcept {
+    return vxp::trace::enter("ImageList_LoadImageA", HIMAGELIST(0),
+        [&] { return ImageList_LoadImageA_body(instance, name, width, grow, mask, type, flags); },
+        instance, width, grow, mask, type, flags);
+}
+
+static BOOL ImageList_Draw_body(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) {
     auto *l = gdi::get<ImageList>(list);
     gdi::DeviceContext *d = gdi::dc_of(dc);
-    if (!l || !d || trace::should_fail("ImageList_Draw")) return FALSE;
+    if (!l || !d) return FALSE;
     if (index < 0 || index >= l->count) return FALSE;
     draw::Target target(*d);
     if (!target.drawable()) return FALSE;
@@ -160,14 +163,28 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
     return TRUE;
 }
 
-int ImageList_GetImageCount(HIMAGELIST list) {
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) noexcept {
+    return vxp::trace::enter("ImageList_Draw", BOOL(FALSE),
+        [&] { return ImageList_Draw_body(list, index, dc, x, y, style); }, list, index, dc, x, y, style);
+}
+
+static int ImageList_GetImageCount_body(HIMAGELIST list) {
     auto *l = gdi::get<ImageList>(list);
     return l ? l->count : 0;
 }
 
-BOOL ImageList_Destroy(HIMAGELIST list) {
-    VXP_TRACE("ImageList_Destroy", list);
+int ImageList_GetImageCount(HIMAGELIST list) noexcept {
+    return vxp::trace::enter("ImageList_GetImageCount", int(0),
+        [&] { return ImageList_GetImageCount_body(list); }, list);
+}
+
+static BOOL ImageList_Destroy_body(HIMAGELIST list) {
     if (!gdi::get<ImageList>(list)) return FALSE;
     gdi::remove(list);
     return TRUE;
+}
+
+BOOL ImageList_Destroy(HIMAGELIST list) noexcept {
+    return vxp::trace::enter("ImageList_Destroy", BOOL(FALSE),
+        [&] { return ImageList_Destroy_body(list); }, list);
 }

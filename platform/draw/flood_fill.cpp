@@ -106,8 +106,7 @@ private:
 
 }  // namespace
 
-BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
-    VXP_TRACE("ExtFloodFill", dc, x, y, color, type);
+static BOOL ExtFloodFill_body(HDC dc, int x, int y, COLORREF color, UINT type) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || type > FLOODFILLSURFACE) return FALSE;
     draw::Target target(*d);
@@ -135,4 +134,12 @@ BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
     return TRUE;
 }
 
-BOOL FloodFill(HDC dc, int x, int y, COLORREF color) { return ExtFloodFill(dc, x, y, color, FLOODFILLBORDER); }
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) noexcept {
+    return vxp::trace::enter("ExtFloodFill", BOOL(FALSE),
+        [&] { return ExtFloodFill_body(dc, x, y, color, type); }, dc, x, y, color, type);
+}
+
+BOOL FloodFill(HDC dc, int x, int y, COLORREF color) noexcept {
+    return vxp::trace::enter("FloodFill", BOOL(FALSE),
+        [&] { return ExtFloodFill(dc, x, y, color, FLOODFILLBORDER); }, dc, x, y, color);
+}

@@ -170,9 +170,8 @@ void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const
 
 }  // namespace
 
-BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes,
+static BOOL GdiGradientFill_body(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes,
                      uint32_t mode) {
-    VXP_TRACE("GdiGradientFill", dc, vertices, meshes, mode);
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || (meshes > 0 && (!vertex || !mesh)) || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
     const uint32_t *m = static_cast<const uint32_t *>(mesh);
@@ -194,4 +193,10 @@ BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const v
         }
     }
     return TRUE;
+}
+
+BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes, uint32_t mode) noexcept {
+    return vxp::trace::enter("GdiGradientFill", BOOL(FALSE),
+        [&] { return GdiGradientFill_body(dc, vertex, vertices, mesh, meshes, mode); },
+        dc, vertices, meshes, mode);
 }

@@ -244,12 +244,11 @@ HICON load_icon(const std::vector<uint8_t> &file, int width, int height, UINT fl
 
 using namespace vxp;
 
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
+static BOOL DrawIconEx_body(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                 HBRUSH flicker_free, UINT flags) {
-    VXP_TRACE("DrawIconEx", dc, x, y, icon, width, height, step, flicker_free, flags);
     auto *i = gdi::get<user::Icon>(icon);
     gdi::DeviceContext *d = gdi::dc_of(dc);
-    if (!i || !d || trace::should_fail("DrawIconEx")) return FALSE;
+    if (!i || !d) return FALSE;
     if ((flags & DI_NORMAL) == 0) return FALSE;
     const codecs::IconPicture *p = &i->picture;
     if (width == 0) width = (flags & DI_DEFAULTSIZE) ? user::kIconSize : p->color.width;
@@ -282,17 +281,29 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
     return TRUE;
 }
 
-BOOL DestroyIcon(HICON icon) {
-    VXP_TRACE("DestroyIcon", icon);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker_free, UINT flags) noexcept {
+    return vxp::trace::enter("DrawIconEx", BOOL(FALSE),
+        [&] { return DrawIconEx_body(dc, x, y, icon, width, height, step, flicker_free, flags); },
+        dc, x, y, icon, width, height, step, flicker_free, flags);
+}
+
+static BOOL DestroyIcon_body(HICON icon) {
     if (!gdi::get<user::Icon>(icon)) return FALSE;
     return gdi::remove(icon) ? TRUE : FALSE;
 }
 
-int GetSystemMetrics(int index) {
-    VXP_TRACE("GetSystemMetrics", index);
+BOOL DestroyIcon(HICON icon) noexcept {
+    return vxp::trace::enter("DestroyIcon", BOOL(FALSE), [&] { return DestroyIcon_body(icon); }, icon);
+}
+
+static int GetSystemMetrics_body(int index) {
     switch (index) {
         case SM_CXICON:
         case SM_CYICON: return user::kIconSize;
         default: return 0;
     }
+}
+
+int GetSystemMetrics(int index) noexcept {
+    return vxp::trace::enter("GetSystemMetrics", int(0), [&] { return GetSystemMetrics_body(index); }, index);
 }

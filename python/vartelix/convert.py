@@ -156,7 +156,6 @@ def convert_batch(tasks):
 def _warm():
     """Loads the library in a new worker before its first file."""
     from . import default_library
-    from . import render  # noqa: F401
     default_library()
 
 

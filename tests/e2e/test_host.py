@@ -306,10 +306,10 @@ class HostTest(unittest.TestCase):
                               ("text.txt", "not " + kind)]:
                 lines.append(call.format(name))
                 expected.append(f'script.txt:{len(lines)}: unable to open image "{name}": {why}')
-        # A bitmap that opens, as a list of images 0 pixels wide: refused by the library.
-        lines += ['MakeColor "one.bmp" 1 2 3', 'ImageLoadImageList "one.bmp" 0 0 0']
+        # A bitmap that opens, as a list of images -1 pixels wide: refused by the library.
+        lines += ['MakeColor "one.bmp" 1 2 3', 'ImageLoadImageList "one.bmp" -1 0 0']
         expected.append(f'script.txt:{len(lines)}: unable to load image list "one.bmp" of '
-                        "images 0 pixels wide")
+                        "images -1 pixels wide")
         lines.append("GetPixelEx 4 4")
         code, out, err = self.run_script("\n".join(lines) + "\n")
         self.assertEqual(code, 1)

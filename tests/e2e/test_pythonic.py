@@ -167,7 +167,7 @@ class PictureFileTest(TempDirTest):
     def test_an_image_list_the_library_refuses_raises(self):
         with vx.Canvas(10, 10) as c:
             with self.assertRaises(vx.UnidentifiedImageError):
-                c.load_image_list(BMP, -1)  # no image of a negative width
+                c.load_image_list(BMP, -1)  # no image -1 pixels wide
             self.assertIsNone(c.load_image_list(BMP, 16))
             self.assertIs(c.draw_image_list(0, 0, 0), True)
 

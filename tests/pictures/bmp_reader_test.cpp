@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 using vxp::codecs::Image;
+using vxp::codecs::Refusal;
 using vxp::codecs::read_bmp;
 using vxtest::BmpLayout;
 using vxtest::build_bmp;
@@ -19,9 +20,11 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
-Image read(const std::vector<uint8_t> &file, bool expect_ok = true) {
+Image read(const std::vector<uint8_t> &file, Refusal expect = Refusal::None) {
     Image img;
-    EXPECT_EQ(read_bmp(file.data(), file.size(), img), expect_ok);
+    const vxp::codecs::ReadStatus got = read_bmp(file.data(), file.size(), img);
+    EXPECT_EQ(got.why(), expect) << "refused as " << vxp::codecs::refusal_name(got.why()) << ", not as "
+                                 << vxp::codecs::refusal_name(expect);
     return img;
 }
 
@@ -140,59 +143,79 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
     struct Bad {
         const char *name;
         BmpLayout layout;
+        Refusal why;
     };
     BmpLayout ok;
     ok.width = 2, ok.height = 2, ok.bits = 24, ok.pixels.assign(16, 0);
     std::vector<Bad> bad;
-    auto with = [&](const char *name, auto change) {
+    auto with = [&](const char *name, Refusal why, auto change) {
         BmpLayout s = ok;
         change(s);
-        bad.push_back({name, s});
+        bad.push_back({name, s, why});
     };
-    with("two planes", [](BmpLayout &s) { s.planes = 2; });
-    with("2 bits", [](BmpLayout &s) { s.bits = 2; });
-    with("zero width", [](BmpLayout &s) { s.width = 0; });
-    with("zero height", [](BmpLayout &s) { s.height = 0; });
-    with("negative width", [](BmpLayout &s) { s.width = -2; });
-    with("wider than 32767", [](BmpLayout &s) { s.width = 32768; });
-    with("more than 2^28 pixels", [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
-    with("JPEG inside", [](BmpLayout &s) { s.compression = 4; });
-    with("PNG inside", [](BmpLayout &s) { s.compression = 5; });
-    with("unknown header size", [](BmpLayout &s) { s.header_size = 80; });
+    with("two planes", Refusal::BadHeader, [](BmpLayout &s) { s.planes = 2; });
+    with("2 bits", Refusal::BadHeader, [](BmpLayout &s) { s.bits = 2; });
+    with("zero width", Refusal::BadHeader, [](BmpLayout &s) { s.width = 0; });
+    with("zero height", Refusal::BadHeader, [](BmpLayout &s) { s.height = 0; });
+    with("negative width", Refusal::BadHeader, [](BmpLayout &s) { s.width = -2; });
+    with("wider than 32767", Refusal::TooLarge, [](BmpLayout &s) { s.width = 32768; });
+    with("more than 2^28 pixels", Refusal::TooLarge, [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
+    with("JPEG inside", Refusal::BadHeader, [](BmpLayout &s) { s.compression = 4; });
+    with("PNG inside", Refusal::BadHeader, [](BmpLayout &s) { s.compression = 5; });
+    with("unknown header size", Refusal::BadHeader, [](BmpLayout &s) { s.header_size = 80; });
     for (const Bad &b : bad) {
         SCOPED_TRACE(b.name);
-        read(build_bmp(b.layout), false);
+        read(build_bmp(b.layout), b.why);
     }
-    Image img;
     const uint8_t not_bmp[] = {'B', 'A', 0, 0};
-    EXPECT_FALSE(read_bmp(not_bmp, sizeof not_bmp, img));
-    EXPECT_FALSE(read_bmp(nullptr, 0, img));
+    read(std::vector<uint8_t>(not_bmp, not_bmp + sizeof not_bmp), Refusal::NotThisFormat);
+    read({}, Refusal::NotThisFormat);
 }
 
-// A bitmap file's 16-bit pixels keep 5 bits a channel: each field is
-// repeated once below its top bit to fill 8 bits, cut to its top 5 bits
-// and widened again, whatever its mask.
-TEST(BmpReader, SixteenBitFieldsGoThroughFiveBits) {
+// The corpus's broken files that the reader refuses, each for the fault it
+// is named after; the others of its folder (a file cut short, top-down runs)
+// are read as the platform reads them.
+TEST(BmpReader, RefusesTheCorpusFilesForTheirOwnFault) {
+    const struct {
+        const char *file;
+        Refusal why;
+    } cases[] = {
+        {"badbitcount.bmp", Refusal::BadHeader}, {"badheadersize.bmp", Refusal::BadHeader},
+        {"badplanes.bmp", Refusal::BadHeader},   {"badwidth.bmp", Refusal::BadHeader},
+        {"rletopdown.bmp", Refusal::None},       {"reallybig.bmp", Refusal::TooLarge},
+        {"shortfile.bmp", Refusal::None},        {"badrle.bmp", Refusal::None},
+        {"badpalettesize.bmp", Refusal::None},   {"pal8badindex.bmp", Refusal::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> file =
+            vxtest::read_file(vxtest::shared_dir() + "/corpora/bmpsuite/b/" + c.file);
+        ASSERT_FALSE(file.empty());
+        read(file, c.why);
+    }
+}
+
+// A bitmap file's 5-5-5 and 5-6-5 pixels keep 5 bits a channel: 6-bit
+// green loses its lowest bit. Other 16-bit layouts are widened from all
+// their bits, as 32-bit fields are.
+TEST(BmpReader, SixteenBitFieldsOfTheNamedLayoutsGoThroughFiveBits) {
     struct Case {
-        uint32_t red_mask;
-        uint32_t value;  // of the red field
+        std::vector<uint32_t> masks;
+        uint32_t green;  // the value of the green field
         uint32_t want;
     };
     const Case cases[] = {
-        {0x7C00, 16, 0x84},  {0x7C00, 31, 0xFF},  // 5 bits: repeated
-        {0xFC00, 8, 0x21},   {0xFC00, 9, 0x21},   // 6 bits: the lowest is lost
-        {0x8000, 1, 0xC6},                        // 1 bit: 11000 of 31
-        {0xC000, 1, 0x52},   {0xC000, 2, 0xA5}, {0xC000, 3, 0xF7},
-        {0xE000, 1, 0x21},   {0xE000, 5, 0xB5}, {0xF000, 1, 0x10}, {0xF000, 8, 0x8C},
-        {0xFF80, 16, 0x08},  {0xFF00, 0x80, 0x84},  // 9 and 8 bits: the top 5
+        {{0xF800, 0x7E0, 0x1F}, 8, 0x21},  {{0xF800, 0x7E0, 0x1F}, 9, 0x21}, {{0xF800, 0x7E0, 0x1F}, 63, 0xFF},
+        {{0x7C00, 0x3E0, 0x1F}, 16, 0x84}, {{0x7C00, 0x3E0, 0x1F}, 31, 0xFF},
+        {{0xFC00, 0x3F0, 0xF}, 8, 0x20},   {{0xF00, 0xF0, 0xF}, 8, 0x88},     {{0x8000, 0x7000, 0}, 5, 0xB6},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << std::hex << c.red_mask << " " << c.value);
+        SCOPED_TRACE(testing::Message() << std::hex << c.masks[1] << " " << c.green);
         BmpLayout s;
-        s.bits = 16, s.compression = 3, s.masks = {c.red_mask, 0, 0};
-        const uint32_t px = c.value << std::countr_zero(c.red_mask);
+        s.bits = 16, s.compression = 3, s.masks = c.masks;
+        const uint32_t px = c.green << std::countr_zero(c.masks[1]);
         s.pixels = {uint8_t(px), uint8_t(px >> 8), 0, 0};
-        EXPECT_EQ(read(build_bmp(s)).pixels.at(0), c.want << 16);
+        EXPECT_EQ(read(build_bmp(s)).pixels.at(0) >> 8 & 0xFF, c.want);
     }
 }
 
