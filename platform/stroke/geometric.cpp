@@ -30,8 +30,6 @@ void add_piece(std::vector<ConvexPiece> &pieces, std::initializer_list<Vec> vs) 
 void add_dot(std::vector<ConvexPiece> &pieces, Vec at, int width) {
     ConvexPiece dot;
     const POINT p{LONG(std::lround(at.x)), LONG(std::lround(at.y))};
-    nib_at(p, width, dot.v);
-    dot.n = 8;
     dot.dot = width;
     dot.at = p;
     pieces.push_back(dot);
