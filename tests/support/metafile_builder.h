@@ -10,7 +10,11 @@
 
 #include <unistd.h>
 
+#include "test_support.h"
 #include "vxp/platform.h"
+#include "metafile/emf_records.h"
+
+namespace emr = vxp::metafile::emr;
 
 namespace mftest {
 
@@ -32,7 +36,7 @@ public:
     }
     Emf &rec(uint32_t type, std::initializer_list<int32_t> values) { return rec(type, Words(values)); }
     std::vector<uint8_t> finish() {
-        rec(14, {0, 16, 20});
+        rec(emr::EOF_, {0, 16, 20});
         std::vector<uint8_t> out(108 + words_.size() * 4);
         std::memcpy(out.data() + 108, words_.data(), words_.size() * 4);
         const uint32_t head[27] = {1, 108, 0, 0, 99, 99, 0, 0, 9900, 9900, ENHMETA_SIGNATURE, 0x10000,
@@ -72,10 +76,10 @@ struct Surface {
 
 // Plays enhanced metafile bytes 1:1 onto the surface; false when they do not load.
 inline bool play(Surface &s, const std::vector<uint8_t> &bytes) {
-    // Tests run as parallel processes: the process id keeps their files apart.
+    // A scratch folder of this process's own, removed when it ends.
+    static const vxtest::ScratchDir dir;
     static int n = 0;
-    const std::string path =
-        "/tmp/vxp_mfrecords_" + std::to_string(getpid()) + "_" + std::to_string(++n) + ".emf";
+    const std::string path = dir.path(std::to_string(++n) + ".emf");
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     std::fwrite(bytes.data(), 1, bytes.size(), f);

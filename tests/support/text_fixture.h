@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "../../src/canvas/canvas.h"
+#include "canvas/canvas.h"
 #include "gdi/objects.h"
 #include "vartelix.h"
 #include "vxp/platform.h"

@@ -1,6 +1,6 @@
 // The canvas BMP file: its layout at every display depth, the pieces the rows
 // are written in, and what each failure leaves on disk.
-#include "canvas_fixture.h"
+#include "fixtures.h"
 
 #include <algorithm>
 

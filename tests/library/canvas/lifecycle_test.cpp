@@ -1,6 +1,6 @@
 // The canvas's lifecycle: making, refilling, failing and releasing it, and
 // single pixels.
-#include "canvas_fixture.h"
+#include "fixtures.h"
 
 #include <algorithm>
 

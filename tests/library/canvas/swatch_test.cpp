@@ -1,5 +1,5 @@
 // The swatch files.
-#include "canvas_fixture.h"
+#include "fixtures.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../canvas/canvas_fixture.h"
-#include "../../src/canvas/canvas.h"
+#include "canvas/canvas.h"
+#include "fixtures.h"
 
 namespace {
 

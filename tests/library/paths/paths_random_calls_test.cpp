@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "../canvas/canvas_fixture.h"
-#include "../../src/canvas/canvas.h"
+#include "canvas/canvas.h"
+#include "fixtures.h"
 
 namespace {
 

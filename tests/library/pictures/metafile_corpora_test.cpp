@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "../canvas/canvas_fixture.h"
+#include "fixtures.h"
 
 namespace fs = std::filesystem;
 

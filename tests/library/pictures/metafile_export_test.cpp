@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "../canvas/canvas_fixture.h"
+#include "fixtures.h"
 #include "pictures/metafiles.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // for each case.
 #include <gtest/gtest.h>
 
-#include "../platform/platform_fixture.h"
 #include "bmp_builder.h"
+#include "fixtures.h"
 #include "test_support.h"
 #include "vartelix.h"
 
@@ -31,10 +31,7 @@ COLORREF quarter_colour(int x, int y) {
     return c[(x + 2 * y) % 4];
 }
 
-class PictureCalls : public PlatformCalls {
-protected:
-    vxtest::ScratchDir dir_;
-};
+class PictureCalls : public PlatformCalls {};
 
 }  // namespace
 

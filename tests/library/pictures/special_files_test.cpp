@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <functional>
 
-#include "../canvas/canvas_fixture.h"
 #include "bmp_builder.h"
 #include "codecs/file_bytes.h"
+#include "fixtures.h"
 #include "metafile/metafile_objects.h"
 #include "pictures/file_gate.h"
 

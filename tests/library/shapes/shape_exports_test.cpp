@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../canvas/canvas_fixture.h"
-#include "../../src/canvas/canvas.h"
+#include "canvas/canvas.h"
+#include "fixtures.h"
 
 namespace vartelix::shapes {
 int32_t control_offset(int32_t d);
@@ -40,16 +40,6 @@ protected:
                 (e[open + 1 + dc.size()] == ',' || e[open + 1 + dc.size()] == ')'))
                 e.erase(open + 1, dc.size() + (e[open + 1 + dc.size()] == ',' ? 1 : 0));
             out.push_back(e);
-        }
-        return out;
-    }
-    // The points of the recorded calls as the outline table writes them:
-    // MoveToEx and LineTo with their point, PolyBezierTo with its three.
-    std::vector<std::string> outline_calls() {
-        std::vector<std::string> out;
-        for (const std::string &e : calls()) {
-            if (e.rfind("MoveToEx", 0) == 0 || e.rfind("LineTo", 0) == 0) out.push_back(e);
-            else if (e.rfind("PolyBezierTo", 0) == 0) out.push_back("PolyBezierTo");
         }
         return out;
     }
@@ -128,9 +118,9 @@ TEST_F(ShapeExports, BezierOutlinesIssueTheTabledFigures) {
 TEST_F(ShapeExports, BezierOutlinesCallOnlyTheCurrentPositionLineAndCurveCalls) {
     vxp::testing::start_recording();
     ImageRoundRectEx(0, 0, 9, 5, 7, 20);
-    EXPECT_EQ(join(outline_calls()),
-              "MoveToEx(3,0) LineTo(6,0) PolyBezierTo LineTo(9,3) PolyBezierTo LineTo(3,5) "
-              "PolyBezierTo LineTo(0,2) PolyBezierTo");
+    EXPECT_EQ(join(calls()),
+              "MoveToEx(3,0) LineTo(6,0) PolyBezierTo(3) LineTo(9,3) PolyBezierTo(3) LineTo(3,5) "
+              "PolyBezierTo(3) LineTo(0,2) PolyBezierTo(3)");
     vxp::testing::start_recording();
     ImageRoundRectEx(10, 10, 50, 40, 0, 20);
     EXPECT_EQ(join(calls()), "MoveToEx(10,10) LineTo(50,10) LineTo(50,40) LineTo(10,40) LineTo(10,10)");

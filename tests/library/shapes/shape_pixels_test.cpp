@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "../canvas/canvas_fixture.h"
-#include "../../src/canvas/canvas.h"
+#include "canvas/canvas.h"
+#include "fixtures.h"
 
 namespace {
 

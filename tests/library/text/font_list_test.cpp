@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../../src/canvas/canvas.h"
-#include "../../src/text/font_list.h"
+#include "canvas/canvas.h"
+#include "text/font_list.h"
 #include "test_support.h"
 #include "text/font_mapper.h"
 #include "vartelix.h"

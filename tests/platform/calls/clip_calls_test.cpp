@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/platform_fixture.h"
+#include "fixtures.h"
 #include "vxp/platform.h"
 #include "vxp/testing.h"
 

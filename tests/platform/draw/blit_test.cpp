@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform_fixture.h"
+#include "fixtures.h"
 #include "vxp/platform.h"
 #include "vxp/testing.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "platform_fixture.h"
+#include "fixtures.h"
 #include "vxp/platform.h"
 
 namespace {

@@ -1,10 +1,12 @@
-// The ellipse's rows against its pixel rule, tested at the edges of every
-// row: the run's end pixels are inside and the pixels just beyond are not.
-// Since the rule only falls as a pixel moves out from the centre, that
-// pins each row exactly, for ellipses of any size and rows in any window.
+// The ellipse's rows: against literal rows of small ellipses, and against
+// the pixel rule at the edges of every row of ellipses of any size seen
+// through any window of rows (the run's end pixels are inside and the pixels
+// just beyond are not; since the rule only falls as a pixel moves out from
+// the centre, that pins each row's walk exactly).
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 #include "draw/shape_spans.h"
 
@@ -49,6 +51,45 @@ TEST(ShapeRows, EllipseRowsEndWhereTheRuleDoes) {
             ASSERT_TRUE(in(x0) && in(x1)) << "row " << y << " [" << x0 << ", " << x1 << "]";
             ASSERT_FALSE(in(x0 - 1) || in(x1 + 1)) << "row " << y << " [" << x0 << ", " << x1 << "]";
         }
+    }
+}
+
+// Filled ellipses as the platform paints them with the null pen, row by row
+// (the first and last pixel of each row from the box's left, "-" for an
+// empty row): literal rows, not the rule restated. A box of 4 x 7 is left
+// out: there the platform leaves the top and bottom rows empty where the
+// rule paints two pixels (the tips of tall thin ellipses, which the rule
+// does not reproduce).
+TEST(ShapeRows, SmallEllipsesHaveTheReferenceRows) {
+    const struct {
+        int w, h;
+        const char *rows;
+    } cases[] = {
+        {3, 3, "1-1 0-2 1-1"},
+        {3, 9, "- 1-1 0-2 0-2 0-2 0-2 0-2 1-1 -"},
+        {5, 5, "1-3 0-4 0-4 0-4 1-3"},
+        {6, 11, "2-3 1-4 1-4 0-5 0-5 0-5 0-5 0-5 1-4 1-4 2-3"},
+        {9, 4, "2-6 0-8 0-8 2-6"},
+        {13, 7, "3-9 1-11 0-12 0-12 0-12 1-11 3-9"},
+        {7, 13, "2-4 1-5 1-5 0-6 0-6 0-6 0-6 0-6 0-6 0-6 1-5 1-5 2-4"},
+        {21, 5, "4-16 1-19 0-20 1-19 4-16"},
+        {17, 17, "6-10 4-12 3-13 2-14 1-15 1-15 0-16 0-16 0-16 0-16 0-16 1-15 1-15 2-14 3-13 4-12 6-10"},
+    };
+    for (const auto &c : cases) {
+        const int64_t l = 40, t = 30;
+        RowRuns rows;
+        vxp::draw::ellipse_rows(l, t, l + c.w, t + c.h, RowWindow{0, 100}, rows);
+        std::string got;
+        for (int64_t y = t; y < t + c.h; ++y) {
+            const int i = int(y - rows.top);
+            if (!got.empty()) got += ' ';
+            if (i < 0 || i >= rows.rows() || rows.empty_row(i)) {
+                got += '-';
+                continue;
+            }
+            got += std::to_string(rows.x0[size_t(i)] - l) + "-" + std::to_string(rows.x1[size_t(i)] - l);
+        }
+        EXPECT_EQ(got, c.rows) << c.w << " x " << c.h;
     }
 }
 

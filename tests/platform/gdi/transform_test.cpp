@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform_fixture.h"
+#include "fixtures.h"
 #include "vxp/platform.h"
 
 namespace {

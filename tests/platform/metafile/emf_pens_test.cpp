@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "metafile_builder.h"
-#include "platform_fixture.h"
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include <cstring>
 #include <vector>
 
+#include "fixtures.h"
 #include "metafile_builder.h"
-#include "platform_fixture.h"
 #include "vxp/platform.h"
+#include "metafile/emf_records.h"
 
 namespace {
+
+namespace emr = vxp::metafile::emr;
 
 class Emf {
 public:
@@ -28,7 +31,7 @@ public:
     }
     // A 100 x 100 pixel, 100 x 100 mm reference device; frame 0.01 mm.
     std::vector<uint8_t> finish(RECT bounds, RECT frame) {
-        rec(14, {0, 16, 20});
+        rec(emr::EOF_, {0, 16, 20});
         std::vector<uint8_t> out = bytes_;
         const uint32_t head[27] = {1, 108, uint32_t(bounds.left), uint32_t(bounds.top), uint32_t(bounds.right),
                                    uint32_t(bounds.bottom), uint32_t(frame.left), uint32_t(frame.top),
@@ -63,15 +66,15 @@ class EmfPlayer : public PlatformCalls {};
 
 TEST_F(EmfPlayer, ClipAndStateRecordsStayInsideThePicture) {
     Emf e;
-    e.rec(33, {})                                   // SaveDC
-        .rec(30, {10, 10, 50, 50})                  // IntersectClipRect
-        .rec(39, {1, BS_SOLID, 0x0000FF, 0})        // a red brush in slot 1
-        .rec(37, {1})
-        .rec(37, {kStock | NULL_PEN})
-        .rec(43, {0, 0, 99, 99})                    // Rectangle, cut by the clip
-        .rec(34, {-1})                              // RestoreDC
-        .rec(43, {60, 60, 70, 70});                 // default pen and brush again
-    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_1.emf");
+    e.rec(emr::SAVEDC, {})
+        .rec(emr::INTERSECTCLIPRECT, {10, 10, 50, 50})
+        .rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0})  // a red brush in slot 1
+        .rec(emr::SELECTOBJECT, {1})
+        .rec(emr::SELECTOBJECT, {kStock | NULL_PEN})
+        .rec(emr::RECTANGLE, {0, 0, 99, 99})  // Rectangle, cut by the clip
+        .rec(emr::RESTOREDC, {-1})
+        .rec(emr::RECTANGLE, {60, 60, 70, 70});  // default pen and brush again
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_1.emf").c_str());
     ASSERT_NE(m, 0u);
     Surface s;
     const HGDIOBJ brush = GetCurrentObject(s.dc, OBJ_BRUSH);
@@ -95,13 +98,13 @@ TEST_F(EmfPlayer, ClipAndStateRecordsStayInsideThePicture) {
 TEST_F(EmfPlayer, TheFrameLandsOnTheBoxThroughTheMetafilesMapping) {
     Emf e;
     // Logical units of a tenth: a window of 1000 onto a viewport of 100 pixels.
-    e.rec(17, {MM_ANISOTROPIC})
-        .rec(9, {1000, 1000})
-        .rec(11, {100, 100})
-        .rec(37, {kStock | BLACK_BRUSH})
-        .rec(37, {kStock | NULL_PEN})
-        .rec(43, {0, 0, 500, 500});
-    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_2.emf");
+    e.rec(emr::SETMAPMODE, {MM_ANISOTROPIC})
+        .rec(emr::SETWINDOWEXTEX, {1000, 1000})
+        .rec(emr::SETVIEWPORTEXTEX, {100, 100})
+        .rec(emr::SELECTOBJECT, {kStock | BLACK_BRUSH})
+        .rec(emr::SELECTOBJECT, {kStock | NULL_PEN})
+        .rec(emr::RECTANGLE, {0, 0, 500, 500});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_2.emf").c_str());
     ASSERT_NE(m, 0u);
     Surface s;
     // The picture's 100 pixels onto a box of 50 at (20, 40): the rectangle
@@ -117,10 +120,10 @@ TEST_F(EmfPlayer, TheFrameLandsOnTheBoxThroughTheMetafilesMapping) {
 
 TEST_F(EmfPlayer, AMalformedRecordEndsPlaybackKeepingWhatWasDrawn) {
     Emf e;
-    e.rec(37, {kStock | BLACK_BRUSH}).rec(43, {0, 0, 20, 20});
+    e.rec(emr::SELECTOBJECT, {kStock | BLACK_BRUSH}).rec(emr::RECTANGLE, {0, 0, 20, 20});
     e.raw({70, 0, 0, 0, 10, 0, 0, 0, 0, 0});  // a comment of 10 bytes: not a multiple of 4
-    e.rec(43, {50, 50, 70, 70});
-    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_3.emf");
+    e.rec(emr::RECTANGLE, {50, 50, 70, 70});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_3.emf").c_str());
     ASSERT_NE(m, 0u);
     Surface s;
     const RECT box{0, 0, 99, 99};
@@ -132,15 +135,15 @@ TEST_F(EmfPlayer, AMalformedRecordEndsPlaybackKeepingWhatWasDrawn) {
 
 TEST_F(EmfPlayer, HeadersThatLieAreRefused) {
     Emf e;
-    e.rec(43, {0, 0, 20, 20});
+    e.rec(emr::RECTANGLE, {0, 0, 20, 20});
     std::vector<uint8_t> b = e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900});
     std::vector<uint8_t> longer = b, bad_sig = b;
     const uint32_t more = uint32_t(b.size() + 4), sig = 0x12345678;
     std::memcpy(longer.data() + 48, &more, 4);
     std::memcpy(bad_sig.data() + 40, &sig, 4);
-    EXPECT_EQ(load(longer, "/tmp/vxp_emf_player_4.emf"), 0u) << "nBytes past the file";
-    EXPECT_EQ(load(bad_sig, "/tmp/vxp_emf_player_5.emf"), 0u);
-    EXPECT_EQ(load(std::vector<uint8_t>(b.begin(), b.begin() + 80), "/tmp/vxp_emf_player_6.emf"), 0u);
+    EXPECT_EQ(load(longer, file("player_4.emf").c_str()), 0u) << "nBytes past the file";
+    EXPECT_EQ(load(bad_sig, file("player_5.emf").c_str()), 0u);
+    EXPECT_EQ(load(std::vector<uint8_t>(b.begin(), b.begin() + 80), file("player_6.emf").c_str()), 0u);
 }
 
 // A CREATEDIBPATTERNBRUSHPT (or CREATEMONOBRUSH) record for slot 1 whose DIB
@@ -166,8 +169,8 @@ TEST_F(EmfPlayer, DibPatternBrushesTileFromTheDeviceOrigin) {
     // the bottom row white, black.
     const auto brush = pattern_brush_record(94, 32, {}, {0xFFFFFF, 0x000000, 0xFF0000, 0x00FF00});
     Emf e;
-    e.raw(as_bytes(brush)).rec(37, {1}).rec(37, {kStock | NULL_PEN}).rec(43, {10, 10, 31, 31});
-    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_7.emf");
+    e.raw(as_bytes(brush)).rec(emr::SELECTOBJECT, {1}).rec(emr::SELECTOBJECT, {kStock | NULL_PEN}).rec(emr::RECTANGLE, {10, 10, 31, 31});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_7.emf").c_str());
     ASSERT_NE(m, 0u);
     Surface s;
     const RECT box{0, 0, 99, 99};
@@ -186,13 +189,13 @@ TEST_F(EmfPlayer, MonochromeBrushesKeepTheirColourTable) {
     // and the bottom row's right one; clear bits red, set bits green.
     const auto brush = pattern_brush_record(93, 1, {0xFF0000, 0x00FF00}, {0x40, 0x80});
     Emf e;
-    e.rec(24, {0x000000})   // SetTextColor and SetBkColor play no part
-        .rec(25, {0xFFFFFF})
+    e.rec(emr::SETTEXTCOLOR, {0x000000})  // SetTextColor and SetBkColor play no part
+        .rec(emr::SETBKCOLOR, {0xFFFFFF})
         .raw(as_bytes(brush))
-        .rec(37, {1})
-        .rec(37, {kStock | NULL_PEN})
-        .rec(43, {10, 10, 31, 31});
-    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_8.emf");
+        .rec(emr::SELECTOBJECT, {1})
+        .rec(emr::SELECTOBJECT, {kStock | NULL_PEN})
+        .rec(emr::RECTANGLE, {10, 10, 31, 31});
+    HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_8.emf").c_str());
     ASSERT_NE(m, 0u);
     Surface s;
     const RECT box{0, 0, 99, 99};
@@ -223,10 +226,10 @@ TEST_F(EmfPlayer, PatternBrushRecordsThatLieEndPlaybackOrPaintNothing) {
         std::vector<int32_t> brush = good;
         brush[c.word] = c.value;
         Emf e;
-        e.rec(37, {kStock | BLACK_BRUSH}).rec(37, {kStock | NULL_PEN}).rec(43, {0, 0, 21, 21});
-        e.raw(as_bytes(brush)).rec(37, {1}).rec(43, {50, 50, 71, 71});
-        e.rec(37, {kStock | BLACK_BRUSH}).rec(43, {80, 80, 91, 91});
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_9.emf");
+        e.rec(emr::SELECTOBJECT, {kStock | BLACK_BRUSH}).rec(emr::SELECTOBJECT, {kStock | NULL_PEN}).rec(emr::RECTANGLE, {0, 0, 21, 21});
+        e.raw(as_bytes(brush)).rec(emr::SELECTOBJECT, {1}).rec(emr::RECTANGLE, {50, 50, 71, 71});
+        e.rec(emr::SELECTOBJECT, {kStock | BLACK_BRUSH}).rec(emr::RECTANGLE, {80, 80, 91, 91});
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_9.emf").c_str());
         ASSERT_NE(m, 0u) << c.what;
         Surface s;
         const RECT box{0, 0, 99, 99};
@@ -358,7 +361,7 @@ TEST_F(EmfPlayer, ShrunkenBitmapsKeepTheLastSourcePixelOfEachBlockCountedFromThe
         Emf e;
         e.raw(as_bytes(c.kind == Dibits ? stretch_dibits_record(30, 30, c.cx, c.cy, c.top_down, c.src)
                                         : stretch_blt_record(30, 30, c.cx, c.cy, c.top_down, c.src)));
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_10.emf");
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_10.emf").c_str());
         ASSERT_NE(m, 0u) << c.what;
         Surface s;
         const RECT box{0, 0, 99, 99};
@@ -384,9 +387,9 @@ TEST_F(EmfPlayer, BlitsWithoutABitmapMixTheBrushIntoTheBoxAsAMixModeWould) {
     };
     for (const Case &c : cases) {
         Emf e;
-        e.rec(37, {c.brush}).rec(76, {0, 0, -1, -1, 20, 20, 10, 10, int32_t(c.rop), 0, 0, 0x3F800000, 0, 0,
+        e.rec(emr::SELECTOBJECT, {c.brush}).rec(emr::BITBLT, {0, 0, -1, -1, 20, 20, 10, 10, int32_t(c.rop), 0, 0, 0x3F800000, 0, 0,
                                      0x3F800000, 0, 0, 0, 0, 0, 0, 0, 0});
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_11.emf");
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_11.emf").c_str());
         ASSERT_NE(m, 0u) << c.what;
         Surface s;
         const RECT box{0, 0, 99, 99};
@@ -417,11 +420,11 @@ TEST_F(EmfPlayer, DamagedTextAndFontRecordsArePassedOverOtherDamagedRecordsEndPl
     cases[2].values[10] = 4000;
     for (const Case &c : cases) {
         Emf f;
-        f.rec(37, {kStock | BLACK_BRUSH}).rec(43, {0, 0, 20, 20});
+        f.rec(emr::SELECTOBJECT, {kStock | BLACK_BRUSH}).rec(emr::RECTANGLE, {0, 0, 20, 20});
         std::vector<int32_t> words = {int32_t(c.type), int32_t(8 + 4 * c.values.size())};
         words.insert(words.end(), c.values.begin(), c.values.end());
-        f.raw(as_bytes(words)).rec(43, {50, 50, 70, 70});
-        HENHMETAFILE m = load(f.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_13.emf");
+        f.raw(as_bytes(words)).rec(emr::RECTANGLE, {50, 50, 70, 70});
+        HENHMETAFILE m = load(f.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_13.emf").c_str());
         ASSERT_NE(m, 0u) << c.what;
         Surface s;
         const RECT box{0, 0, 99, 99};
@@ -441,7 +444,7 @@ TEST_F(EmfPlayer, SourceBoxesPastTheBitmapDrawOnlyWhatLiesInsideIt) {
         rec[8] = -2;
         Emf e;
         e.raw(as_bytes(rec));
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_14.emf");
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_14.emf").c_str());
         ASSERT_NE(m, 0u);
         Surface s;
         const RECT box{0, 0, 99, 99};
@@ -461,7 +464,7 @@ TEST_F(EmfPlayer, SourceBoxesPastTheBitmapDrawOnlyWhatLiesInsideIt) {
         blt.insert(blt.end(), rec.begin() + 20, rec.end());
         Emf e;
         e.raw(as_bytes(blt));
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_15.emf");
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_15.emf").c_str());
         ASSERT_NE(m, 0u);
         Surface s;
         const RECT box{0, 0, 99, 99};
@@ -491,8 +494,8 @@ TEST_F(EmfPlayer, RectanglesBrushTheirTopAndLeftFrameBeforeThePenDrawsIt) {
     };
     for (const Case &c : cases) {
         Emf e;
-        e.rec(20, {c.rop2}).rec(37, {kStock | WHITE_BRUSH}).rec(37, {kStock | BLACK_PEN}).rec(43, {10, 10, c.right, 20});
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_16.emf");
+        e.rec(emr::SETROP2, {c.rop2}).rec(emr::SELECTOBJECT, {kStock | WHITE_BRUSH}).rec(emr::SELECTOBJECT, {kStock | BLACK_PEN}).rec(emr::RECTANGLE, {10, 10, c.right, 20});
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_16.emf").c_str());
         ASSERT_NE(m, 0u);
         Surface s;
         const RECT box{0, 0, 100, 100};
@@ -605,7 +608,7 @@ TEST_F(EmfPlayer, SmallTextIsClippedToItsRectangle) {
     for (int pass = 0; pass < 2; ++pass) {
         Emf e;
         e.raw(small_text(pass == 0 ? RECT{0, 0, -1, -1} : RECT{0, 0, 40, 60}));
-        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), "/tmp/vxp_emf_player_text.emf");
+        HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_text.emf").c_str());
         ASSERT_NE(m, 0u);
         Surface s;
         PlayEnhMetaFile(s.dc, m, &box);

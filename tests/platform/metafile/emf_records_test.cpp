@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "metafile_builder.h"
-#include "platform_fixture.h"
+#include "metafile/emf_records.h"
 
 namespace {
+
+namespace emr = vxp::metafile::emr;
 
 using namespace mftest;
 
@@ -83,7 +86,7 @@ Words blend_blt(RECT d, uint32_t how, RECT s, const Words &dib) {
 }
 
 // Sets the brush to stock `index`.
-Emf &stock(Emf &e, int index) { return e.rec(37, {kStock | index}); }
+Emf &stock(Emf &e, int index) { return e.rec(emr::SELECTOBJECT, {kStock | index}); }
 
 struct PixelCase {
     std::string what;
@@ -109,55 +112,55 @@ class EmfRecords : public PlatformCalls {};
 TEST_F(EmfRecords, BlitsCombineSourcePatternAndDestinationByTheirOperation) {
     const Words src = four_colours();
     run_cases({
-        {"SRCINVERT stretched", [&](Emf &e) { e.rec(77, stretch_blt({10, 10, 20, 20}, 0x00660046, {0, 0, 2, 2}, src)); },
+        {"SRCINVERT stretched", [&](Emf &e) { e.rec(emr::STRETCHBLT, stretch_blt({10, 10, 20, 20}, 0x00660046, {0, 0, 2, 2}, src)); },
          {{{12, 12}, 0xFF00FF}, {{25, 12}, 0xFFFF00}, {{12, 25}, 0x00FFFF}, {{25, 25}, kBlue}, {{35, 12}, kBlue}}},
-        {"DSTINVERT without a source", [&](Emf &e) { e.rec(76, pat_blt({10, 10, 20, 20}, 0x00550009)); },
+        {"DSTINVERT without a source", [&](Emf &e) { e.rec(emr::BITBLT, pat_blt({10, 10, 20, 20}, 0x00550009)); },
          {{{15, 15}, 0x00FFFF}, {{5, 5}, kBlue}}},
         {"PATINVERT with a red brush",
          [&](Emf &e) {
-             e.rec(39, {1, BS_SOLID, 0x0000FF, 0}).rec(37, {1});
-             e.rec(76, pat_blt({10, 10, 20, 20}, 0x005A0049));
+             e.rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0}).rec(emr::SELECTOBJECT, {1});
+             e.rec(emr::BITBLT, pat_blt({10, 10, 20, 20}, 0x005A0049));
          },
          {{{15, 15}, 0xFF00FF}, {{35, 35}, kBlue}}},
         {"MERGECOPY: source and brush", [&](Emf &e) {
-             e.rec(39, {1, BS_SOLID, 0x00FF00, 0}).rec(37, {1});
-             e.rec(77, stretch_blt({10, 10, 20, 20}, 0x00C000CA, {0, 0, 2, 2}, src));
+             e.rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x00FF00, 0}).rec(emr::SELECTOBJECT, {1});
+             e.rec(emr::STRETCHBLT, stretch_blt({10, 10, 20, 20}, 0x00C000CA, {0, 0, 2, 2}, src));
          },
          {{{12, 12}, 0x000000}, {{25, 12}, 0x00FF00}, {{12, 25}, 0x00FF00}}},
         {"a pattern operation with the null brush draws nothing", [&](Emf &e) {
              stock(e, NULL_BRUSH);
-             e.rec(76, pat_blt({10, 10, 20, 20}, 0x005A0049));
+             e.rec(emr::BITBLT, pat_blt({10, 10, 20, 20}, 0x005A0049));
          },
          {{{15, 15}, kBlue}}},
         {"MASKBLT: the source where the mask is set, the destination elsewhere", [&](Emf &e) {
-             e.rec(78, mask_blt({10, 10, 2, 2}, 0xAACC0020, {0, 0}, src, {0, 0}, dib1(2, {0x80, 0x40})));
+             e.rec(emr::MASKBLT, mask_blt({10, 10, 2, 2}, 0xAACC0020, {0, 0}, src, {0, 0}, dib1(2, {0x80, 0x40})));
          },
          {{{10, 10}, 0x0000FF}, {{11, 10}, kBlue}, {{10, 11}, kBlue}, {{11, 11}, 0x000000}}},
         {"MASKBLT without a mask uses the foreground operation", [&](Emf &e) {
              Words w = mask_blt({10, 10, 2, 2}, 0xAACC0020, {0, 0}, src, {0, 0}, dib1(2, {0x80, 0x40}));
              w[27] = 0;  // cbBmiMask
-             e.rec(78, w);
+             e.rec(emr::MASKBLT, w);
          },
          {{{11, 10}, 0x00FF00}, {{10, 11}, 0xFFFFFF}}},
         {"PLGBLT shears the picture", [&](Emf &e) {
-             e.rec(79, plg_blt({10, 10}, {30, 10}, {20, 30}, {0, 0, 2, 2}, src));
+             e.rec(emr::PLGBLT, plg_blt({10, 10}, {30, 10}, {20, 30}, {0, 0, 2, 2}, src));
          },
          {{{12, 11}, 0x0000FF}, {{11, 28}, kBlue}, {{35, 28}, 0x000000}, {{30, 12}, 0x00FF00}}},
         {"ALPHABLEND with a constant alpha of 128", [&](Emf &e) {
-             e.rec(114, blend_blt({10, 10, 20, 20}, 0x00800000, {0, 0, 2, 2}, src));
+             e.rec(emr::ALPHABLEND, blend_blt({10, 10, 20, 20}, 0x00800000, {0, 0, 2, 2}, src));
          },
          {{{12, 12}, 0x7F0080}, {{25, 25}, 0x7F0000}}},
         {"ALPHABLEND with the source's premultiplied alpha", [&](Emf &e) {
              const Words half = dib32(2, 2, {0x80800000, 0xFF00FF00, 0x00000000, 0xFFFFFFFF});
-             e.rec(114, blend_blt({10, 10, 20, 20}, 0x01FF0000, {0, 0, 2, 2}, half));
+             e.rec(emr::ALPHABLEND, blend_blt({10, 10, 20, 20}, 0x01FF0000, {0, 0, 2, 2}, half));
          },
          {{{12, 12}, 0x7F0080}, {{25, 12}, 0x00FF00}, {{12, 25}, kBlue}, {{25, 25}, 0xFFFFFF}}},
         {"TRANSPARENTBLT leaves the white pixels out", [&](Emf &e) {
-             e.rec(116, blend_blt({10, 10, 20, 20}, 0xFFFFFF, {0, 0, 2, 2}, src));
+             e.rec(emr::TRANSPARENTBLT, blend_blt({10, 10, 20, 20}, 0xFFFFFF, {0, 0, 2, 2}, src));
          },
          {{{12, 12}, 0x0000FF}, {{12, 25}, kBlue}, {{25, 25}, 0x000000}}},
         {"a source box partly off the bitmap draws the part on it", [&](Emf &e) {
-             e.rec(77, stretch_blt({10, 10, 20, 20}, 0x00660046, {-1, 0, 2, 2}, src));
+             e.rec(emr::STRETCHBLT, stretch_blt({10, 10, 20, 20}, 0x00660046, {-1, 0, 2, 2}, src));
          },
          {{{12, 12}, kBlue}, {{25, 12}, 0xFF00FF}}},
     });
@@ -196,7 +199,7 @@ TEST_F(EmfRecords, GradientsRunAcrossDownAndOverTriangles) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Emf e;
-        e.rec(118, c.record);
+        e.rec(emr::GRADIENTFILL, c.record);
         Surface s;
         ASSERT_TRUE(play(s, e.finish()));
         for (const auto &[p, color] : c.want)
@@ -204,8 +207,8 @@ TEST_F(EmfRecords, GradientsRunAcrossDownAndOverTriangles) {
     }
     // A mesh naming a vertex that is not there draws nothing, and playing goes on.
     Emf e;
-    e.rec(118, gradient(2, {{0, 0, 0xFF00, 0, 0}}, {0, 0, 5}));
-    stock(e, BLACK_BRUSH).rec(43, {60, 60, 80, 80});
+    e.rec(emr::GRADIENTFILL, gradient(2, {{0, 0, 0xFF00, 0, 0}}, {0, 0, 5}));
+    stock(e, BLACK_BRUSH).rec(emr::RECTANGLE, {60, 60, 80, 80});
     Surface s;
     ASSERT_TRUE(play(s, e.finish()));
     EXPECT_EQ(s.at(1, 1), kBlue);
@@ -219,7 +222,7 @@ TEST_F(EmfRecords, RegionsAreFramedInvertedAndFlooded) {
              const Words rgn = region({{10, 10, 40, 40}});
              w[4] = int32_t(rgn.size() * 4);
              append(w, rgn);
-             e.rec(72, w);
+             e.rec(emr::FRAMERGN, w);
          },
          {{{10, 20}, 0}, {{11, 20}, 0}, {{12, 20}, kBlue}, {{20, 12}, 0}, {{20, 13}, kBlue}, {{39, 20}, 0},
           {{20, 39}, 0}, {{20, 36}, kBlue}}},
@@ -227,37 +230,37 @@ TEST_F(EmfRecords, RegionsAreFramedInvertedAndFlooded) {
              const Words rgn = region({{10, 10, 20, 20}, {30, 10, 40, 20}});
              Words w = {0, 0, 0, 0, int32_t(rgn.size() * 4)};
              append(w, rgn);
-             e.rec(73, w);
+             e.rec(emr::INVERTRGN, w);
          },
          {{{15, 15}, 0x00FFFF}, {{35, 15}, 0x00FFFF}, {{25, 15}, kBlue}}},
         {"EXTFLOODFILL to a border, then over a surface colour", [](Emf &e) {
-             stock(e, NULL_BRUSH).rec(37, {kStock | BLACK_PEN}).rec(43, {20, 20, 60, 60});
-             e.rec(39, {1, BS_SOLID, 0x0000FF, 0}).rec(37, {1});
-             e.rec(53, {40, 40, 0, 0});  // FLOODFILLBORDER black
-             e.rec(39, {2, BS_SOLID, 0x00FF00, 0}).rec(37, {2});
-             e.rec(53, {5, 5, int32_t(kBlue), 1});  // FLOODFILLSURFACE blue
+             stock(e, NULL_BRUSH).rec(emr::SELECTOBJECT, {kStock | BLACK_PEN}).rec(emr::RECTANGLE, {20, 20, 60, 60});
+             e.rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0}).rec(emr::SELECTOBJECT, {1});
+             e.rec(emr::EXTFLOODFILL, {40, 40, 0, 0});  // FLOODFILLBORDER black
+             e.rec(emr::CREATEBRUSHINDIRECT, {2, BS_SOLID, 0x00FF00, 0}).rec(emr::SELECTOBJECT, {2});
+             e.rec(emr::EXTFLOODFILL, {5, 5, int32_t(kBlue), 1});  // FLOODFILLSURFACE blue
          },
          {{{40, 40}, 0x0000FF}, {{21, 40}, 0x0000FF}, {{20, 40}, 0}, {{5, 5}, 0x00FF00}, {{70, 70}, 0x00FF00}}},
         {"SETMETARGN bounds every later clip", [](Emf &e) {
-             e.rec(30, {10, 10, 50, 50}).rec(28, {});
+             e.rec(emr::INTERSECTCLIPRECT, {10, 10, 50, 50}).rec(emr::SETMETARGN, {});
              const Words rgn = region({{0, 0, 100, 100}});
              Words w = {int32_t(rgn.size() * 4), RGN_COPY};
              append(w, rgn);
-             e.rec(75, w);
-             stock(e, BLACK_BRUSH).rec(43, {0, 0, 100, 100});
-             e.rec(75, {0, RGN_COPY});  // no region: back to the meta region
-             e.rec(39, {1, BS_SOLID, 0x0000FF, 0}).rec(37, {1}).rec(43, {40, 40, 100, 100});
+             e.rec(emr::EXTSELECTCLIPRGN, w);
+             stock(e, BLACK_BRUSH).rec(emr::RECTANGLE, {0, 0, 100, 100});
+             e.rec(emr::EXTSELECTCLIPRGN, {0, RGN_COPY});  // no region: back to the meta region
+             e.rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0}).rec(emr::SELECTOBJECT, {1}).rec(emr::RECTANGLE, {40, 40, 100, 100});
          },
          {{{5, 5}, kBlue}, {{30, 30}, 0}, {{45, 45}, 0x0000FF}, {{60, 60}, kBlue}}},
         {"WIDENPATH fills where the wide pen would paint", [](Emf &e) {
-             e.rec(38, {1, PS_SOLID, 6, 0, 0}).rec(37, {1});
-             e.rec(59, {}).rec(27, {10, 50}).rec(54, {90, 50}).rec(60, {}).rec(66, {});
-             e.rec(39, {2, BS_SOLID, 0x00FF00, 0}).rec(37, {2}).rec(62, {0, 0, 0, 0});
+             e.rec(emr::CREATEPEN, {1, PS_SOLID, 6, 0, 0}).rec(emr::SELECTOBJECT, {1});
+             e.rec(emr::BEGINPATH, {}).rec(emr::MOVETOEX, {10, 50}).rec(emr::LINETO, {90, 50}).rec(emr::ENDPATH, {}).rec(emr::WIDENPATH, {});
+             e.rec(emr::CREATEBRUSHINDIRECT, {2, BS_SOLID, 0x00FF00, 0}).rec(emr::SELECTOBJECT, {2}).rec(emr::FILLPATH, {0, 0, 0, 0});
          },
          {{{50, 50}, 0x00FF00}, {{50, 48}, 0x00FF00}, {{50, 52}, 0x00FF00}, {{50, 56}, kBlue}, {{50, 44}, kBlue}}},
         {"POLYTEXTOUTW paints each string's opaque box", [](Emf &e) {
              // Two strings of one character each; the text after the two EMRTEXTs.
-             e.rec(97, {0, 0, 0, 0, 1, 0, 0, 2,
+             e.rec(emr::POLYTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, 2,
                         10, 10, 1, 120, 2, 10, 10, 30, 30, 0,
                         60, 60, 1, 124, 2, 60, 60, 80, 80, 0,
                         'A', 'B'});
@@ -275,7 +278,7 @@ Words palette(int32_t slot, const Words &colors) {
 
 TEST_F(EmfRecords, PaletteRelativeColoursAndDibsLookUpTheSelectedPalette) {
     auto brush_rect = [](Emf &e, int32_t slot, uint32_t color, RECT r) {
-        e.rec(39, {slot, BS_SOLID, int32_t(color), 0}).rec(37, {slot}).rec(43, {r.left, r.top, r.right, r.bottom});
+        e.rec(emr::CREATEBRUSHINDIRECT, {slot, BS_SOLID, int32_t(color), 0}).rec(emr::SELECTOBJECT, {slot}).rec(emr::RECTANGLE, {r.left, r.top, r.right, r.bottom});
     };
     // An 8-bit DIB of two pixels whose colour table holds palette indices 0 and 1.
     const Words pal_dib = {40, 2, -1, 1 | (8 << 16), 0, 0, 0, 0, 2, 0, 0 | (1 << 16), 0x0100};
@@ -284,28 +287,28 @@ TEST_F(EmfRecords, PaletteRelativeColoursAndDibsLookUpTheSelectedPalette) {
     append(stretch, pal_dib);
     run_cases({
         {"PALETTEINDEX through a palette of our own", [&](Emf &e) {
-             e.rec(49, palette(1, {0x0000FF, 0x00FF00, 0x00FFFF})).rec(48, {1}).rec(52, {});
+             e.rec(emr::CREATEPALETTE, palette(1, {0x0000FF, 0x00FF00, 0x00FFFF})).rec(emr::SELECTPALETTE, {1}).rec(emr::REALIZEPALETTE, {});
              brush_rect(e, 2, 0x01000001, {0, 0, 20, 20});
-             e.rec(50, {1, 1, 1, 0x808080});  // SETPALETTEENTRIES: entry 1 grey
+             e.rec(emr::SETPALETTEENTRIES, {1, 1, 1, 0x808080});  // SETPALETTEENTRIES: entry 1 grey
              brush_rect(e, 3, 0x01000001, {20, 0, 40, 20});
-             e.rec(51, {1, 5});  // RESIZEPALETTE: entries 3 and 4 black
+             e.rec(emr::RESIZEPALETTE, {1, 5});  // RESIZEPALETTE: entries 3 and 4 black
              brush_rect(e, 4, 0x01000004, {40, 0, 60, 20});
-             e.rec(37, {kStock | NULL_PEN});
-             e.rec(81, stretch);
+             e.rec(emr::SELECTOBJECT, {kStock | NULL_PEN});
+             e.rec(emr::STRETCHDIBITS, stretch);
              // A pattern brush whose 1-bit DIB names palette entries 0 and 2.
-             e.rec(94, {5, DIB_PAL_COLORS, 32, 44, 76, 8, 40, 2, -2, 1 | (1 << 16), 0, 0, 0, 0, 2, 0, 0 | (2 << 16),
+             e.rec(emr::CREATEDIBPATTERNBRUSHPT, {5, DIB_PAL_COLORS, 32, 44, 76, 8, 40, 2, -2, 1 | (1 << 16), 0, 0, 0, 0, 2, 0, 0 | (2 << 16),
                         0x80, 0x40});
-             e.rec(37, {5}).rec(43, {60, 0, 100, 20});
+             e.rec(emr::SELECTOBJECT, {5}).rec(emr::RECTANGLE, {60, 0, 100, 20});
          },
          {{{10, 10}, 0x00FF00}, {{30, 10}, 0x808080}, {{50, 10}, 0}, {{65, 65}, 0x0000FF}, {{75, 65}, 0x808080},
           {{62, 10}, 0x00FFFF}, {{63, 10}, 0x0000FF}, {{62, 11}, 0x0000FF}, {{63, 11}, 0x00FFFF}}},
         {"the default palette without one; a deleted palette falls back to it", [&](Emf &e) {
              brush_rect(e, 2, 0x0100000D, {0, 0, 20, 20});  // entry 13: red
-             e.rec(49, palette(1, {0x00FF00})).rec(48, {1}).rec(40, {1});
+             e.rec(emr::CREATEPALETTE, palette(1, {0x00FF00})).rec(emr::SELECTPALETTE, {1}).rec(emr::DELETEOBJECT, {1});
              brush_rect(e, 3, 0x0100000D, {20, 0, 40, 20});
              brush_rect(e, 4, 0x02FFFFFF, {40, 0, 60, 20});  // PALETTERGB: the colour itself
              // More entries than a palette holds: no palette, and playing goes on.
-             e.rec(49, palette(6, Words(1100, 0x00FF00))).rec(48, {6});
+             e.rec(emr::CREATEPALETTE, palette(6, Words(1100, 0x00FF00))).rec(emr::SELECTPALETTE, {6});
              brush_rect(e, 7, 0x0100000D, {60, 0, 80, 20});
          },
          {{{10, 10}, 0x0000FF}, {{30, 10}, 0x0000FF}, {{50, 10}, 0xFFFFFF}, {{70, 10}, 0x0000FF}}},
@@ -342,9 +345,9 @@ TEST_F(EmfRecords, RecordsCutShortEndPlaybackKeepingWhatWasDrawn) {
     for (const auto &[what, record] : cases) {
         SCOPED_TRACE(what);
         Emf e;
-        stock(e, BLACK_BRUSH).rec(43, {80, 80, 99, 99});
+        stock(e, BLACK_BRUSH).rec(emr::RECTANGLE, {80, 80, 99, 99});
         e.rec(record.first, record.second);
-        stock(e, WHITE_BRUSH).rec(43, {0, 0, 99, 99});
+        stock(e, WHITE_BRUSH).rec(emr::RECTANGLE, {0, 0, 99, 99});
         Surface s;
         ASSERT_TRUE(play(s, e.finish()));
         EXPECT_EQ(s.at(90, 90), 0u);

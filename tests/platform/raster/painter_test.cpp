@@ -4,9 +4,11 @@
 
 #include <array>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
-#include "../canvas/canvas_fixture.h"
+#include "fixtures.h"
 #include "raster/painter.h"
 #include "raster/pixel_format.h"
 #include "raster/surface.h"
@@ -23,6 +25,20 @@ std::unique_ptr<Surface> random_surface(int w, int h, int bits, std::mt19937 &rn
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) s->row(y)[x] = uint32_t(rng()) & s->format().mask;
     return s;
+}
+
+// Compares two surfaces pixel by pixel. At the first difference it reports
+// where, and the case that replays it (`replay`: the seed, the iteration and
+// what that iteration drew), and answers false.
+bool same_bits(const Surface &fast, const Surface &general, const std::string &replay) {
+    for (int y = 0; y < fast.height(); ++y)
+        for (int x = 0; x < fast.width(); ++x)
+            if (fast.row(y)[x] != general.row(y)[x]) {
+                ADD_FAILURE() << "at (" << x << ", " << y << "): fast " << std::hex << fast.row(y)[x]
+                              << ", general " << general.row(y)[x] << std::dec << "\n  case: " << replay;
+                return false;
+            }
+    return true;
 }
 
 TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
@@ -72,17 +88,10 @@ TEST(Painter, FastPathsStoreTheBitsOfTheGeneralPainter) {
         int x0 = int(rng() % (w + 10)) - 5, x1 = x0 + int(rng() % 100);
         p_fast.rect(x0, y0, x1, y1);
         for (int y = y0; y < y1; ++y) p_general.span(y, x0, x1);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (fast->row(y)[x] != general->row(y)[x]) {
-                    ADD_FAILURE() << "bits " << bits << " rop " << rop << " kind " << int(src.kind)
-                                  << " hatch " << src.hatch << " opaque " << src.opaque << " at (" << x
-                                  << ", " << y << "): fast " << std::hex << fast->row(y)[x] << " general "
-                                  << general->row(y)[x];
-                    ++failures;
-                    y = h;
-                    break;
-                }
+        std::ostringstream replay;
+        replay << "seed 7, iteration " << iter << ": bits " << bits << " rop " << rop << " kind " << int(src.kind)
+               << " hatch " << src.hatch << " opaque " << src.opaque;
+        if (!same_bits(*fast, *general, replay.str())) ++failures;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -113,14 +122,9 @@ TEST(Painter, SolidPainterStoresTheBitsOfTheGeneralPainter) {
         // The batch goes last: the runs overlap, so order matters under XOR.
         for (const auto &b : batch) p_general.span(b.y, b.x0, b.x1);
         p_fast.spans(batch.data(), batch.size());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (fast->row(y)[x] != general->row(y)[x]) {
-                    ADD_FAILURE() << "bits " << bits << " rop " << rop << " at (" << x << ", " << y << ")";
-                    ++failures;
-                    y = h;
-                    break;
-                }
+        std::ostringstream replay;
+        replay << "seed 11, iteration " << iter << ": bits " << bits << " rop " << rop << " value " << value;
+        if (!same_bits(*fast, *general, replay.str())) ++failures;
     }
     EXPECT_EQ(failures, 0);
 }
@@ -147,10 +151,9 @@ TEST(Painter, EveryWidthOfSpanStoresGivesTheGeneralPaintersBits) {
                 p_general.span(y, x0, x1);
             }
             ASSERT_TRUE(vxp::raster::store_spans_with(way, *fast, batch.data(), batch.size(), value));
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    ASSERT_EQ(fast->row(y)[x], general->row(y)[x])
-                        << "stores " << int(way) << " at (" << x << ", " << y << ")";
+            std::ostringstream replay;
+            replay << "seed 13, stores " << int(way) << ", iteration " << iter << ": value " << value;
+            ASSERT_TRUE(same_bits(*fast, *general, replay.str()));
         }
     }
 }

@@ -5,6 +5,7 @@
 // it shares no arithmetic with the DDA.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -109,85 +110,83 @@ int compare(const std::vector<Ring> &rings, int mode, int w, int h, bool integer
     return bad;
 }
 
+// Seeded random polygons against the per-pixel model, in three shapes of
+// input: a few small rings with some points far outside; rows crossed by
+// hundreds of edges (counted rather than sorted); and few edges over many
+// rows with points near the origin (edges set up in 64 bits) and very far
+// from it (in wider arithmetic). Each case draws its rings from its own
+// seed, so a failure prints a ring list that replays alone.
 TEST(PolygonFill, SeededRandomPolygonsMatchThePerPixelModel) {
-    std::mt19937 rng(20261222);
-    const int w = 48, h = 40;
-    int failures = 0;
-    for (int iter = 0; iter < 3000 && failures < 5; ++iter) {
-        int mode = 1 + iter % 2;
-        bool integer_input = (iter / 2) % 2 == 0;
-        int ring_count = 1 + int(rng() % 3);
-        std::vector<Ring> rings;
-        for (int k = 0; k < ring_count; ++k) {
-            int n = 2 + int(rng() % 10);
-            Ring r;
-            for (int i = 0; i < n; ++i) {
-                // Mostly on the canvas, some far outside; fractional points on
-                // a coarse grid so that crossings fall exactly on pixels too.
-                int64_t span = iter % 7 == 0 ? 4000 : 64;
-                int64_t x = int64_t(rng() % (2 * span)) - span / 2 + w / 2;
-                int64_t y = int64_t(rng() % (2 * span)) - span / 2 + h / 2;
-                int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
-                int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
-                r.push_back({x * 256 + fx, y * 256 + fy});
-            }
-            rings.push_back(r);
+    // A point at (centre + offset) in 1/256 pixel, with a fraction on a
+    // coarse grid for the fractional input so that crossings fall on pixels.
+    auto point = [](std::mt19937 &rng, int64_t x, int64_t y, bool integer_input) -> std::pair<int64_t, int64_t> {
+        int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
+        int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
+        return {x * 256 + fx, y * 256 + fy};
+    };
+    struct Case {
+        const char *what;
+        uint32_t seed;
+        int w, h, iterations, max_failures;
+        // The rings of iteration `iter`.
+        std::function<std::vector<Ring>(std::mt19937 &, int iter, bool integer_input, int w, int h)> rings;
+    };
+    const Case cases[] = {
+        {"small rings, some points far out", 20261222, 48, 40, 3000, 5,
+         [&](std::mt19937 &rng, int iter, bool integer_input, int w, int h) {
+             std::vector<Ring> rings(1 + rng() % 3);
+             for (Ring &r : rings) {
+                 int n = 2 + int(rng() % 10);
+                 for (int i = 0; i < n; ++i) {
+                     int64_t span = iter % 7 == 0 ? 4000 : 64;
+                     int64_t x = int64_t(rng() % (2 * span)) - span / 2 + w / 2;
+                     int64_t y = int64_t(rng() % (2 * span)) - span / 2 + h / 2;
+                     r.push_back(point(rng, x, y, integer_input));
+                 }
+             }
+             return rings;
+         }},
+        {"many edges on a row", 20261226, 64, 48, 40, 3,
+         [&](std::mt19937 &rng, int iter, bool integer_input, int w, int h) {
+             std::vector<Ring> rings(1 + iter % 3);
+             for (Ring &r : rings) {
+                 int n = 80 + int(rng() % 240);
+                 for (int i = 0; i < n; ++i) {
+                     int64_t span = i % 17 == 0 ? 5000 : 80;
+                     int64_t x = int64_t(rng() % (2 * span)) - span / 2 + w / 2;
+                     int64_t y = int64_t(rng() % (2 * span)) - span / 2 + h / 2;
+                     r.push_back(point(rng, x, y, integer_input));
+                 }
+             }
+             return rings;
+         }},
+        {"few edges on a tall canvas, points far out", 20261227, 24, 420, 240, 3,
+         [&](std::mt19937 &rng, int iter, bool integer_input, int w, int h) {
+             std::vector<Ring> rings(1 + iter % 2);
+             for (Ring &r : rings) {
+                 int n = 3 + int(rng() % (rings.size() == 1 ? 14 : 6));
+                 for (int i = 0; i < n; ++i) {
+                     int64_t span_x = iter % 5 == 0 ? 30000000 : 30, span_y = iter % 9 == 0 ? 3000000000 : 700;
+                     int64_t x = int64_t(rng() % uint64_t(2 * span_x)) - span_x + w / 2;
+                     int64_t y = int64_t(rng() % uint64_t(2 * span_y)) - span_y + h / 2;
+                     auto p = point(rng, x, y, integer_input);
+                     if (!integer_input || std::abs(y) < (int64_t(1) << 31)) r.push_back(p);
+                 }
+             }
+             return rings;
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 rng(c.seed);
+        int failures = 0;
+        for (int iter = 0; iter < c.iterations && failures < c.max_failures; ++iter) {
+            int mode = 1 + iter % 2;
+            bool integer_input = (iter / 2) % 2 == 0;
+            if (compare(c.rings(rng, iter, integer_input, c.w, c.h), mode, c.w, c.h, integer_input)) ++failures;
         }
-        if (compare(rings, mode, w, h, integer_input)) ++failures;
+        EXPECT_EQ(failures, 0);
     }
-    EXPECT_EQ(failures, 0);
-}
-
-// Rows crossed by more than a few dozen edges are counted rather than
-// sorted: large self-intersecting polygons, some points far outside.
-TEST(PolygonFill, ManyEdgesOnARowMatchThePerPixelModel) {
-    std::mt19937 rng(20261226);
-    const int w = 64, h = 48;
-    int failures = 0;
-    for (int iter = 0; iter < 40 && failures < 3; ++iter) {
-        int mode = 1 + iter % 2;
-        bool integer_input = (iter / 2) % 2 == 0;
-        std::vector<Ring> rings(1 + iter % 3);
-        for (Ring &r : rings) {
-            int n = 80 + int(rng() % 240);
-            for (int i = 0; i < n; ++i) {
-                int64_t span = i % 17 == 0 ? 5000 : 80;
-                int64_t x = int64_t(rng() % (2 * span)) - span / 2 + w / 2;
-                int64_t y = int64_t(rng() % (2 * span)) - span / 2 + h / 2;
-                int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
-                int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
-                r.push_back({x * 256 + fx, y * 256 + fy});
-            }
-        }
-        if (compare(rings, mode, w, h, integer_input)) ++failures;
-    }
-    EXPECT_EQ(failures, 0);
-}
-
-// Polygons of a few edges over many rows, with points near the origin (whose
-// edges are set up in 64 bits) and very far from it (in wider arithmetic).
-TEST(PolygonFill, FewEdgesOnTallCanvasesAndFarPointsMatchThePerPixelModel) {
-    std::mt19937 rng(20261227);
-    const int w = 24, h = 420;
-    int failures = 0;
-    for (int iter = 0; iter < 240 && failures < 3; ++iter) {
-        int mode = 1 + iter % 2;
-        bool integer_input = (iter / 2) % 2 == 0;
-        std::vector<Ring> rings(1 + iter % 2);
-        for (Ring &r : rings) {
-            int n = 3 + int(rng() % (rings.size() == 1 ? 14 : 6));
-            for (int i = 0; i < n; ++i) {
-                int64_t span_x = iter % 5 == 0 ? 30000000 : 30, span_y = iter % 9 == 0 ? 3000000000 : 700;
-                int64_t x = int64_t(rng() % uint64_t(2 * span_x)) - span_x + w / 2;
-                int64_t y = int64_t(rng() % uint64_t(2 * span_y)) - span_y + h / 2;
-                int64_t fx = integer_input ? 0 : int64_t(rng() % 4) * 64;
-                int64_t fy = integer_input ? 0 : int64_t(rng() % 4) * 64;
-                if (!integer_input || std::abs(y) < (int64_t(1) << 31)) r.push_back({x * 256 + fx, y * 256 + fy});
-            }
-        }
-        if (compare(rings, mode, w, h, integer_input)) ++failures;
-    }
-    EXPECT_EQ(failures, 0);
 }
 
 TEST(PolygonFill, CasesOfTheCoverageRule) {

@@ -11,12 +11,15 @@
 #include <random>
 #include <vector>
 
+#include "fixtures.h"
 #include "metafile_builder.h"
-#include "platform_fixture.h"
 #include "raster/pixel_format.h"
 #include "raster/stretch.h"
+#include "metafile/emf_records.h"
 
 namespace {
+
+namespace emr = vxp::metafile::emr;
 
 TEST(StretchRows, ConvertAsTheFormatConvertsEachColour) {
     std::mt19937 rng(23);
@@ -63,7 +66,9 @@ struct DisplaySurface {
 
 // Plays enhanced metafile bytes 1:1 onto the context's 100 x 100 pixels.
 bool play_on(HDC dc, const std::vector<uint8_t> &bytes) {
-    const std::string path = "/tmp/vxp_stretch_" + std::to_string(getpid()) + ".emf";
+    static const vxtest::ScratchDir dir;
+    static int n = 0;
+    const std::string path = dir.path(std::to_string(++n) + ".emf");
     FILE *f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -113,7 +118,7 @@ TEST_P(StretchedDibs, LandWhereTheRuleForEachPixelPutsThem) {
         const RECT hole{hx, hy, hx + between(1, 40), hy + between(1, 40)};
         const bool holed = round % 2;
         if (holed) ExcludeClipRect(played.dc, hole.left, hole.top, hole.right, hole.bottom);
-        ASSERT_TRUE(play_on(played.dc, mftest::Emf().rec(81, record).finish()));
+        ASSERT_TRUE(play_on(played.dc, mftest::Emf().rec(emr::STRETCHDIBITS, record).finish()));
 
         const int l = std::min(x, x + cx), r = std::max(x, x + cx), t = std::min(y, y + cy), b = std::max(y, y + cy);
         const int sy0 = h - ys - cys;  // the source box's top row, its y counted from the bottom

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform_fixture.h"
+#include "fixtures.h"
 #include "vxp/platform.h"
 #include "vxp/testing.h"
 
@@ -74,7 +74,8 @@ std::string write_icon(const std::string &name, const std::vector<Entry> &entrie
         offset += uint32_t(bits.size());
         body.insert(body.end(), bits.begin(), bits.end());
     }
-    const std::string path = ::testing::TempDir() + name;
+    static const vxtest::ScratchDir dir;
+    const std::string path = dir.path(name);
     std::ofstream f(path, std::ios::binary);
     f.write(reinterpret_cast<const char *>(head.data()), std::streamsize(head.size()));
     f.write(reinterpret_cast<const char *>(body.data()), std::streamsize(body.size()));
