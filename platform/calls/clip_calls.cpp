@@ -244,7 +244,12 @@ static int OffsetClipRgn_body(HDC dc, int dx, int dy) {
     if (d->clip) {
         // Offsets are logical lengths.
         POINT o = d->to_device(POINT{0, 0}), p = d->to_device(POINT{dx, dy});
-        d->clip->offset(p.x - o.x, p.y - o.y);
+        // The two mapped points may lie at opposite ends of the range: the
+        // move is taken in 64 bits and kept within an int.
+        auto length = [](LONG to, LONG from) {
+            return int(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+        };
+        d->clip->offset(length(p.x, o.x), length(p.y, o.y));
     }
     return kind_of(visible_clip(*d));
 }

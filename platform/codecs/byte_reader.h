@@ -1,11 +1,17 @@
 // The one way the file readers look at bytes: a cursor over a block that can
 // never move past its end. A read beyond the end gives zeros and leaves the
 // reader failed, so a reader can take a whole header in a row of reads and
-// test `ok()` once afterwards.
+// test `ok()` once afterwards. Values are little-endian whatever the host's
+// order: each is put together byte by byte.
+//
+// Besides the cursor, fields at fixed offsets from the block's start (the
+// `_at` reads) serve formats laid out as records of known places; they leave
+// the cursor alone and fail the reader the same way.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace vxp::codecs {
 
@@ -56,6 +62,36 @@ public:
         pos_ += size_t(count);
         return p;
     }
+
+    // Whether [offset, offset + count) lies inside the block.
+    bool has(uint64_t offset, uint64_t count) const { return offset <= size_ && count <= size_ - offset; }
+    // The same, failing the reader when it does not.
+    bool need(uint64_t offset, uint64_t count) {
+        if (!has(offset, count)) fail();
+        return ok_;
+    }
+    uint8_t u8_at(uint64_t offset) { return need(offset, 1) ? data_[offset] : 0; }
+    uint16_t u16_at(uint64_t offset) {
+        if (!need(offset, 2)) return 0;
+        return uint16_t(data_[offset] | data_[offset + 1] << 8);
+    }
+    uint32_t u32_at(uint64_t offset) {
+        if (!need(offset, 4)) return 0;
+        const uint8_t *p = data_ + offset;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
+    int16_t i16_at(uint64_t offset) { return int16_t(u16_at(offset)); }
+    int32_t i32_at(uint64_t offset) { return int32_t(u32_at(offset)); }
+    // An IEEE single from its little-endian bits.
+    float f32_at(uint64_t offset) {
+        const uint32_t bits = u32_at(offset);
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    // The `count` bytes at `offset`, or null (and failed) when they do not
+    // all lie inside.
+    const uint8_t *bytes_at(uint64_t offset, uint64_t count) { return need(offset, count) ? data_ + offset : nullptr; }
 
     // A reader over `count` bytes from `offset`, cut to what the block holds.
     ByteReader sub(uint64_t offset, uint64_t count) const {

@@ -6,7 +6,8 @@
 //   - one-pixel pen: the outline is the boundary of the shape's pixels
 //     (shape_spans.h) and the brush fills inside it; styled pens walk the
 //     outline as a closed figure.
-//   - wide pen: a rectangle's outline is a band around its edge; an ellipse's
+//   - wide pen: a rectangle's outline is its corners stroked as a closed
+//     figure (a band with square corners for a mitred extended pen); an ellipse's
 //     or rounded rectangle's is its one-pixel outline stroked as a wide
 //     polyline (wide_curve_outline). PS_INSIDEFRAME keeps the pen inside the box.
 // In an open path the shapes are recorded as closed figures on the box's
@@ -150,7 +151,7 @@ struct ShapeCall {
     int64_t corner_w = 0, corner_h = 0;
 };
 
-// A corner three pixels wide loses its tips (shape_spans.cpp), and those rows
+// A corner three pixels wide loses its tips (raster/shape_rows.cpp), and rows
 // stay empty. What fills them on the platform depends on the rows an earlier
 // rounded rectangle left in a table, the history of the process rather than
 // the call, so it is left out here.
@@ -193,10 +194,11 @@ void fill_rows_with_brush(DeviceContext &d, raster::Surface &s, const draw::RowR
     draw::Target(d).paint(painter, [&](raster::SpanSink &sink) { paint(rows, sink); });
 }
 
-// The wide outline of a rectangle: the band between the pixel outline grown
-// and shrunk by half the pen, filled as two rings by the even-odd rule.
-void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, const Box &box,
-                       bool inside_frame) {
+// The wide outline of a rectangle with mitred joins: the band between the
+// pixel outline grown and shrunk by half the pen, filled as two rings by the
+// even-odd rule.
+void wide_rect_band(DeviceContext &d, raster::Surface &s, const Pen &pen, const Box &box,
+                    bool inside_frame) {
     double half = double(pen.width) / 2;
     double L = double(box.l), T = double(box.t), R = double(box.r - 1), B = double(box.b - 1);
     if (inside_frame) {
@@ -215,6 +217,26 @@ void wide_rect_outline(DeviceContext &d, raster::Surface &s, const Pen &pen, con
     draw::Target(d).paint(painter, [&](raster::SpanSink &sink) {
         raster::fill_polygon(rings, ALTERNATE, s.width(), s.height(), sink);
     });
+}
+
+// The wide outline of a rectangle with round joins: its corner pixels as a
+// closed figure, stroked as a wide polygon is, so each corner is the pen's
+// round dot. PS_INSIDEFRAME moves the corners in as inside_frame_of moves
+// the box.
+void wide_rect_outline(DeviceContext &d, const Pen &pen, const Box &box, bool inside_frame) {
+    int64_t l = box.l, t = box.t, r = box.r - 1, b = box.b - 1;
+    if (inside_frame) {
+        const int64_t w = pen.width;
+        l += w / 2;
+        t += w / 2;
+        r -= (w - 1) / 2;
+        b -= (w - 1) / 2;
+        if (r < l) l = r = (l + r) / 2;
+        if (b < t) t = b = (t + b) / 2;
+    }
+    const LONG L = clamp_coord(l), T = clamp_coord(t), R = clamp_coord(r), B = clamp_coord(b);
+    const POINT corners[4] = {{L, T}, {R, T}, {R, B}, {L, B}};
+    draw::stroke_points(d, pen, corners, 4, true);
 }
 
 // The wide outline of an ellipse or rounded rectangle: the shape's one-pixel
@@ -345,7 +367,9 @@ void paint_with_wide_pen(DeviceContext &d, raster::Surface &s, const Pen &pen, c
     }
     if (c.shape == Shape::Rect) {
         fill_rows_with_brush(d, s, rows, draw::paint_interior);
-        wide_rect_outline(d, s, pen, c.box, inside_frame);
+        // An extended pen that gets here joins with mitres: square corners.
+        if (pen.extended) wide_rect_band(d, s, pen, c.box, inside_frame);
+        else wide_rect_outline(d, pen, c.box, inside_frame);
         return;
     }
     const ShapeCall figure = inside_frame ? inside_frame_of(c, pen.width) : c;

@@ -152,7 +152,7 @@ bool drawable(gdi::DeviceContext &dc, const gdi::Pen &pen, raster::Surface *&s) 
 
 // The pieces of one figure of a pen two pixels wide or more.
 void wide_figure(const gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT *pts, size_t n, bool closed,
-                 std::vector<ConvexPiece> &pieces) {
+                 const raster::Surface &s, std::vector<ConvexPiece> &pieces) {
     if (!pen.extended) return wide_pieces(pts, n, closed, pen.width, pieces);
     GeometricPen g;
     g.width = pen.width;
@@ -160,6 +160,7 @@ void wide_figure(const gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT 
     g.join = pen.style & PS_JOIN_MASK;
     g.miter_limit = dc.miter_limit;
     g.dashes = &pen.dashes;
+    g.area = RECT{0, 0, s.width(), s.height()};
     geometric_pieces(pts, n, closed, g, pieces);
 }
 
@@ -185,7 +186,7 @@ void stroke_points(gdi::DeviceContext &dc, const gdi::Pen &pen, const POINT *poi
     }
     static thread_local std::vector<ConvexPiece> pieces;
     pieces.clear();
-    wide_figure(dc, pen, points, n, closed, pieces);
+    wide_figure(dc, pen, points, n, closed, *s, pieces);
     paint_pieces(*s, dc, pen, pieces);
 }
 
@@ -200,7 +201,7 @@ void stroke_figures(gdi::DeviceContext &dc, const gdi::Pen &pen, const std::vect
     // All figures of a wide pen are one shape: where they overlap, once.
     static thread_local std::vector<ConvexPiece> pieces;
     pieces.clear();
-    for (const Figure &f : figures) wide_figure(dc, pen, f.points.data(), f.points.size(), f.closed, pieces);
+    for (const Figure &f : figures) wide_figure(dc, pen, f.points.data(), f.points.size(), f.closed, *s, pieces);
     paint_pieces(*s, dc, pen, pieces);
 }
 

@@ -140,13 +140,15 @@ private:
 
 // The fourth bytes of a 32-bit DIB without masks, which the bitmap reader
 // drops, put back for blending.
-void restore_alpha(Bytes &r, uint32_t off_bmi, uint32_t off_bits, uint32_t cb_bits, bool top_down,
-                   codecs::Image &img) {
-    if (img.bits != 32 || img.alpha || r.u32(off_bmi) < 40 || r.u32(off_bmi + 16) != 0 || r.bad()) return;
+void restore_alpha(codecs::ByteReader &r, const DibFields &dib, DibSource &src) {
+    codecs::Image &img = src.image;
+    const bool top_down = src.top_down;
+    const uint32_t off_bmi = dib.off_bmi, off_bits = dib.off_bits, cb_bits = dib.cb_bits;
+    if (img.bits != 32 || img.alpha || r.u32_at(off_bmi) < 40 || r.u32_at(off_bmi + 16) != 0 || !r.ok()) return;
     const uint64_t stride = uint64_t(img.width) * 4;
     if (stride * uint64_t(img.height) > cb_bits || !r.has(off_bits, cb_bits)) return;
     for (int y = 0; y < img.height; ++y) {
-        const uint8_t *in = r.at(off_bits) + stride * uint64_t(top_down ? y : img.height - 1 - y);
+        const uint8_t *in = r.bytes_at(off_bits, cb_bits) + stride * uint64_t(top_down ? y : img.height - 1 - y);
         uint32_t *out = img.row(y);
         for (int x = 0; x < img.width; ++x) out[x] = (out[x] & 0xFFFFFF) | uint32_t(in[4 * x + 3]) << 24;
     }
@@ -202,86 +204,80 @@ void place(const gdi::Transform &xf, int32_t x, int32_t y, int32_t cx, int32_t c
 }
 
 // The source box in the bitmap's top-down rows.
-void source_box(const codecs::Image &img, bool top_down, int32_t xs, int32_t ys, int32_t cxs, int32_t cys,
-                Blit &b, SourceRows rows = SourceRows::InStorageOrder) {
-    b.src = &img;
+void source_box(const DibSource &src, int32_t xs, int32_t ys, int32_t cxs, int32_t cys, Blit &b,
+                SourceRows rows = SourceRows::InStorageOrder) {
+    b.src = &src.image;
     b.sx = xs;
     b.sw = cxs;
     b.sh = cys;
-    b.sy = source_top(img, top_down, rows, ys, cys);
+    b.sy = src.top(rows, ys, cys);
+}
+
+// A mask's DIB under the source: its pixel (xm, ym) lies under the
+// source box's corner.
+void mask_box(const DibSource &mask, int32_t xm, int32_t ym, int64_t height, Blit &b) {
+    b.mask = &mask.image;
+    b.mx = xm;
+    b.my = mask.top_down ? int64_t(ym) : int64_t(mask.image.height) - ym - height;
 }
 
 }  // namespace
 
-void EmfPlayer::rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs,
-                         int32_t ys, int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi,
-                         uint32_t off_bits, uint32_t cb_bits, SourceRows rows) {
+void EmfPlayer::rop_blit(codecs::ByteReader &r, const RopBlit &job) {
     Blit b;
-    b.rop = rop;
-    place(d_.xf, x, y, cx, cy, b);
-    codecs::Image img;
-    bool top_down = false;
-    if (cb_bmi != 0) {
-        if (!decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage)) return;
-        source_box(img, top_down, xs, ys, cxs, cys, b, rows);
+    b.rop = job.rop;
+    place(d_.xf, job.to.x, job.to.y, job.to.cx, job.to.cy, b);
+    DibSource src;
+    if (job.dib.present()) {
+        if (!dib_source(r, job.dib, src)) return;
+        source_box(src, job.xs, job.ys, job.cxs, job.cys, b, job.rows);
     } else {
         b.sw = 1, b.sh = 1;
     }
     blit(b);
 }
 
-bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::blit_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::MASKBLT: {
             // A BITBLT's fields, then the mask's corner and DIB.
             const BltFields f = read_blt_fields(r, false);
-            const int32_t xm = r.i32(100), ym = r.i32(104);
-            const uint32_t off_bmi_m = r.u32(112), cb_bmi_m = r.u32(116), off_bits_m = r.u32(120),
-                           cb_bits_m = r.u32(124);
-            if (r.bad()) return false;
+            const int32_t xm = r.i32_at(100), ym = r.i32_at(104);
+            const DibFields mask_dib = read_dib_fields(r, 112, 0);
+            if (!r.ok()) return false;
             Blit b;
             b.rop = f.op;
             place(d_.xf, f.x, f.y, f.cx, f.cy, b);
-            codecs::Image img, mask;
-            bool top_down = false, mask_top_down = false;
-            if (f.cb_bmi != 0) {
-                if (!decode_dib(r, f.off_bmi, f.cb_bmi, f.off_bits, f.cb_bits, img, top_down, f.usage)) return true;
-                source_box(img, top_down, f.xs, f.ys, std::abs(f.cx), std::abs(f.cy), b);
+            DibSource src, mask;
+            if (f.dib.present()) {
+                if (!dib_source(r, f.dib, src)) return true;
+                source_box(src, f.xs, f.ys, std::abs(f.cx), std::abs(f.cy), b);
             } else {
                 b.sw = std::abs(int64_t(f.cx)), b.sh = std::abs(int64_t(f.cy));
             }
-            if (cb_bmi_m != 0 && decode_dib(r, off_bmi_m, cb_bmi_m, off_bits_m, cb_bits_m, mask, mask_top_down)) {
-                b.mask = &mask;
-                b.mx = xm;
-                b.my = mask_top_down ? int64_t(ym) : int64_t(mask.height) - ym - b.sh;
-            }
+            if (mask_dib.present() && dib_source(r, mask_dib, mask)) mask_box(mask, xm, ym, b.sh, b);
             blit(b);
             return true;
         }
         case emr::PLGBLT: {
             int32_t pts[6];
-            for (int i = 0; i < 6; ++i) pts[i] = r.i32(24 + size_t(i) * 4);
-            const int32_t xs = r.i32(48), ys = r.i32(52), cxs = r.i32(56), cys = r.i32(60);
-            const uint32_t usage = r.u32(92), off_bmi = r.u32(96), cb_bmi = r.u32(100), off_bits = r.u32(104),
-                           cb_bits = r.u32(108);
-            const int32_t xm = r.i32(112), ym = r.i32(116);
-            const uint32_t off_bmi_m = r.u32(124), cb_bmi_m = r.u32(128), off_bits_m = r.u32(132),
-                           cb_bits_m = r.u32(136);
-            if (r.bad()) return false;
-            codecs::Image img, mask;
-            bool top_down = false, mask_top_down = false;
-            if (cb_bmi == 0 || !decode_dib(r, off_bmi, cb_bmi, off_bits, cb_bits, img, top_down, usage)) return true;
+            for (int i = 0; i < 6; ++i) pts[i] = r.i32_at(24 + size_t(i) * 4);
+            const int32_t xs = r.i32_at(48), ys = r.i32_at(52), cxs = r.i32_at(56), cys = r.i32_at(60);
+            const DibFields dib = read_dib_fields(r, 96, r.u32_at(92));
+            const int32_t xm = r.i32_at(112), ym = r.i32_at(116);
+            const DibFields mask_dib = read_dib_fields(r, 124, 0);
+            if (!r.ok()) return false;
+            DibSource src, mask;
+            if (!dib.present() || !dib_source(r, dib, src)) return true;
             Blit b;
-            source_box(img, top_down, xs, ys, cxs, cys, b);
+            source_box(src, xs, ys, cxs, cys, b);
             d_.xf.to_device_f(pts[0], pts[1], b.x0, b.y0);
             d_.xf.to_device_f(pts[2], pts[3], b.x1, b.y1);
             d_.xf.to_device_f(pts[4], pts[5], b.x2, b.y2);
             // Where the mask is clear the destination stays.
             b.rop = SRCCOPY | 0xAA000000u;
-            if (cb_bmi_m != 0 && decode_dib(r, off_bmi_m, cb_bmi_m, off_bits_m, cb_bits_m, mask, mask_top_down)) {
-                b.mask = &mask;
-                b.mx = xm;
-                b.my = mask_top_down ? int64_t(ym) : int64_t(mask.height) - ym - cys;
+            if (mask_dib.present() && dib_source(r, mask_dib, mask)) {
+                mask_box(mask, xm, ym, cys, b);
             } else {
                 b.rop = SRCCOPY | 0xCC000000u;
             }
@@ -291,21 +287,19 @@ bool EmfPlayer::blit_record(uint32_t type, Bytes &r) {
         case emr::ALPHABLEND:
         case emr::TRANSPARENTBLT: {
             const BltFields f = read_blt_fields(r, true);
-            if (r.bad()) return false;
+            if (!r.ok()) return false;
             const uint32_t how = f.op;
-            codecs::Image img;
-            bool top_down = false;
-            if (f.cb_bmi == 0 || !decode_dib(r, f.off_bmi, f.cb_bmi, f.off_bits, f.cb_bits, img, top_down, f.usage))
-                return true;
+            DibSource src;
+            if (!f.dib.present() || !dib_source(r, f.dib, src)) return true;
             Blit b;
             place(d_.xf, f.x, f.y, f.cx, f.cy, b);
-            source_box(img, top_down, f.xs, f.ys, f.cxs, f.cys, b);
+            source_box(src, f.xs, f.ys, f.cxs, f.cys, b);
             if (type == emr::ALPHABLEND) {
                 // BLENDFUNCTION: operation, flags, constant alpha, alpha format.
                 b.op = Blit::Op::Alpha;
                 b.constant_alpha = (how >> 16) & 0xFF;
                 b.source_alpha = (how >> 24) & 1;
-                if (b.source_alpha) restore_alpha(r, f.off_bmi, f.off_bits, f.cb_bits, top_down, img);
+                if (b.source_alpha) restore_alpha(r, f.dib, src);
             } else {
                 b.op = Blit::Op::Transparent;
                 const COLORREF key = resolve_color(how);

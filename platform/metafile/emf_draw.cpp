@@ -17,13 +17,13 @@ namespace vxp::metafile {
 namespace {
 
 // `count` points from `off`, 32-bit or 16-bit pairs.
-bool read_points(Bytes &r, size_t off, uint64_t count, bool small, std::vector<POINT> &out) {
+bool read_points(codecs::ByteReader &r, size_t off, uint64_t count, bool small, std::vector<POINT> &out) {
     const uint64_t step = small ? 4 : 8;
     if (count > r.size() || !r.need(off, size_t(count * step))) return false;
     out.resize(size_t(count));
     for (size_t i = 0; i < out.size(); ++i) {
         size_t p = off + i * size_t(step);
-        out[i] = small ? POINT{r.i16(p), r.i16(p + 2)} : POINT{r.i32(p), r.i32(p + 4)};
+        out[i] = small ? POINT{r.i16_at(p), r.i16_at(p + 2)} : POINT{r.i32_at(p), r.i32_at(p + 4)};
     }
     return true;
 }
@@ -32,16 +32,16 @@ bool is_small(uint32_t type) { return type >= emr::POLYBEZIER16 && type <= emr::
 
 }  // namespace
 
-bool EmfPlayer::draw_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::draw_record(uint32_t type, codecs::ByteReader &r) {
     static thread_local std::vector<POINT> pts;
     switch (type) {
-        case emr::MOVETOEX: MoveToEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::LINETO: LineTo(dc_, r.i32(8), r.i32(12)); return true;
-        case emr::SETPIXELV: SetPixelV(dc_, r.i32(8), r.i32(12), r.u32(16) & 0xFFFFFF); return true;
+        case emr::MOVETOEX: MoveToEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::LINETO: LineTo(dc_, r.i32_at(8), r.i32_at(12)); return true;
+        case emr::SETPIXELV: SetPixelV(dc_, r.i32_at(8), r.i32_at(12), r.u32_at(16) & 0xFFFFFF); return true;
         case emr::POLYBEZIER: case emr::POLYGON: case emr::POLYLINE: case emr::POLYBEZIERTO:
         case emr::POLYLINETO: case emr::POLYBEZIER16: case emr::POLYGON16: case emr::POLYLINE16:
         case emr::POLYBEZIERTO16: case emr::POLYLINETO16: {
-            const uint32_t count = r.u32(24);
+            const uint32_t count = r.u32_at(24);
             if (!read_points(r, 28, count, is_small(type), pts)) return false;
             if (pts.empty()) return true;
             const POINT *p = pts.data();
@@ -55,11 +55,11 @@ bool EmfPlayer::draw_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::POLYPOLYLINE: case emr::POLYPOLYGON: case emr::POLYPOLYLINE16: case emr::POLYPOLYGON16: {
-            const uint32_t figures = r.u32(24), total = r.u32(28);
-            if (r.bad() || figures > r.size() / 4 || !r.need(32, size_t(figures) * 4)) return false;
+            const uint32_t figures = r.u32_at(24), total = r.u32_at(28);
+            if (!r.ok() || figures > r.size() / 4 || !r.need(32, size_t(figures) * 4)) return false;
             std::vector<DWORD> counts(figures);
             uint64_t sum = 0;
-            for (uint32_t i = 0; i < figures; ++i) sum += counts[i] = r.u32(32 + size_t(i) * 4);
+            for (uint32_t i = 0; i < figures; ++i) sum += counts[i] = r.u32_at(32 + size_t(i) * 4);
             if (sum != total) return false;
             if (!read_points(r, 32 + size_t(figures) * 4, total, is_small(type), pts)) return false;
             if (figures == 0) return true;
@@ -72,27 +72,27 @@ bool EmfPlayer::draw_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::POLYDRAW: case emr::POLYDRAW16: {
-            const uint32_t count = r.u32(24);
+            const uint32_t count = r.u32_at(24);
             const size_t types_at = 28 + size_t(count) * (type == emr::POLYDRAW16 ? 4 : 8);
             if (!read_points(r, 28, count, type == emr::POLYDRAW16, pts) || !r.need(types_at, count)) return false;
-            PolyDraw(dc_, pts.data(), r.at(types_at), int(count));
+            PolyDraw(dc_, pts.data(), r.bytes_at(types_at, count), int(count));
             return true;
         }
-        case emr::RECTANGLE: Rectangle(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20)); return true;
-        case emr::ELLIPSE: Ellipse(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20)); return true;
+        case emr::RECTANGLE: Rectangle(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20)); return true;
+        case emr::ELLIPSE: Ellipse(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20)); return true;
         case emr::ROUNDRECT:
-            RoundRect(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20), r.i32(24), r.i32(28));
+            RoundRect(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20), r.i32_at(24), r.i32_at(28));
             return true;
         case emr::ARC: case emr::CHORD: case emr::PIE: case emr::ARCTO: {
             int v[8];
-            for (int i = 0; i < 8; ++i) v[i] = r.i32(8 + size_t(i) * 4);
-            if (r.bad()) return false;
+            for (int i = 0; i < 8; ++i) v[i] = r.i32_at(8 + size_t(i) * 4);
+            if (!r.ok()) return false;
             auto call = type == emr::ARC ? Arc : type == emr::CHORD ? Chord : type == emr::PIE ? Pie : ArcTo;
             call(dc_, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
             return true;
         }
         case emr::ANGLEARC:
-            AngleArc(dc_, r.i32(8), r.i32(12), r.u32(16), r.f32(20), r.f32(24));
+            AngleArc(dc_, r.i32_at(8), r.i32_at(12), r.u32_at(16), r.f32_at(20), r.f32_at(24));
             return true;
         case emr::BEGINPATH: BeginPath(dc_); return true;
         case emr::ENDPATH: EndPath(dc_); return true;
@@ -103,10 +103,10 @@ bool EmfPlayer::draw_record(uint32_t type, Bytes &r) {
         case emr::STROKEANDFILLPATH: StrokeAndFillPath(dc_); return true;
         case emr::FILLRGN: case emr::PAINTRGN: {
             const bool own = type == emr::FILLRGN;
-            const uint32_t size = r.u32(24);
-            HGDIOBJ brush = own ? object_at(r.u32(28)) : GetCurrentObject(dc_, OBJ_BRUSH);
+            const uint32_t size = r.u32_at(24);
+            HGDIOBJ brush = own ? object_at(r.u32_at(28)) : GetCurrentObject(dc_, OBJ_BRUSH);
             region::Region area;
-            if (r.bad() || !region_data(r, own ? 32 : 28, size, area)) return false;
+            if (!r.ok() || !region_data(r, own ? 32 : 28, size, area)) return false;
             if (brush) fill_device_rect(area, brush);
             return true;
         }
@@ -146,14 +146,14 @@ void EmfPlayer::draw_text(int32_t x, int32_t y, uint32_t options, const RECT *re
         const double side = std::max(d_.surface()->width(), d_.surface()->height());
         huge = cell > std::max(1024.0, 4 * side);
     }
-    const int bk_mode = SetBkMode(dc_, TRANSPARENT);
+    // The background mode applies as to any text: OPAQUE fills the text's
+    // cells with the background colour.
     const bool spaced = dx.size() >= text.size();
     ExtTextOutW(dc_, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), rect, text.data(), huge ? 0 : UINT(text.size()),
                 spaced ? dx.data() : nullptr);
-    SetBkMode(dc_, bk_mode);
 }
 
-bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::text_record(uint32_t type, codecs::ByteReader &r) {
     static thread_local std::vector<uint16_t> text;
     static thread_local std::vector<int32_t> dx;
     text.clear();
@@ -161,16 +161,16 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
     switch (type) {
         case emr::EXTTEXTOUTA:
         case emr::EXTTEXTOUTW: {
-            const int32_t x = r.i32(36), y = r.i32(40);
-            const uint32_t count = r.u32(44), off = r.u32(48), options = r.u32(52), off_dx = r.u32(72);
-            const RECT rect{r.i32(56), r.i32(60), r.i32(64), r.i32(68)};
-            if (r.bad()) return false;
+            const int32_t x = r.i32_at(36), y = r.i32_at(40);
+            const uint32_t count = r.u32_at(44), off = r.u32_at(48), options = r.u32_at(52), off_dx = r.u32_at(72);
+            const RECT rect{r.i32_at(56), r.i32_at(60), r.i32_at(64), r.i32_at(68)};
+            if (!r.ok()) return false;
             const bool wide = type == emr::EXTTEXTOUTW;
             if (count > r.size() || !r.need(off, size_t(count) * (wide ? 2 : 1))) return false;
-            for (uint32_t i = 0; i < count; ++i) text.push_back(wide ? r.u16(off + i * 2) : r.u8(off + i));
+            for (uint32_t i = 0; i < count; ++i) text.push_back(wide ? r.u16_at(off + i * 2) : r.u8_at(off + i));
             if (off_dx != 0) {
                 if (!r.need(off_dx, size_t(count) * 4)) return false;
-                for (uint32_t i = 0; i < count; ++i) dx.push_back(r.i32(off_dx + i * 4));
+                for (uint32_t i = 0; i < count; ++i) dx.push_back(r.i32_at(off_dx + i * 4));
             }
             // With no characters an opaque record still fills its rectangle
             // with the background colour: programs paint boxes and whole
@@ -179,19 +179,19 @@ bool EmfPlayer::text_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::SMALLTEXTOUT: {
-            const int32_t x = r.i32(8), y = r.i32(12);
-            const uint32_t count = r.u32(16), options = r.u32(20);
-            if (r.bad()) return false;
+            const int32_t x = r.i32_at(8), y = r.i32_at(12);
+            const uint32_t count = r.u32_at(16), options = r.u32_at(20);
+            if (!r.ok()) return false;
             size_t off = 36;
             RECT rect{};
             const bool has_rect = !(options & kEtoNoRect);
             if (has_rect) {
-                rect = RECT{r.i32(36), r.i32(40), r.i32(44), r.i32(48)};
+                rect = RECT{r.i32_at(36), r.i32_at(40), r.i32_at(44), r.i32_at(48)};
                 off += 16;
             }
             const bool small = options & kEtoSmallChars;
             if (count > r.size() || !r.need(off, size_t(count) * (small ? 1 : 2))) return false;
-            for (uint32_t i = 0; i < count; ++i) text.push_back(small ? r.u8(off + i) : r.u16(off + i * 2));
+            for (uint32_t i = 0; i < count; ++i) text.push_back(small ? r.u8_at(off + i) : r.u16_at(off + i * 2));
             // The record's rectangle is its clip: text outside it (all of
             // it, for an empty one) is not drawn, whatever the options say.
             if (count > 0) draw_text(x, y, has_rect ? options | kEtoClipped : options, has_rect ? &rect : nullptr, text, dx);

@@ -19,10 +19,10 @@ namespace {
 // `count` LOGPALETTE entries (red, green, blue, flags) from `off`; false
 // when they reach past the record. More than a palette holds is no fault
 // of the record: the palette calls refuse them.
-bool read_entries(Bytes &r, size_t off, uint32_t count, std::vector<PALETTEENTRY> &out) {
+bool read_entries(codecs::ByteReader &r, size_t off, uint32_t count, std::vector<PALETTEENTRY> &out) {
     if (count > r.size() / 4 || !r.need(off, size_t(count) * 4)) return false;
     out.resize(count);
-    if (count > 0) std::memcpy(out.data(), r.at(off), size_t(count) * 4);
+    if (count > 0) std::memcpy(out.data(), r.bytes_at(off, size_t(count) * 4), size_t(count) * 4);
     return true;
 }
 
@@ -37,39 +37,14 @@ COLORREF EmfPlayer::resolve_color(COLORREF c) const {
     return c & 0x00FFFFFF;  // an RGB value, or the RGB part of PALETTERGB
 }
 
-bool EmfPlayer::dib_block(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                          uint32_t usage, std::vector<uint8_t> &block, uint32_t &cb_header) {
-    if (cb_bmi < 12 || !r.need(off_bmi, cb_bmi) || !r.need(off_bits, cb_bits)) return false;
-    const uint32_t header = r.u32(off_bmi);
-    if (usage != DIB_PAL_COLORS || header < 12 || header > cb_bmi) {
-        block.assign(r.at(off_bmi), r.at(off_bmi) + cb_bmi);
-        cb_header = cb_bmi;
-    } else {
-        // Each 16-bit index becomes the colour it names.
-        const std::vector<PALETTEENTRY> &e = gdi::selected_palette(d_.palette).entries;
-        const size_t entry = header == 12 ? 3 : 4, count = (cb_bmi - header) / 2;
-        block.assign(r.at(off_bmi), r.at(off_bmi) + header);
-        for (size_t i = 0; i < count; ++i) {
-            const uint16_t index = r.u16(off_bmi + header + i * 2);
-            const PALETTEENTRY p = e[index < e.size() ? index : 0];
-            block.push_back(p.peBlue);
-            block.push_back(p.peGreen);
-            block.push_back(p.peRed);
-            if (entry == 4) block.push_back(0);
-        }
-        cb_header = uint32_t(block.size());
-    }
-    block.insert(block.end(), r.at(off_bits), r.at(off_bits) + cb_bits);
-    return true;
-}
 
-bool EmfPlayer::palette_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::palette_record(uint32_t type, codecs::ByteReader &r) {
     std::vector<PALETTEENTRY> entries;
     switch (type) {
         case emr::CREATEPALETTE: {
             // ihPal, then a LOGPALETTE: version, count, entries.
-            const uint32_t ih = r.u32(8), count = r.u16(14);
-            if (r.bad() || !read_entries(r, 16, count, entries)) return false;
+            const uint32_t ih = r.u32_at(8), count = r.u16_at(14);
+            if (!r.ok() || !read_entries(r, 16, count, entries)) return false;
             HPALETTE h = 0;
             if (count > 0) {
                 std::vector<uint8_t> lp(4 + entries.size() * 4);
@@ -82,21 +57,21 @@ bool EmfPlayer::palette_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::SELECTPALETTE: {
-            const uint32_t ih = r.u32(8);
-            if (r.bad()) return false;
+            const uint32_t ih = r.u32_at(8);
+            if (!r.ok()) return false;
             if (HGDIOBJ h = object_at(ih)) SelectPalette(dc_, h, FALSE);
             return true;
         }
         case emr::REALIZEPALETTE: RealizePalette(dc_); return true;
         case emr::SETPALETTEENTRIES: {
-            const uint32_t ih = r.u32(8), start = r.u32(12), count = r.u32(16);
-            if (r.bad() || !read_entries(r, 20, count, entries)) return false;
+            const uint32_t ih = r.u32_at(8), start = r.u32_at(12), count = r.u32_at(16);
+            if (!r.ok() || !read_entries(r, 20, count, entries)) return false;
             if (ih != 0 && count > 0) SetPaletteEntries(object_at(ih), start, count, entries.data());
             return true;
         }
         case emr::RESIZEPALETTE: {
-            const uint32_t ih = r.u32(8), count = r.u32(12);
-            if (r.bad()) return false;
+            const uint32_t ih = r.u32_at(8), count = r.u32_at(12);
+            if (!r.ok()) return false;
             if (ih != 0) ResizePalette(object_at(ih), count);
             return true;
         }

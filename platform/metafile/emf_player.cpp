@@ -5,6 +5,7 @@
 #include "calls/region_object.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -41,11 +42,11 @@ bool skipped_when_malformed(uint32_t type) {
 }  // namespace
 
 void EmfPlayer::play(const RECT &box) {
-    Bytes head(bytes_.data(), bytes_.size());
-    const RECT frame{head.i32(24), head.i32(28), head.i32(32), head.i32(36)};
-    const uint32_t handles = head.u16(56);  // nHandles; 52 holds nRecords
-    const double dev_w = positive_or(head.i32(72), 1024), dev_h = positive_or(head.i32(76), 768);
-    const double mm_w = positive_or(head.i32(80), 271), mm_h = positive_or(head.i32(84), 203);
+    codecs::ByteReader head(bytes_.data(), bytes_.size());
+    const RECT frame{head.i32_at(24), head.i32_at(28), head.i32_at(32), head.i32_at(36)};
+    const uint32_t handles = head.u16_at(56);  // nHandles; 52 holds nRecords
+    const double dev_w = positive_or(head.i32_at(72), 1024), dev_h = positive_or(head.i32_at(76), 768);
+    const double mm_w = positive_or(head.i32_at(80), 271), mm_h = positive_or(head.i32_at(84), 203);
 
     level_ = SaveDC(dc_);
     if (level_ == 0) return;
@@ -70,12 +71,12 @@ void EmfPlayer::play(const RECT &box) {
     size_t off = 0;
     try {
         while (off + 8 <= bytes_.size()) {
-            Bytes at(bytes_.data() + off, bytes_.size() - off);
-            const uint32_t type = at.u32(0), size = at.u32(4);
+            codecs::ByteReader at(bytes_.data() + off, bytes_.size() - off);
+            const uint32_t type = at.u32_at(0), size = at.u32_at(4);
             if (size < 8 || size % 4 != 0 || size > bytes_.size() - off) break;
             if (type == emr::EOF_) break;
-            Bytes r(bytes_.data() + off, size);
-            if ((!record(type, r) || r.bad()) && !skipped_when_malformed(type)) break;
+            codecs::ByteReader r(bytes_.data() + off, size);
+            if ((!record(type, r) || !r.ok()) && !skipped_when_malformed(type)) break;
             off += size;
         }
     } catch (const std::bad_alloc &) {
@@ -93,17 +94,130 @@ void EmfPlayer::play(const RECT &box) {
     orphans_.clear();
 }
 
-bool EmfPlayer::record(uint32_t type, Bytes &r) {
-    switch (type) {
-        case emr::HEADER:
-        case emr::GDICOMMENT:
-            return true;
-        default: break;
-    }
-    return object_record(type, r) && state_record(type, r) && clip_record(type, r) &&
-           draw_record(type, r) && text_record(type, r) && bitmap_record(type, r) && blit_record(type, r) &&
-           gradient_record(type, r) && region_record(type, r) && palette_record(type, r) &&
-           poly_text_record(type, r);
+// Every record the player acts on: its type, the size its fixed fields
+// take (a shorter record is malformed), and the handler of its family.
+// Records not listed are passed over.
+const EmfPlayer::RecordKind *EmfPlayer::kind_of(uint32_t type) {
+    using P = EmfPlayer;
+    static const RecordKind kinds[] = {
+        {emr::HEADER, 8, &P::ignored_record},
+        {emr::GDICOMMENT, 8, &P::ignored_record},
+        // Objects.
+        {emr::CREATEPEN, 28, &P::object_record},
+        {emr::EXTCREATEPEN, 52, &P::object_record},
+        {emr::CREATEBRUSHINDIRECT, 24, &P::object_record},
+        {emr::EXTCREATEFONTINDIRECTW, 104, &P::object_record},
+        {emr::CREATEMONOBRUSH, 32, &P::object_record},
+        {emr::CREATEDIBPATTERNBRUSHPT, 32, &P::object_record},
+        {emr::SELECTOBJECT, 12, &P::object_record},
+        {emr::DELETEOBJECT, 12, &P::object_record},
+        // State.
+        {emr::SETMAPMODE, 12, &P::state_record},
+        {emr::SETWINDOWEXTEX, 16, &P::state_record},
+        {emr::SETWINDOWORGEX, 16, &P::state_record},
+        {emr::SETVIEWPORTEXTEX, 16, &P::state_record},
+        {emr::SETVIEWPORTORGEX, 16, &P::state_record},
+        {emr::SCALEVIEWPORTEXTEX, 24, &P::state_record},
+        {emr::SCALEWINDOWEXTEX, 24, &P::state_record},
+        {emr::SETWORLDTRANSFORM, 32, &P::state_record},
+        {emr::MODIFYWORLDTRANSFORM, 36, &P::state_record},
+        {emr::SETBKMODE, 12, &P::state_record},
+        {emr::SETBKCOLOR, 12, &P::state_record},
+        {emr::SETTEXTCOLOR, 12, &P::state_record},
+        {emr::SETTEXTALIGN, 12, &P::state_record},
+        {emr::SETROP2, 12, &P::state_record},
+        {emr::SETPOLYFILLMODE, 12, &P::state_record},
+        {emr::SETARCDIRECTION, 12, &P::state_record},
+        {emr::SETSTRETCHBLTMODE, 12, &P::state_record},
+        {emr::SETMITERLIMIT, 12, &P::state_record},
+        {emr::SAVEDC, 8, &P::state_record},
+        {emr::RESTOREDC, 12, &P::state_record},
+        // Clipping.
+        {emr::INTERSECTCLIPRECT, 24, &P::clip_record},
+        {emr::EXCLUDECLIPRECT, 24, &P::clip_record},
+        {emr::OFFSETCLIPRGN, 16, &P::clip_record},
+        {emr::SELECTCLIPPATH, 12, &P::clip_record},
+        {emr::EXTSELECTCLIPRGN, 16, &P::clip_record},
+        // Lines, shapes and paths.
+        {emr::MOVETOEX, 16, &P::draw_record},
+        {emr::LINETO, 16, &P::draw_record},
+        {emr::SETPIXELV, 20, &P::draw_record},
+        {emr::POLYBEZIER, 28, &P::draw_record},
+        {emr::POLYGON, 28, &P::draw_record},
+        {emr::POLYLINE, 28, &P::draw_record},
+        {emr::POLYBEZIERTO, 28, &P::draw_record},
+        {emr::POLYLINETO, 28, &P::draw_record},
+        {emr::POLYBEZIER16, 28, &P::draw_record},
+        {emr::POLYGON16, 28, &P::draw_record},
+        {emr::POLYLINE16, 28, &P::draw_record},
+        {emr::POLYBEZIERTO16, 28, &P::draw_record},
+        {emr::POLYLINETO16, 28, &P::draw_record},
+        {emr::POLYPOLYLINE, 32, &P::draw_record},
+        {emr::POLYPOLYGON, 32, &P::draw_record},
+        {emr::POLYPOLYLINE16, 32, &P::draw_record},
+        {emr::POLYPOLYGON16, 32, &P::draw_record},
+        {emr::POLYDRAW, 28, &P::draw_record},
+        {emr::POLYDRAW16, 28, &P::draw_record},
+        {emr::RECTANGLE, 24, &P::draw_record},
+        {emr::ELLIPSE, 24, &P::draw_record},
+        {emr::ROUNDRECT, 32, &P::draw_record},
+        {emr::ARC, 40, &P::draw_record},
+        {emr::CHORD, 40, &P::draw_record},
+        {emr::PIE, 40, &P::draw_record},
+        {emr::ARCTO, 40, &P::draw_record},
+        {emr::ANGLEARC, 28, &P::draw_record},
+        {emr::BEGINPATH, 8, &P::draw_record},
+        {emr::ENDPATH, 8, &P::draw_record},
+        {emr::CLOSEFIGURE, 8, &P::draw_record},
+        {emr::ABORTPATH, 8, &P::draw_record},
+        {emr::FILLPATH, 8, &P::draw_record},
+        {emr::STROKEPATH, 8, &P::draw_record},
+        {emr::STROKEANDFILLPATH, 8, &P::draw_record},
+        {emr::FILLRGN, 32, &P::draw_record},
+        {emr::PAINTRGN, 28, &P::draw_record},
+        // Text.
+        {emr::EXTTEXTOUTA, 76, &P::text_record},
+        {emr::EXTTEXTOUTW, 76, &P::text_record},
+        {emr::SMALLTEXTOUT, 24, &P::text_record},
+        {emr::POLYTEXTOUTA, 40, &P::poly_text_record},
+        {emr::POLYTEXTOUTW, 40, &P::poly_text_record},
+        // Bitmaps and blits.
+        {emr::STRETCHDIBITS, 80, &P::bitmap_record},
+        {emr::SETDIBITSTODEVICE, 68, &P::bitmap_record},
+        {emr::BITBLT, 100, &P::bitmap_record},
+        {emr::STRETCHBLT, 108, &P::bitmap_record},
+        {emr::MASKBLT, 128, &P::blit_record},
+        {emr::PLGBLT, 140, &P::blit_record},
+        {emr::ALPHABLEND, 108, &P::blit_record},
+        {emr::TRANSPARENTBLT, 108, &P::blit_record},
+        {emr::GRADIENTFILL, 36, &P::gradient_record},
+        // Regions, flood fills, path reshaping and palettes.
+        {emr::FRAMERGN, 40, &P::region_record},
+        {emr::INVERTRGN, 28, &P::region_record},
+        {emr::EXTFLOODFILL, 24, &P::region_record},
+        {emr::SETMETARGN, 8, &P::region_record},
+        {emr::FLATTENPATH, 8, &P::region_record},
+        {emr::WIDENPATH, 8, &P::region_record},
+        {emr::CREATEPALETTE, 16, &P::palette_record},
+        {emr::SELECTPALETTE, 12, &P::palette_record},
+        {emr::REALIZEPALETTE, 8, &P::palette_record},
+        {emr::SETPALETTEENTRIES, 20, &P::palette_record},
+        {emr::RESIZEPALETTE, 16, &P::palette_record},
+    };
+    // Indexed by type once: the table is small and the types below 128.
+    static const auto index = [] {
+        std::array<const RecordKind *, 128> at{};
+        for (const RecordKind &k : kinds) at[k.type] = &k;
+        return at;
+    }();
+    return type < index.size() ? index[type] : nullptr;
+}
+
+bool EmfPlayer::record(uint32_t type, codecs::ByteReader &r) {
+    const RecordKind *kind = kind_of(type);
+    if (!kind) return true;
+    if (r.size() < kind->min_size) return false;
+    return (this->*kind->handler)(type, r);
 }
 
 void EmfPlayer::put(uint32_t index, HGDIOBJ object) {
@@ -123,11 +237,11 @@ HGDIOBJ EmfPlayer::object_at(uint32_t index) const {
 
 namespace {
 
-void copy_face(Bytes &r, size_t off, char *face) {
+void copy_face(codecs::ByteReader &r, size_t off, char *face) {
     // UTF-16 to this platform's ANSI (UTF-8), cut at the face name's size.
     size_t n = 0;
     for (int i = 0; i < 32; ++i) {
-        uint32_t c = r.u16(off + size_t(i) * 2);
+        uint32_t c = r.u16_at(off + size_t(i) * 2);
         if (c == 0) break;
         char buf[4];
         size_t len;
@@ -143,13 +257,13 @@ void copy_face(Bytes &r, size_t off, char *face) {
 
 }  // namespace
 
-bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::object_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::CREATEPEN: {
-            uint32_t ih = r.u32(8);
-            int style = r.i32(12), width = r.i32(16);
-            COLORREF color = r.u32(24);
-            if (r.bad()) return false;
+            uint32_t ih = r.u32_at(8);
+            int style = r.i32_at(12), width = r.i32_at(16);
+            COLORREF color = r.u32_at(24);
+            if (!r.ok()) return false;
             put(ih, CreatePen(style & 0xFF, std::max(width, 0), resolve_color(color)));
             return true;
         }
@@ -157,16 +271,16 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             // The pen ExtCreatePen makes of the record's LOGPEN_EX: its
             // style, width, brush and user style lengths, and for a
             // pattern pen the DIB the record carries.
-            const uint32_t ih = r.u32(8), off_bmi = r.u32(12), cb_bmi = r.u32(16), off_bits = r.u32(20),
-                           cb_bits = r.u32(24), style = r.u32(28), width = r.u32(32), brush_style = r.u32(36),
-                           color = r.u32(40), hatch = r.u32(44), entries = r.u32(48);
-            if (r.bad() || !r.need(52, size_t(std::min<uint32_t>(entries, 1u << 20)) * 4)) return false;
+            const uint32_t ih = r.u32_at(8), off_bmi = r.u32_at(12), cb_bmi = r.u32_at(16), off_bits = r.u32_at(20),
+                           cb_bits = r.u32_at(24), style = r.u32_at(28), width = r.u32_at(32), brush_style = r.u32_at(36),
+                           color = r.u32_at(40), hatch = r.u32_at(44), entries = r.u32_at(48);
+            if (!r.ok() || !r.need(52, size_t(std::min<uint32_t>(entries, 1u << 20)) * 4)) return false;
             std::vector<DWORD> lengths(std::min<uint32_t>(entries, 16));
-            for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = r.u32(52 + i * 4);
+            for (size_t i = 0; i < lengths.size(); ++i) lengths[i] = r.u32_at(52 + i * 4);
             LOGBRUSH lb{brush_style, resolve_color(color), hatch};
             HBITMAP pattern = 0;
             if (brush_style == BS_DIBPATTERN || brush_style == BS_DIBPATTERNPT || brush_style == BS_PATTERN) {
-                pattern = dib_bitmap(r, off_bmi, cb_bmi, off_bits, cb_bits, brush_style == BS_PATTERN ? 0 : color);
+                pattern = dib_bitmap(r, DibFields{brush_style == BS_PATTERN ? 0 : color, off_bmi, cb_bmi, off_bits, cb_bits});
                 lb = LOGBRUSH{BS_PATTERN, 0, uintptr_t(pattern)};
             }
             put(ih, ExtCreatePen(style, width, &lb, entries, lengths.data()));
@@ -174,8 +288,8 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::CREATEBRUSHINDIRECT: {
-            uint32_t ih = r.u32(8), style = r.u32(12), color = r.u32(16), hatch = r.u32(20);
-            if (r.bad()) return false;
+            uint32_t ih = r.u32_at(8), style = r.u32_at(12), color = r.u32_at(16), hatch = r.u32_at(20);
+            if (!r.ok()) return false;
             const LOGBRUSH lb{style, resolve_color(color), hatch};
             HBRUSH b = CreateBrushIndirect(&lb);
             if (!b) b = CreateSolidBrush(lb.lbColor);  // pattern styles without their bitmap
@@ -183,30 +297,30 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::EXTCREATEFONTINDIRECTW: {
-            uint32_t ih = r.u32(8);
+            uint32_t ih = r.u32_at(8);
             if (!r.need(12, 92)) return false;
             LOGFONTA lf{};
-            lf.lfHeight = r.i32(12);
-            lf.lfWidth = r.i32(16);
-            lf.lfEscapement = r.i32(20);
-            lf.lfOrientation = r.i32(24);
-            lf.lfWeight = r.i32(28);
-            lf.lfItalic = r.u8(32);
-            lf.lfUnderline = r.u8(33);
-            lf.lfStrikeOut = r.u8(34);
-            lf.lfCharSet = r.u8(35);
-            lf.lfPitchAndFamily = r.u8(39);
+            lf.lfHeight = r.i32_at(12);
+            lf.lfWidth = r.i32_at(16);
+            lf.lfEscapement = r.i32_at(20);
+            lf.lfOrientation = r.i32_at(24);
+            lf.lfWeight = r.i32_at(28);
+            lf.lfItalic = r.u8_at(32);
+            lf.lfUnderline = r.u8_at(33);
+            lf.lfStrikeOut = r.u8_at(34);
+            lf.lfCharSet = r.u8_at(35);
+            lf.lfPitchAndFamily = r.u8_at(39);
             copy_face(r, 40, lf.lfFaceName);
             put(ih, CreateFontIndirectA(&lf));
             return true;
         }
         case emr::CREATEMONOBRUSH:
         case emr::CREATEDIBPATTERNBRUSHPT: {
-            const uint32_t ih = r.u32(8), usage = r.u32(12), off_bmi = r.u32(16), cb_bmi = r.u32(20),
-                           off_bits = r.u32(24), cb_bits = r.u32(28);
-            if (r.bad()) return false;
-            HBRUSH b = pattern_brush(r, off_bmi, cb_bmi, off_bits, cb_bits, type == emr::CREATEMONOBRUSH ? 0 : usage);
-            if (r.bad()) return false;
+            const uint32_t ih = r.u32_at(8), usage = r.u32_at(12);
+            const DibFields dib = read_dib_fields(r, 16, type == emr::CREATEMONOBRUSH ? 0 : usage);
+            if (!r.ok()) return false;
+            HBRUSH b = pattern_brush(r, dib);
+            if (!r.ok()) return false;
             if (!b) {
                 // A DIB that does not decode leaves a brush that paints nothing.
                 const LOGBRUSH none{BS_NULL, 0, 0};
@@ -216,14 +330,14 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::SELECTOBJECT: {
-            HGDIOBJ h = object_at(r.u32(8));
-            if (r.bad()) return false;
+            HGDIOBJ h = object_at(r.u32_at(8));
+            if (!r.ok()) return false;
             if (h) SelectObject(dc_, h);
             return true;
         }
         case emr::DELETEOBJECT: {
-            uint32_t ih = r.u32(8);
-            if (r.bad()) return false;
+            uint32_t ih = r.u32_at(8);
+            if (!r.ok()) return false;
             if (ih != 0 && ih < table_.size() && table_[ih]) {
                 if (!DeleteObject(table_[ih])) orphans_.push_back(table_[ih]);
                 table_[ih] = 0;
@@ -234,40 +348,40 @@ bool EmfPlayer::object_record(uint32_t type, Bytes &r) {
     }
 }
 
-bool EmfPlayer::state_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::state_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
-        case emr::SETMAPMODE: SetMapMode(dc_, r.i32(8)); return true;
-        case emr::SETWINDOWEXTEX: SetWindowExtEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::SETWINDOWORGEX: SetWindowOrgEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::SETVIEWPORTEXTEX: SetViewportExtEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
-        case emr::SETVIEWPORTORGEX: SetViewportOrgEx(dc_, r.i32(8), r.i32(12), nullptr); return true;
+        case emr::SETMAPMODE: SetMapMode(dc_, r.i32_at(8)); return true;
+        case emr::SETWINDOWEXTEX: SetWindowExtEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::SETWINDOWORGEX: SetWindowOrgEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::SETVIEWPORTEXTEX: SetViewportExtEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
+        case emr::SETVIEWPORTORGEX: SetViewportOrgEx(dc_, r.i32_at(8), r.i32_at(12), nullptr); return true;
         case emr::SCALEVIEWPORTEXTEX:
-            ScaleViewportExtEx(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20), nullptr);
+            ScaleViewportExtEx(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20), nullptr);
             return true;
         case emr::SCALEWINDOWEXTEX:
-            ScaleWindowExtEx(dc_, r.i32(8), r.i32(12), r.i32(16), r.i32(20), nullptr);
+            ScaleWindowExtEx(dc_, r.i32_at(8), r.i32_at(12), r.i32_at(16), r.i32_at(20), nullptr);
             return true;
         case emr::SETWORLDTRANSFORM:
         case emr::MODIFYWORLDTRANSFORM: {
-            XFORM x{r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.f32(28)};
-            if (r.bad()) return false;
+            XFORM x{r.f32_at(8), r.f32_at(12), r.f32_at(16), r.f32_at(20), r.f32_at(24), r.f32_at(28)};
+            if (!r.ok()) return false;
             if (type == emr::SETWORLDTRANSFORM) SetWorldTransform(dc_, &x);
-            else ModifyWorldTransform(dc_, &x, r.u32(32));
+            else ModifyWorldTransform(dc_, &x, r.u32_at(32));
             return true;
         }
-        case emr::SETBKMODE: SetBkMode(dc_, r.i32(8)); return true;
-        case emr::SETBKCOLOR: SetBkColor(dc_, resolve_color(r.u32(8))); return true;
-        case emr::SETTEXTCOLOR: SetTextColor(dc_, resolve_color(r.u32(8))); return true;
-        case emr::SETTEXTALIGN: SetTextAlign(dc_, r.u32(8)); return true;
-        case emr::SETROP2: SetROP2(dc_, r.i32(8)); return true;
-        case emr::SETPOLYFILLMODE: SetPolyFillMode(dc_, r.i32(8)); return true;
-        case emr::SETARCDIRECTION: SetArcDirection(dc_, r.i32(8)); return true;
-        case emr::SETSTRETCHBLTMODE: d_.stretch_mode = r.i32(8); return true;
-        case emr::SETMITERLIMIT: d_.miter_limit = float(r.u32(8)); return true;
+        case emr::SETBKMODE: SetBkMode(dc_, r.i32_at(8)); return true;
+        case emr::SETBKCOLOR: SetBkColor(dc_, resolve_color(r.u32_at(8))); return true;
+        case emr::SETTEXTCOLOR: SetTextColor(dc_, resolve_color(r.u32_at(8))); return true;
+        case emr::SETTEXTALIGN: SetTextAlign(dc_, r.u32_at(8)); return true;
+        case emr::SETROP2: SetROP2(dc_, r.i32_at(8)); return true;
+        case emr::SETPOLYFILLMODE: SetPolyFillMode(dc_, r.i32_at(8)); return true;
+        case emr::SETARCDIRECTION: SetArcDirection(dc_, r.i32_at(8)); return true;
+        case emr::SETSTRETCHBLTMODE: d_.stretch_mode = r.i32_at(8); return true;
+        case emr::SETMITERLIMIT: d_.miter_limit = float(r.u32_at(8)); return true;
         case emr::SAVEDC: SaveDC(dc_); return true;
         case emr::RESTOREDC: {
-            int n = r.i32(8);
-            if (r.bad()) return false;
+            int n = r.i32_at(8);
+            if (!r.ok()) return false;
             // Never back past the state playing began from.
             const int64_t depth = int64_t(d_.saved.size());
             const int64_t target = n < 0 ? depth + n + 1 : int64_t(n) + level_;
@@ -283,20 +397,20 @@ POINT EmfPlayer::base_point(LONG x, LONG y) const {
     return POINT{gdi::round_to_long(x * b.m11 + y * b.m21 + b.dx), gdi::round_to_long(x * b.m12 + y * b.m22 + b.dy)};
 }
 
-bool EmfPlayer::region_data(Bytes &r, size_t off, uint32_t size, region::Region &out) {
+bool EmfPlayer::region_data(codecs::ByteReader &r, size_t off, uint32_t size, region::Region &out) {
     // RGNDATAHEADER (32 bytes) and its rectangles, in reference pixels.
     if (size < 32 || !r.need(off, size)) return false;
-    uint32_t count = r.u32(off + 8);
+    uint32_t count = r.u32_at(off + 8);
     if (uint64_t(count) * 16 > size - 32) return false;
     region::Region acc;
     for (uint32_t i = 0; i < count; ++i) {
         size_t p = off + 32 + size_t(i) * 16;
-        POINT a = base_point(r.i32(p), r.i32(p + 4)), b = base_point(r.i32(p + 8), r.i32(p + 12));
+        POINT a = base_point(r.i32_at(p), r.i32_at(p + 4)), b = base_point(r.i32_at(p + 8), r.i32_at(p + 12));
         region::Region one(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         acc = region::region_op(acc, one, region::Op::Or);
     }
     out = std::move(acc);
-    return !r.bad();
+    return !!r.ok();
 }
 
 void EmfPlayer::after_clip_change() {
@@ -306,29 +420,29 @@ void EmfPlayer::after_clip_change() {
     else *d_.clip = region::region_op(*d_.clip, *base_clip_, region::Op::And);
 }
 
-bool EmfPlayer::clip_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::clip_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::INTERSECTCLIPRECT:
         case emr::EXCLUDECLIPRECT: {
-            int l = r.i32(8), t = r.i32(12), rr = r.i32(16), b = r.i32(20);
-            if (r.bad()) return false;
+            int l = r.i32_at(8), t = r.i32_at(12), rr = r.i32_at(16), b = r.i32_at(20);
+            if (!r.ok()) return false;
             if (type == emr::INTERSECTCLIPRECT) IntersectClipRect(dc_, l, t, rr, b);
             else ExcludeClipRect(dc_, l, t, rr, b);
             after_clip_change();
             return true;
         }
         case emr::OFFSETCLIPRGN:
-            OffsetClipRgn(dc_, r.i32(8), r.i32(12));
+            OffsetClipRgn(dc_, r.i32_at(8), r.i32_at(12));
             after_clip_change();
             return true;
         case emr::SELECTCLIPPATH:
-            SelectClipPath(dc_, r.i32(8));
+            SelectClipPath(dc_, r.i32_at(8));
             after_clip_change();
             return true;
         case emr::EXTSELECTCLIPRGN: {
-            uint32_t size = r.u32(8);
-            int mode = r.i32(12);
-            if (r.bad()) return false;
+            uint32_t size = r.u32_at(8);
+            int mode = r.i32_at(12);
+            if (!r.ok()) return false;
             if (mode == RGN_COPY && size < 32) {
                 // No region: back to the clip playing began with.
                 d_.clip = base_clip_ ? std::make_unique<region::Region>(*base_clip_) : nullptr;

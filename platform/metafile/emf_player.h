@@ -20,22 +20,23 @@
 
 #include "codecs/image.h"
 #include "gdi/objects.h"
-#include "metafile/bytes.h"
+#include "codecs/byte_reader.h"
+#include "metafile/dib_source.h"
 
 namespace vxp::metafile {
 
 struct Blit;
 
-// Which end of the DIB a record's source y counts from. A blit's source is
-// a bitmap selected into a context, counted from its top; a DIB drawn
-// straight from the record counts from its bottom, top-down or not, as the
-// platform's pictures of top-down DIBs show; an unmeasured record counts in
-// the order the DIB stores its rows.
-enum class SourceRows { FromTop, FromBottom, InStorageOrder };
-
-// The top row, counted from the picture's top, of the source box whose y
-// is `ys` and height `cys`.
-int64_t source_top(const codecs::Image &img, bool top_down, SourceRows rows, int32_t ys, int32_t cys);
+// A blit of any raster operation from a bitmap record: the destination, the
+// operation, the source box in the record's DIB (none for a blit without a
+// source) and which end of the DIB the source y counts from.
+struct RopBlit {
+    DestBox to;
+    uint32_t rop = 0;
+    int32_t xs = 0, ys = 0, cxs = 0, cys = 0;
+    DibFields dib;
+    SourceRows rows = SourceRows::FromTop;
+};
 
 class EmfPlayer {
 public:
@@ -44,52 +45,55 @@ public:
     void play(const RECT &box);
 
 private:
+    using Handler = bool (EmfPlayer::*)(uint32_t type, codecs::ByteReader &r);
+    struct RecordKind {
+        uint32_t type;
+        uint32_t min_size;
+        Handler handler;
+    };
+    static const RecordKind *kind_of(uint32_t type);
     // False ends playback: the record is malformed.
-    bool record(uint32_t type, Bytes &r);
-    bool object_record(uint32_t type, Bytes &r);
-    bool state_record(uint32_t type, Bytes &r);
-    bool clip_record(uint32_t type, Bytes &r);
-    bool draw_record(uint32_t type, Bytes &r);
-    bool text_record(uint32_t type, Bytes &r);
-    bool bitmap_record(uint32_t type, Bytes &r);
-    bool blit_record(uint32_t type, Bytes &r);      // emf_blits.cpp
-    bool gradient_record(uint32_t type, Bytes &r);  // emf_gradient.cpp
-    bool region_record(uint32_t type, Bytes &r);    // emf_regions.cpp
-    bool palette_record(uint32_t type, Bytes &r);   // emf_palettes.cpp
-    bool poly_text_record(uint32_t type, Bytes &r); // emf_polytext.cpp
+    bool record(uint32_t type, codecs::ByteReader &r);
+    bool ignored_record(uint32_t, codecs::ByteReader &) { return true; }
+    bool object_record(uint32_t type, codecs::ByteReader &r);
+    bool state_record(uint32_t type, codecs::ByteReader &r);
+    bool clip_record(uint32_t type, codecs::ByteReader &r);
+    bool draw_record(uint32_t type, codecs::ByteReader &r);
+    bool text_record(uint32_t type, codecs::ByteReader &r);
+    bool bitmap_record(uint32_t type, codecs::ByteReader &r);
+    bool blit_record(uint32_t type, codecs::ByteReader &r);      // emf_blits.cpp
+    bool gradient_record(uint32_t type, codecs::ByteReader &r);  // emf_gradient.cpp
+    bool region_record(uint32_t type, codecs::ByteReader &r);    // emf_regions.cpp
+    bool palette_record(uint32_t type, codecs::ByteReader &r);   // emf_palettes.cpp
+    bool poly_text_record(uint32_t type, codecs::ByteReader &r); // emf_polytext.cpp
 
     void put(uint32_t index, HGDIOBJ object);
     HGDIOBJ object_at(uint32_t index) const;
     void after_clip_change();
-    bool region_data(Bytes &r, size_t off, uint32_t size, region::Region &out);
+    bool region_data(codecs::ByteReader &r, size_t off, uint32_t size, region::Region &out);
     void fill_device_rect(const region::Region &area, HBRUSH brush);
     void draw_text(int32_t x, int32_t y, uint32_t options, const RECT *rect, const std::vector<uint16_t> &text,
                    const std::vector<int32_t> &dx);
     POINT base_point(LONG x, LONG y) const;
-    // The record's DIB as one block (header, colours, bits), colour tables
-    // of palette indices (DIB_PAL_COLORS) looked up in the selected palette;
-    // `cb_header` is then the header and colours' size. False when the
-    // pieces lie outside the record.
-    bool dib_block(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                   uint32_t usage, std::vector<uint8_t> &block, uint32_t &cb_header);
-    bool decode_dib(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                    codecs::Image &out, bool &top_down, uint32_t usage = 0);
-    // A pattern brush from the record's DIB; 0 when it does not decode.
-    HBRUSH pattern_brush(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                         uint32_t usage = 0);
-    // The record's DIB as a bitmap; 0 when it does not decode.
-    HBITMAP dib_bitmap(Bytes &r, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits, uint32_t cb_bits,
-                       uint32_t usage);
+    // The DIB of a record (emf_dib_source.cpp): one block of header,
+    // colours and bits, colour tables of palette indices (DIB_PAL_COLORS)
+    // looked up in the selected palette, `cb_header` then the header and
+    // colours' size; false when the pieces lie outside the record.
+    bool dib_block(codecs::ByteReader &r, const DibFields &f, std::vector<uint8_t> &block, uint32_t &cb_header);
+    // The DIB decoded; false when it does not decode.
+    bool dib_source(codecs::ByteReader &r, const DibFields &f, DibSource &out);
+    // A pattern brush of the DIB; 0 when it does not decode.
+    HBRUSH pattern_brush(codecs::ByteReader &r, const DibFields &f);
+    // The DIB as a bitmap; 0 when it does not decode.
+    HBITMAP dib_bitmap(codecs::ByteReader &r, const DibFields &f);
+    // The one copy of a DIB onto the target: the source box stretched onto
+    // the mapped destination box, nearest pixel, through the clip.
+    void stretch_dib(const DibSource &src, const DestBox &to, const SourceBox &from);
     // A colour as the records give it, palette-relative ones looked up.
     COLORREF resolve_color(COLORREF c) const;
     void blit(const Blit &job);  // emf_blits.cpp
     // A blit of any raster operation from a bitmap record's pieces.
-    void rop_blit(Bytes &r, int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop, int32_t xs, int32_t ys,
-                  int32_t cxs, int32_t cys, uint32_t usage, uint32_t off_bmi, uint32_t cb_bmi, uint32_t off_bits,
-                  uint32_t cb_bits, SourceRows rows);
-    // `sy` is the source box's top row counted from the picture's top.
-    void stretch_dib(const codecs::Image &img, int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t xs, int64_t sy,
-                     int32_t cxs, int32_t cys);
+    void rop_blit(codecs::ByteReader &r, const RopBlit &job);  // emf_blits.cpp
     // BLACKNESS, WHITENESS and PATCOPY without a source; false for other operations.
     bool pattern_blt(int32_t x, int32_t y, int32_t cx, int32_t cy, uint32_t rop);
 

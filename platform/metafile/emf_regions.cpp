@@ -13,14 +13,14 @@
 
 namespace vxp::metafile {
 
-bool EmfPlayer::region_record(uint32_t type, Bytes &r) {
+bool EmfPlayer::region_record(uint32_t type, codecs::ByteReader &r) {
     switch (type) {
         case emr::FRAMERGN: {
-            const uint32_t size = r.u32(24);
-            HGDIOBJ brush = object_at(r.u32(28));
-            const int32_t w = r.i32(32), h = r.i32(36);
+            const uint32_t size = r.u32_at(24);
+            HGDIOBJ brush = object_at(r.u32_at(28));
+            const int32_t w = r.i32_at(32), h = r.i32_at(36);
             region::Region area;
-            if (r.bad() || !region_data(r, 40, size, area)) return false;
+            if (!r.ok() || !region_data(r, 40, size, area)) return false;
             // The frame's width and height are logical: a pixel at least.
             const double dw = std::fabs(d_.xf.scale_length(double(w))), dh = std::fabs(d_.xf.scale_height(double(h)));
             const int pw = int(std::clamp(std::floor(dw + 0.5), 1.0, 1e6)), ph = int(std::clamp(std::floor(dh + 0.5), 1.0, 1e6));
@@ -28,17 +28,17 @@ bool EmfPlayer::region_record(uint32_t type, Bytes &r) {
             return true;
         }
         case emr::INVERTRGN: {
-            const uint32_t size = r.u32(24);
+            const uint32_t size = r.u32_at(24);
             region::Region area;
-            if (r.bad() || !region_data(r, 28, size, area)) return false;
+            if (!r.ok() || !region_data(r, 28, size, area)) return false;
             calls::invert_region(d_, area);
             return true;
         }
         case emr::EXTFLOODFILL: {
-            const int32_t x = r.i32(8), y = r.i32(12);
-            const COLORREF color = r.u32(16);
-            const uint32_t mode = r.u32(20);
-            if (r.bad()) return false;
+            const int32_t x = r.i32_at(8), y = r.i32_at(12);
+            const COLORREF color = r.u32_at(16);
+            const uint32_t mode = r.u32_at(20);
+            if (!r.ok()) return false;
             ExtFloodFill(dc_, x, y, resolve_color(color), mode);
             return true;
         }

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "codecs/byte_reader.h"
 #include "codecs/input_file.h"
-#include "metafile/bytes.h"
 #include "trace/trace.h"
 #include "vxp/metafile.h"
 
@@ -43,10 +43,10 @@ bool read_wmf_file(const char *path, std::vector<uint8_t> &out) {
 }
 
 bool valid_emf(std::vector<uint8_t> &bytes) {
-    Bytes b(bytes.data(), bytes.size());
+    codecs::ByteReader b(bytes.data(), bytes.size());
     // The header record up to szlMillimeters is the oldest form there is.
     if (!b.has(0, 88)) return false;
-    uint32_t type = b.u32(0), size = b.u32(4), signature = b.u32(40), total = b.u32(48);
+    uint32_t type = b.u32_at(0), size = b.u32_at(4), signature = b.u32_at(40), total = b.u32_at(48);
     if (type != 1 || size < 88 || size % 4 != 0 || size > bytes.size()) return false;
     if (signature != ENHMETA_SIGNATURE) return false;
     // A file shorter than its header says is damaged, not merely cut.
@@ -56,9 +56,9 @@ bool valid_emf(std::vector<uint8_t> &bytes) {
 }
 
 bool valid_wmf(const std::vector<uint8_t> &bytes) {
-    Bytes b(bytes.data(), bytes.size());
+    codecs::ByteReader b(bytes.data(), bytes.size());
     if (!b.has(0, 18)) return false;
-    uint16_t type = b.u16(0), header_words = b.u16(2);
+    uint16_t type = b.u16_at(0), header_words = b.u16_at(2);
     return (type == 1 || type == 2) && header_words == 9;
 }
 
@@ -110,6 +110,10 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) noexcept {
 static HMETAFILE GetMetaFileA_body(LPCSTR file_name) {
     std::vector<uint8_t> bytes;
     if (!read_wmf_file(file_name, bytes) || !valid_wmf(bytes)) return 0;
+    // A file shorter than the size its header gives (mtSize, in words) is
+    // refused; bits handed over in memory are taken as they are.
+    codecs::ByteReader b(bytes.data(), bytes.size());
+    if (uint64_t(b.u32_at(6)) * 2 > bytes.size()) return 0;
     return gdi::add(std::make_unique<WinMetafile>(std::move(bytes)));
 }
 

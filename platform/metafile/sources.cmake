@@ -1,6 +1,7 @@
 list(APPEND VXP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/emf_bitmaps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emf_blits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/emf_dib_source.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emf_draw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emf_gradient.cpp
   ${CMAKE_CURRENT_LIST_DIR}/emf_palettes.cpp

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "gdi/transform.h"
-#include "metafile/bytes.h"
+#include "codecs/byte_reader.h"
 #include "metafile/wmf_converter.h"
+#include "metafile/wmf_records.h"
 #include "metafile/emf_records.h"
 #include "metafile/metafile_objects.h"
 #include "text/font_cache.h"
@@ -27,21 +28,21 @@ namespace vxp::metafile::wmf {
 
 // Where a packed DIB's colour table ends, from its header: 0 when the
 // header is not one the bitmap reader knows or lies past the record.
-uint32_t dib_colors_end(Bytes &r, size_t dib, uint16_t usage) {
-    const uint32_t header = r.u32(dib);
-    if (r.bad()) return 0;
+uint32_t dib_colors_end(codecs::ByteReader &r, size_t dib, uint16_t usage) {
+    const uint32_t header = r.u32_at(dib);
+    if (!r.ok()) return 0;
     uint32_t bits, compression = 0, used = 0, entry = usage == 1 ? 2 : 4;
     if (header == 12) {
-        bits = r.u16(dib + 10);
+        bits = r.u16_at(dib + 10);
         if (entry == 4) entry = 3;
     } else if (header >= 16 && header <= 124) {
-        bits = r.u16(dib + 14);
-        if (header >= 20) compression = r.u32(dib + 16);
-        if (header >= 36) used = r.u32(dib + 32);
+        bits = r.u16_at(dib + 14);
+        if (header >= 20) compression = r.u32_at(dib + 16);
+        if (header >= 36) used = r.u32_at(dib + 32);
     } else {
         return 0;
     }
-    if (r.bad() || bits == 0 || bits > 32) return 0;
+    if (!r.ok() || bits == 0 || bits > 32) return 0;
     const uint64_t colors = used ? std::min<uint64_t>(used, 256) : bits <= 8 ? uint64_t(1) << bits : 0;
     uint64_t end = header + colors * entry;
     if (header == 40 && compression == 3) end += 12;  // the three masks of BI_BITFIELDS
@@ -136,15 +137,15 @@ std::vector<uint8_t> Converter::run() {
     w_.out.resize(108);
     w_.simple(emr::SETMAPMODE, {MM_ANISOTROPIC});
     w_.simple(emr::SETVIEWPORTEXTEX, {kDevW, kDevH});
-    const size_t header_words = in_.u16(2);
+    const size_t header_words = in_.u16_at(2);
     size_t off = header_words * 2;
     while (in_.has(off, 6)) {
-        const uint32_t words = in_.u32(off);
-        const uint16_t fn = in_.u16(off + 4);
+        const uint32_t words = in_.u32_at(off);
+        const uint16_t fn = in_.u16_at(off + 4);
         if (words < 3 || uint64_t(words) * 2 > in_.size() - off) break;
         if (fn == 0) break;
-        Bytes r(in_.at(off), size_t(words) * 2);
-        if (!record(fn, r, words) || r.bad()) break;
+        codecs::ByteReader r = in_.sub(off, size_t(words) * 2);
+        if (!record(fn, r, words) || !r.ok()) break;
         off += size_t(words) * 2;
     }
     w_.simple(emr::EOF_, {0, 16, 20});
@@ -184,7 +185,93 @@ std::vector<uint8_t> Converter::run() {
     return std::move(w_.out);
 }
 
-bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
+// Every record the conversion acts on: its function, the 16-bit parameters
+// its fixed part takes (a record with fewer ends the conversion), and the
+// handler of its family. Records not listed are passed over.
+const Converter::RecordKind *Converter::kind_of(uint16_t fn) {
+    using C = Converter;
+    static const RecordKind kinds[] = {
+        // State, mapping and clipping.
+        {wmr::SETMAPMODE, 1, &C::core_record},
+        {wmr::SETWINDOWORG, 2, &C::core_record},
+        {wmr::SETVIEWPORTORG, 2, &C::core_record},
+        {wmr::SETWINDOWEXT, 2, &C::core_record},
+        {wmr::SETVIEWPORTEXT, 2, &C::core_record},
+        {wmr::OFFSETWINDOWORG, 2, &C::core_record},
+        {wmr::OFFSETVIEWPORTORG, 2, &C::core_record},
+        {wmr::SCALEWINDOWEXT, 4, &C::core_record},
+        {wmr::SCALEVIEWPORTEXT, 4, &C::core_record},
+        {wmr::SETBKCOLOR, 2, &C::core_record},
+        {wmr::SETTEXTCOLOR, 2, &C::core_record},
+        {wmr::SETBKMODE, 1, &C::core_record},
+        {wmr::SETROP2, 1, &C::core_record},
+        {wmr::SETPOLYFILLMODE, 1, &C::core_record},
+        {wmr::SETSTRETCHBLTMODE, 1, &C::core_record},
+        {wmr::SETTEXTALIGN, 1, &C::core_record},
+        {wmr::SAVEDC, 0, &C::core_record},
+        {wmr::RESTOREDC, 1, &C::core_record},
+        {wmr::INTERSECTCLIPRECT, 4, &C::core_record},
+        {wmr::EXCLUDECLIPRECT, 4, &C::core_record},
+        {wmr::OFFSETCLIPRGN, 2, &C::core_record},
+        // Drawing and text.
+        {wmr::MOVETO, 2, &C::core_record},
+        {wmr::LINETO, 2, &C::core_record},
+        {wmr::POLYLINE, 1, &C::core_record},
+        {wmr::POLYGON, 1, &C::core_record},
+        {wmr::POLYPOLYGON, 1, &C::core_record},
+        {wmr::RECTANGLE, 4, &C::core_record},
+        {wmr::ELLIPSE, 4, &C::core_record},
+        {wmr::ROUNDRECT, 6, &C::core_record},
+        {wmr::ARC, 8, &C::core_record},
+        {wmr::CHORD, 8, &C::core_record},
+        {wmr::PIE, 8, &C::core_record},
+        {wmr::SETPIXEL, 4, &C::core_record},
+        {wmr::TEXTOUT, 1, &C::core_record},
+        {wmr::EXTTEXTOUT, 1, &C::core_record},
+        {wmr::PATBLT, 6, &C::core_record},
+        // Objects.
+        {wmr::CREATEPENINDIRECT, 5, &C::core_record},
+        {wmr::CREATEBRUSHINDIRECT, 4, &C::core_record},
+        {wmr::CREATEFONTINDIRECT, 9, &C::core_record},
+        {wmr::DIBCREATEPATTERNBRUSH, 2, &C::core_record},
+        {wmr::SELECTOBJECT, 1, &C::core_record},
+        {wmr::DELETEOBJECT, 1, &C::core_record},
+        // Bitmaps (wmf_bitmaps.cpp).
+        {wmr::BITBLT, 9, &C::bitmap_record},
+        {wmr::DIBBITBLT, 9, &C::bitmap_record},
+        {wmr::STRETCHBLT, 11, &C::bitmap_record},
+        {wmr::DIBSTRETCHBLT, 11, &C::bitmap_record},
+        {wmr::STRETCHDIB, 12, &C::bitmap_record},
+        {wmr::SETDIBTODEV, 10, &C::bitmap_record},
+        {wmr::CREATEPATTERNBRUSH, 7, &C::bitmap_record},
+        // Regions, palettes and flood fills (wmf_regions.cpp).
+        {wmr::CREATEREGION, 11, &C::region_record},
+        {wmr::FILLREGION, 2, &C::region_record},
+        {wmr::FRAMEREGION, 4, &C::region_record},
+        {wmr::INVERTREGION, 1, &C::region_record},
+        {wmr::PAINTREGION, 1, &C::region_record},
+        {wmr::SELECTCLIPREGION, 1, &C::region_record},
+        {wmr::CREATEPALETTE, 2, &C::region_record},
+        {wmr::SELECTPALETTE, 1, &C::region_record},
+        {wmr::REALIZEPALETTE, 0, &C::region_record},
+        {wmr::SETPALENTRIES, 2, &C::region_record},
+        {wmr::RESIZEPALETTE, 1, &C::region_record},
+        {wmr::FLOODFILL, 4, &C::region_record},
+        {wmr::EXTFLOODFILL, 5, &C::region_record},
+    };
+    for (const RecordKind &k : kinds)
+        if (k.fn == fn) return &k;
+    return nullptr;
+}
+
+bool Converter::record(uint16_t fn, codecs::ByteReader &r, size_t words) {
+    const RecordKind *kind = kind_of(fn);
+    if (!kind) return true;
+    if (words - 3 < kind->min_params) return false;
+    return (this->*kind->handler)(fn, r, words);
+}
+
+bool Converter::core_record(uint16_t fn, codecs::ByteReader &r, size_t words) {
     const size_t params = words - 3;
     auto need = [&](size_t n) { return params >= n; };
     auto state = [&](uint32_t type) {
@@ -198,74 +285,74 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
         return true;
     };
     switch (fn) {
-        case 0x0103:  // SETMAPMODE
+        case wmr::SETMAPMODE:
             if (!need(1)) return false;
             xf_.set_map_mode(p(r, 0));
             xf_.update();
             return state(emr::SETMAPMODE);
-        case 0x020B:
+        case wmr::SETWINDOWORG:
             if (!need(2)) return false;
             xf_.window_org = POINT{p(r, 1), p(r, 0)};
             xf_.update();
             return yx(emr::SETWINDOWORGEX);
-        case 0x020D:
+        case wmr::SETVIEWPORTORG:
             if (!need(2)) return false;
             xf_.viewport_org = POINT{p(r, 1), p(r, 0)};
             xf_.update();
             return yx(emr::SETVIEWPORTORGEX);
-        case 0x020C:
-        case 0x020E: {
+        case wmr::SETWINDOWEXT:
+        case wmr::SETVIEWPORTEXT: {
             if (!need(2)) return false;
             const int x = p(r, 1), y = p(r, 0);
             if (x != 0 && y != 0 && (xf_.map_mode == MM_ISOTROPIC || xf_.map_mode == MM_ANISOTROPIC)) {
-                (fn == 0x020C ? xf_.window_ext : xf_.viewport_ext) = SIZE{x, y};
+                (fn == wmr::SETWINDOWEXT ? xf_.window_ext : xf_.viewport_ext) = SIZE{x, y};
                 xf_.fix_isotropic();
                 xf_.update();
             }
-            return yx(fn == 0x020C ? emr::SETWINDOWEXTEX : emr::SETVIEWPORTEXTEX);
+            return yx(fn == wmr::SETWINDOWEXT ? emr::SETWINDOWEXTEX : emr::SETVIEWPORTEXTEX);
         }
-        case 0x020F:
-        case 0x0211: {  // OFFSETWINDOWORG, OFFSETVIEWPORTORG: become absolute origins
+        case wmr::OFFSETWINDOWORG:
+        case wmr::OFFSETVIEWPORTORG: {  // become absolute origins
             if (!need(2)) return false;
-            POINT &o = fn == 0x020F ? xf_.window_org : xf_.viewport_org;
+            POINT &o = fn == wmr::OFFSETWINDOWORG ? xf_.window_org : xf_.viewport_org;
             o = POINT{LONG(int64_t(o.x) + p(r, 1)), LONG(int64_t(o.y) + p(r, 0))};
             xf_.update();
-            w_.simple(fn == 0x020F ? emr::SETWINDOWORGEX : emr::SETVIEWPORTORGEX, {o.x, o.y});
+            w_.simple(fn == wmr::OFFSETWINDOWORG ? emr::SETWINDOWORGEX : emr::SETVIEWPORTORGEX, {o.x, o.y});
             return true;
         }
-        case 0x0410:
-        case 0x0412: {  // SCALEWINDOWEXT, SCALEVIEWPORTEXT: y denominator first
+        case wmr::SCALEWINDOWEXT:
+        case wmr::SCALEVIEWPORTEXT: {  // y denominator first
             if (!need(4)) return false;
             const int yd = p(r, 0), yn = p(r, 1), xd = p(r, 2), xn = p(r, 3);
-            SIZE &e = fn == 0x0410 ? xf_.window_ext : xf_.viewport_ext;
+            SIZE &e = fn == wmr::SCALEWINDOWEXT ? xf_.window_ext : xf_.viewport_ext;
             if (xd != 0 && yd != 0) {
                 int64_t cx = int64_t(e.cx) * xn / xd, cy = int64_t(e.cy) * yn / yd;
                 if (cx != 0 && cy != 0 && cx == LONG(cx) && cy == LONG(cy)) e = SIZE{LONG(cx), LONG(cy)};
                 xf_.fix_isotropic();
                 xf_.update();
             }
-            w_.simple(fn == 0x0410 ? emr::SCALEWINDOWEXTEX : emr::SCALEVIEWPORTEXTEX, {xn, xd, yn, yd});
+            w_.simple(fn == wmr::SCALEWINDOWEXT ? emr::SCALEWINDOWEXTEX : emr::SCALEVIEWPORTEXTEX, {xn, xd, yn, yd});
             return true;
         }
-        case 0x0201:
-        case 0x0209: {  // SETBKCOLOR, SETTEXTCOLOR
+        case wmr::SETBKCOLOR:
+        case wmr::SETTEXTCOLOR: {
             if (!need(2)) return false;
-            w_.simple(fn == 0x0201 ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32(6))});
+            w_.simple(fn == wmr::SETBKCOLOR ? emr::SETBKCOLOR : emr::SETTEXTCOLOR, {int32_t(r.u32_at(6))});
             return true;
         }
-        case 0x0102: return state(emr::SETBKMODE);
-        case 0x0104: return state(emr::SETROP2);
-        case 0x0106: return state(emr::SETPOLYFILLMODE);
-        case 0x0107: return state(emr::SETSTRETCHBLTMODE);
-        case 0x012E:
+        case wmr::SETBKMODE: return state(emr::SETBKMODE);
+        case wmr::SETROP2: return state(emr::SETROP2);
+        case wmr::SETPOLYFILLMODE: return state(emr::SETPOLYFILLMODE);
+        case wmr::SETSTRETCHBLTMODE: return state(emr::SETSTRETCHBLTMODE);
+        case wmr::SETTEXTALIGN:
             if (!need(1)) return false;
             text_align_ = uint16_t(p(r, 0));
             return state(emr::SETTEXTALIGN);
-        case 0x001E:
+        case wmr::SAVEDC:
             saved_.push_back(xf_);
             w_.simple(emr::SAVEDC, {});
             return true;
-        case 0x0127: {
+        case wmr::RESTOREDC: {
             if (!need(1)) return false;
             int n = p(r, 0);
             int target = n < 0 ? int(saved_.size()) + n : n - 1;
@@ -276,28 +363,28 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.simple(emr::RESTOREDC, {n});
             return true;
         }
-        case 0x0214: return yx(emr::MOVETOEX);
-        case 0x0213: {
+        case wmr::MOVETO: return yx(emr::MOVETOEX);
+        case wmr::LINETO: {
             if (!need(2)) return false;
             cover(p(r, 1), p(r, 0), p(r, 1), p(r, 0), false);
             return yx(emr::LINETO);
         }
-        case 0x0325:
-        case 0x0324: {  // POLYLINE, POLYGON
+        case wmr::POLYLINE:
+        case wmr::POLYGON: {
             if (!need(1)) return false;
             const int n = p(r, 0);
             if (n < 0 || !need(1 + size_t(n) * 2)) return false;
             std::vector<POINT> pts(size_t(n), POINT{0, 0});
             for (int i = 0; i < n; ++i) pts[size_t(i)] = POINT{p(r, 1 + size_t(i) * 2), p(r, 2 + size_t(i) * 2)};
             cover_points(pts);
-            w_.begin(fn == 0x0325 ? emr::POLYLINE : emr::POLYGON);
+            w_.begin(fn == wmr::POLYLINE ? emr::POLYLINE : emr::POLYGON);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             w_.u32(uint32_t(n));
             for (const POINT &q : pts) w_.i32(q.x), w_.i32(q.y);
             w_.end();
             return true;
         }
-        case 0x0538: {  // POLYPOLYGON
+        case wmr::POLYPOLYGON: {
             if (!need(1)) return false;
             const int polys = p(r, 0);
             if (polys < 0 || !need(1 + size_t(polys))) return false;
@@ -321,54 +408,54 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x041B:
-        case 0x0418: {  // RECTANGLE, ELLIPSE: bottom, right, top, left
+        case wmr::RECTANGLE:
+        case wmr::ELLIPSE: {  // bottom, right, top, left
             if (!need(4)) return false;
             const int b = p(r, 0), rr = p(r, 1), t = p(r, 2), l = p(r, 3);
             // Without a pen the whole box counts, its right and bottom edge
             // too: a picture's background rectangle decides its proportions
             // so.
             cover(l, t, rr, b, !null_pen_);
-            w_.simple(fn == 0x041B ? emr::RECTANGLE : emr::ELLIPSE, {l, t, rr, b});
+            w_.simple(fn == wmr::RECTANGLE ? emr::RECTANGLE : emr::ELLIPSE, {l, t, rr, b});
             return true;
         }
-        case 0x061C: {  // ROUNDRECT: height, width, bottom, right, top, left
+        case wmr::ROUNDRECT: {  // height, width, bottom, right, top, left
             if (!need(6)) return false;
             const int h = p(r, 0), wd = p(r, 1), b = p(r, 2), rr = p(r, 3), t = p(r, 4), l = p(r, 5);
             cover(l, t, rr, b, true);
             w_.simple(emr::ROUNDRECT, {l, t, rr, b, wd, h});
             return true;
         }
-        case 0x0817:
-        case 0x0830:
-        case 0x081A: {  // ARC, CHORD, PIE: end y, end x, start y, start x, bottom, right, top, left
+        case wmr::ARC:
+        case wmr::CHORD:
+        case wmr::PIE: {  // end y, end x, start y, start x, bottom, right, top, left
             if (!need(8)) return false;
             const int ye = p(r, 0), xe = p(r, 1), ys = p(r, 2), xs = p(r, 3), b = p(r, 4), rr = p(r, 5),
                       t = p(r, 6), l = p(r, 7);
             cover(l, t, rr, b, true);
-            w_.simple(fn == 0x0817 ? emr::ARC : fn == 0x0830 ? emr::CHORD : emr::PIE, {l, t, rr, b, xs, ys, xe, ye});
+            w_.simple(fn == wmr::ARC ? emr::ARC : fn == wmr::CHORD ? emr::CHORD : emr::PIE, {l, t, rr, b, xs, ys, xe, ye});
             return true;
         }
-        case 0x041F: {  // SETPIXEL: colour (two words), y, x
+        case wmr::SETPIXEL: {  // colour (two words), y, x
             if (!need(4)) return false;
             cover(p(r, 3), p(r, 2), p(r, 3), p(r, 2), false);
-            w_.simple(emr::SETPIXELV, {p(r, 3), p(r, 2), int32_t(r.u32(6) & 0xFFFFFF)});
+            w_.simple(emr::SETPIXELV, {p(r, 3), p(r, 2), int32_t(r.u32_at(6) & 0xFFFFFF)});
             return true;
         }
-        case 0x0416:
-        case 0x0415: {  // INTERSECTCLIPRECT, EXCLUDECLIPRECT: bottom, right, top, left
+        case wmr::INTERSECTCLIPRECT:
+        case wmr::EXCLUDECLIPRECT: {  // bottom, right, top, left
             if (!need(4)) return false;
-            w_.simple(fn == 0x0416 ? emr::INTERSECTCLIPRECT : emr::EXCLUDECLIPRECT, {p(r, 3), p(r, 2), p(r, 1), p(r, 0)});
+            w_.simple(fn == wmr::INTERSECTCLIPRECT ? emr::INTERSECTCLIPRECT : emr::EXCLUDECLIPRECT, {p(r, 3), p(r, 2), p(r, 1), p(r, 0)});
             return true;
         }
-        case 0x0220: return yx(emr::OFFSETCLIPRGN);
-        case 0x0521:
-        case 0x0A32: {  // TEXTOUT, EXTTEXTOUT
+        case wmr::OFFSETCLIPRGN: return yx(emr::OFFSETCLIPRGN);
+        case wmr::TEXTOUT:
+        case wmr::EXTTEXTOUT: {
             int x, y, count;
             uint32_t options = 0;
             size_t text_at;
             RECT rect{};
-            if (fn == 0x0521) {
+            if (fn == wmr::TEXTOUT) {
                 if (!need(1)) return false;
                 count = p(r, 0);
                 if (count < 0 || !need(1 + size_t((count + 1) / 2) + 2)) return false;
@@ -388,13 +475,13 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
                 text_at = 6 + at * 2;
             }
             const size_t dx_at = text_at + size_t((count + 1) / 2) * 2;
-            const bool has_dx = fn == 0x0A32 && r.has(dx_at, size_t(count) * 2) && count > 0;
+            const bool has_dx = fn == wmr::EXTTEXTOUT && r.has(dx_at, size_t(count) * 2) && count > 0;
             {
                 std::vector<int16_t> steps;
                 if (has_dx)
-                    for (int i = 0; i < count; ++i) steps.push_back(r.i16(dx_at + size_t(i) * 2));
+                    for (int i = 0; i < count; ++i) steps.push_back(r.i16_at(dx_at + size_t(i) * 2));
                 std::vector<uint8_t> text;
-                for (int i = 0; i < count; ++i) text.push_back(r.u8(text_at + size_t(i)));
+                for (int i = 0; i < count; ++i) text.push_back(r.u8_at(text_at + size_t(i)));
                 cover_text(x, y, text.data(), count, has_dx ? steps.data() : nullptr);
             }
             w_.begin(emr::EXTTEXTOUTW);
@@ -411,14 +498,14 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             for (LONG v : {rect.left, rect.top, rect.right, rect.bottom}) w_.i32(v);
             w_.u32(has_dx ? dx_off : 0);
             // Bytes read as Windows-1252 would be; the low half is the same.
-            for (int i = 0; i < count; ++i) w_.u16(r.u8(text_at + size_t(i)));
+            for (int i = 0; i < count; ++i) w_.u16(r.u8_at(text_at + size_t(i)));
             while (w_.out.size() % 4) w_.u8(0);
             if (has_dx)
-                for (int i = 0; i < count; ++i) w_.i32(r.i16(dx_at + size_t(i) * 2));
+                for (int i = 0; i < count; ++i) w_.i32(r.i16_at(dx_at + size_t(i) * 2));
             w_.end();
             return true;
         }
-        case 0x02FA: {  // CREATEPENINDIRECT: style, width x, width y, colour
+        case wmr::CREATEPENINDIRECT: {  // style, width x, width y, colour
             if (!need(5)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -427,18 +514,18 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             null_pens_[size_t(slot)] = (style & PS_STYLE_MASK) == PS_NULL;
             if (pens_.size() <= size_t(slot)) pens_.resize(size_t(slot) + 1, false);
             pens_[size_t(slot)] = true;
-            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32(12))});
+            w_.simple(emr::CREATEPEN, {slot + 1, style, width, 0, int32_t(r.u32_at(12))});
             return true;
         }
-        case 0x02FC: {  // CREATEBRUSHINDIRECT: style, colour, hatch
+        case wmr::CREATEBRUSHINDIRECT: {  // style, colour, hatch
             if (!need(4)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
             w_.simple(emr::CREATEBRUSHINDIRECT,
-                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32(8)), uint16_t(p(r, 3))});
+                      {slot + 1, uint16_t(p(r, 0)), int32_t(r.u32_at(8)), uint16_t(p(r, 3))});
             return true;
         }
-        case 0x02FB: {  // CREATEFONTINDIRECT
+        case wmr::CREATEFONTINDIRECT: {
             if (!need(9)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -447,20 +534,20 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             lf = LOGFONTA{};
             lf.lfHeight = p(r, 0), lf.lfWidth = p(r, 1), lf.lfEscapement = p(r, 2), lf.lfOrientation = p(r, 3);
             lf.lfWeight = p(r, 4);
-            lf.lfItalic = r.u8(16), lf.lfUnderline = r.u8(17), lf.lfStrikeOut = r.u8(18), lf.lfCharSet = r.u8(19);
-            for (size_t i = 0; i < 31 && r.has(24 + i, 1) && r.u8(24 + i) != 0; ++i)
-                lf.lfFaceName[i] = char(r.u8(24 + i));
+            lf.lfItalic = r.u8_at(16), lf.lfUnderline = r.u8_at(17), lf.lfStrikeOut = r.u8_at(18), lf.lfCharSet = r.u8_at(19);
+            for (size_t i = 0; i < 31 && r.has(24 + i, 1) && r.u8_at(24 + i) != 0; ++i)
+                lf.lfFaceName[i] = char(r.u8_at(24 + i));
             w_.begin(emr::EXTCREATEFONTINDIRECTW);
             w_.u32(uint32_t(slot + 1));
             for (int i = 0; i < 5; ++i) w_.i32(p(r, size_t(i)));
-            for (int i = 0; i < 8; ++i) w_.u8(r.u8(16 + size_t(i)));
+            for (int i = 0; i < 8; ++i) w_.u8(r.u8_at(16 + size_t(i)));
             size_t face = 24, i = 0;
-            for (; i < 31 && r.has(face + i, 1) && r.u8(face + i) != 0; ++i) w_.u16(r.u8(face + i));
+            for (; i < 31 && r.has(face + i, 1) && r.u8_at(face + i) != 0; ++i) w_.u16(r.u8_at(face + i));
             for (; i < 32; ++i) w_.u16(0);
             w_.end();
             return true;
         }
-        case 0x0142: {  // DIBCREATEPATTERNBRUSH: style, colour usage, a packed DIB
+        case wmr::DIBCREATEPATTERNBRUSH: {  // style, colour usage, a packed DIB
             if (!need(2)) return false;
             int slot = new_slot();
             if (slot < 0) return true;
@@ -476,20 +563,20 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             const uint32_t cb_bits = uint32_t(dib_size - cb_bmi);
             w_.begin(emr::CREATEDIBPATTERNBRUSHPT);
             for (uint32_t v : {uint32_t(slot + 1), uint32_t(usage), 32u, cb_bmi, 32u + cb_bmi, cb_bits}) w_.u32(v);
-            for (size_t i = 0; i < dib_size; ++i) w_.u8(r.u8(dib + i));
+            for (size_t i = 0; i < dib_size; ++i) w_.u8(r.u8_at(dib + i));
             w_.end();
             return true;
         }
-        case 0x012D: {  // SELECTOBJECT
+        case wmr::SELECTOBJECT: {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
-            if (slot < regions_.size() && regions_[slot]) return region_record(0x012C, r, words);  // a clip region
+            if (slot < regions_.size() && regions_[slot]) return region_record(wmr::SELECTCLIPREGION, r, words);  // a clip region
             if (slot < fonts_.size() && fonts_[slot].lfFaceName[0] != 1) font_ = fonts_[slot];
             if (slot < pens_.size() && pens_[slot]) null_pen_ = null_pens_[slot];
             w_.simple(emr::SELECTOBJECT, {int32_t(slot + 1)});
             return true;
         }
-        case 0x01F0: {  // DELETEOBJECT
+        case wmr::DELETEOBJECT: {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             free_slot(slot);
@@ -499,19 +586,19 @@ bool Converter::record(uint16_t fn, Bytes &r, size_t words) {
             w_.simple(emr::DELETEOBJECT, {int32_t(slot + 1)});
             return true;
         }
-        case 0x061D: {  // PATBLT: rop (two words), height, width, y, x
+        case wmr::PATBLT: {  // rop (two words), height, width, y, x
             if (!need(6)) return false;
             const int h = p(r, 2), wd = p(r, 3), y = p(r, 4), x = p(r, 5);
             cover(x, y, x + wd, y + h, true);
             w_.begin(emr::BITBLT);
             for (int i = 0; i < 4; ++i) w_.i32(0);
             for (int v : {x, y, wd, h}) w_.i32(v);
-            w_.u32(r.u32(6));
+            w_.u32(r.u32_at(6));
             for (int i = 0; i < 16; ++i) w_.i32(i == 2 || i == 5 ? 0x3F800000 : 0);  // source, xform
             w_.end();
             return true;
         }
-        default: return bitmap_record(fn, r, words) && region_record(fn, r, words);
+        default: return true;
     }
 }
 

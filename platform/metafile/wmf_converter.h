@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gdi/transform.h"
-#include "metafile/bytes.h"
+#include "codecs/byte_reader.h"
 #include "region/region.h"
 #include "vxp/gdi.h"
 #include "vxp/gdi_text.h"
@@ -81,22 +81,30 @@ public:
     std::vector<uint8_t> run();
 
 private:
-    bool record(uint16_t fn, Bytes &r, size_t words);
+    using Handler = bool (Converter::*)(uint16_t fn, codecs::ByteReader &r, size_t words);
+    struct RecordKind {
+        uint16_t fn;
+        uint16_t min_params;
+        Handler handler;
+    };
+    static const RecordKind *kind_of(uint16_t fn);
+    bool record(uint16_t fn, codecs::ByteReader &r, size_t words);
+    bool core_record(uint16_t fn, codecs::ByteReader &r, size_t words);
     // The bitmap records (wmf_bitmaps.cpp) and the region, palette and
     // flood-fill records (wmf_regions.cpp); false for a malformed record.
-    bool bitmap_record(uint16_t fn, Bytes &r, size_t words);
-    bool region_record(uint16_t fn, Bytes &r, size_t words);
+    bool bitmap_record(uint16_t fn, codecs::ByteReader &r, size_t words);
+    bool region_record(uint16_t fn, codecs::ByteReader &r, size_t words);
     // An EMR_STRETCHDIBITS of the packed DIB in [dib, dib + size) of `r`.
-    void stretch_dib(Bytes &r, size_t dib, size_t size, uint16_t usage, uint32_t rop, int x, int y, int cx, int cy,
+    void stretch_dib(codecs::ByteReader &r, size_t dib, size_t size, uint16_t usage, uint32_t rop, int x, int y, int cx, int cy,
                      int xs, int ys, int cxs, int cys);
     void region_out(const region::Region &area);
     int new_slot();
     void free_slot(uint32_t slot);
-    int32_t p(Bytes &r, size_t i) { return r.i16(6 + i * 2); }  // i-th parameter word
+    int32_t p(codecs::ByteReader &r, size_t i) { return r.i16_at(6 + i * 2); }  // i-th parameter word
     void cover(double x0, double y0, double x1, double y1, bool box);
     void cover_points(const std::vector<POINT> &pts);
 
-    Bytes in_;
+    codecs::ByteReader in_;
     Writer w_;
     gdi::Transform xf_;
     std::vector<gdi::Transform> saved_;
@@ -123,6 +131,6 @@ private:
 
 // Where a packed DIB's colour table ends, from its header: 0 when the
 // header is not one the bitmap reader knows or lies past the record.
-uint32_t dib_colors_end(Bytes &r, size_t dib, uint16_t usage);
+uint32_t dib_colors_end(codecs::ByteReader &r, size_t dib, uint16_t usage);
 
 }  // namespace vxp::metafile::wmf

@@ -8,6 +8,7 @@
 
 #include "metafile/emf_records.h"
 #include "metafile/wmf_converter.h"
+#include "metafile/wmf_records.h"
 #include "vxp/gdi_path.h"
 
 namespace vxp::metafile::wmf {
@@ -39,7 +40,7 @@ void Converter::region_out(const region::Region &area) {
         for (LONG v : {rc.left, rc.top, rc.right, rc.bottom}) w_.i32(v);
 }
 
-bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
+bool Converter::region_record(uint16_t fn, codecs::ByteReader &r, size_t words) {
     const size_t params = words - 3;
     auto need = [&](size_t n) { return params >= n; };
     auto region_at = [&](size_t i) -> const region::Region * {
@@ -53,20 +54,20 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
     };
     auto rgn_size = [](const region::Region &area) { return uint32_t(32 + area.rects().size() * 16); };
     switch (fn) {
-        case 0x06FF: {  // CREATEREGION: a region object, then its scans
+        case wmr::CREATEREGION: {  // a region object, then its scans
             if (!need(11)) return false;
             const int slot = new_slot();
             if (slot < 0) return true;
-            const uint32_t scans = r.u16(6 + 10);
+            const uint32_t scans = r.u16_at(6 + 10);
             std::vector<region::Region> parts;
             size_t at = 6 + 22;
             for (uint32_t i = 0; i < scans; ++i) {
                 // Count of x values, top, bottom, the pairs, the count again.
-                const uint32_t count = r.u16(at);
-                const int32_t top = r.i16(at + 2), bottom = r.i16(at + 4);
+                const uint32_t count = r.u16_at(at);
+                const int32_t top = r.i16_at(at + 2), bottom = r.i16_at(at + 4);
                 if (!r.need(at, 6 + size_t(count) * 2 + 2)) return false;
                 for (uint32_t k = 0; k + 1 < count; k += 2) {
-                    const int32_t left = r.i16(at + 6 + size_t(k) * 2), right = r.i16(at + 8 + size_t(k) * 2);
+                    const int32_t left = r.i16_at(at + 6 + size_t(k) * 2), right = r.i16_at(at + 8 + size_t(k) * 2);
                     double ax, ay, bx, by;
                     xf_.to_device_f(left, top, ax, ay);
                     xf_.to_device_f(right, bottom, bx, by);
@@ -80,35 +81,35 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
             regions_[size_t(slot)] = std::make_unique<region::Region>(union_of(std::move(parts)));
             return true;
         }
-        case 0x0228:    // FILLREGION: region, brush
-        case 0x0429: {  // FRAMEREGION: region, brush, height, width
-            if (!need(fn == 0x0228 ? 2 : 4)) return false;
+        case wmr::FILLREGION:  // region, brush
+        case wmr::FRAMEREGION: {  // region, brush, height, width
+            if (!need(fn == wmr::FILLREGION ? 2 : 4)) return false;
             const region::Region *area = region_at(0);
             if (!area) return true;
             const RECT b = bounds_of(*area);
-            w_.begin(fn == 0x0228 ? emr::FILLRGN : emr::FRAMERGN);
+            w_.begin(fn == wmr::FILLREGION ? emr::FILLRGN : emr::FRAMERGN);
             for (LONG v : {b.left, b.top, b.right - 1, b.bottom - 1}) w_.i32(v);
             w_.u32(rgn_size(*area));
             w_.u32(uint32_t(uint16_t(p(r, 1))) + 1);
-            if (fn == 0x0429) w_.i32(p(r, 3)), w_.i32(p(r, 2));
+            if (fn == wmr::FRAMEREGION) w_.i32(p(r, 3)), w_.i32(p(r, 2));
             region_out(*area);
             w_.end();
             return true;
         }
-        case 0x012A:    // INVERTREGION
-        case 0x012B: {  // PAINTREGION
+        case wmr::INVERTREGION:
+        case wmr::PAINTREGION: {
             if (!need(1)) return false;
             const region::Region *area = region_at(0);
             if (!area) return true;
             const RECT b = bounds_of(*area);
-            w_.begin(fn == 0x012A ? emr::INVERTRGN : emr::PAINTRGN);
+            w_.begin(fn == wmr::INVERTREGION ? emr::INVERTRGN : emr::PAINTRGN);
             for (LONG v : {b.left, b.top, b.right - 1, b.bottom - 1}) w_.i32(v);
             w_.u32(rgn_size(*area));
             region_out(*area);
             w_.end();
             return true;
         }
-        case 0x012C: {  // SELECTCLIPREGION; a slot without a region removes the clip
+        case wmr::SELECTCLIPREGION: {  // a slot without a region removes the clip
             if (!need(1)) return false;
             const region::Region *area = region_at(0);
             w_.begin(emr::EXTSELECTCLIPRGN);
@@ -118,9 +119,9 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
             w_.end();
             return true;
         }
-        case 0x00F7: {  // CREATEPALETTE: version, count, entries
+        case wmr::CREATEPALETTE: {  // version, count, entries
             if (!need(2)) return false;
-            const uint32_t count = r.u16(8);
+            const uint32_t count = r.u16_at(8);
             if (!r.need(10, size_t(count) * 4)) return false;
             const int slot = new_slot();
             if (slot < 0) return true;
@@ -128,41 +129,41 @@ bool Converter::region_record(uint16_t fn, Bytes &r, size_t words) {
             w_.u32(uint32_t(slot + 1));
             w_.u16(0x300);
             w_.u16(uint16_t(count));
-            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8(10 + i));
+            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8_at(10 + i));
             w_.end();
             return true;
         }
-        case 0x0234: {  // SELECTPALETTE
+        case wmr::SELECTPALETTE: {
             if (!need(1)) return false;
             const uint32_t slot = uint16_t(p(r, 0));
             if (slot < slots_.size() && slots_[slot]) selected_palette_ = int(slot);
             w_.simple(emr::SELECTPALETTE, {int32_t(slot + 1)});
             return true;
         }
-        case 0x0035: w_.simple(emr::REALIZEPALETTE, {}); return true;
-        case 0x0037: {  // SETPALENTRIES of the selected palette: start, count, entries
+        case wmr::REALIZEPALETTE: w_.simple(emr::REALIZEPALETTE, {}); return true;
+        case wmr::SETPALENTRIES: {  // of the selected palette: start, count, entries
             if (!need(2)) return false;
-            const uint32_t start = r.u16(6), count = r.u16(8);
+            const uint32_t start = r.u16_at(6), count = r.u16_at(8);
             if (!r.need(10, size_t(count) * 4)) return false;
             if (selected_palette_ < 0) return true;  // the default palette stays as it is
             w_.begin(emr::SETPALETTEENTRIES);
             for (uint32_t v : {uint32_t(selected_palette_ + 1), start, count}) w_.u32(v);
-            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8(10 + i));
+            for (size_t i = 0; i < size_t(count) * 4; ++i) w_.u8(r.u8_at(10 + i));
             w_.end();
             return true;
         }
-        case 0x0139: {  // RESIZEPALETTE of the selected palette
+        case wmr::RESIZEPALETTE: {  // of the selected palette
             if (!need(1)) return false;
             if (selected_palette_ >= 0)
                 w_.simple(emr::RESIZEPALETTE, {selected_palette_ + 1, int32_t(uint16_t(p(r, 0)))});
             return true;
         }
-        case 0x0419:    // FLOODFILL: colour, y, x
-        case 0x0548: {  // EXTFLOODFILL: mode, colour, y, x
-            const bool ext = fn == 0x0548;
+        case wmr::FLOODFILL:  // colour, y, x
+        case wmr::EXTFLOODFILL: {  // mode, colour, y, x
+            const bool ext = fn == wmr::EXTFLOODFILL;
             if (!need(ext ? 5 : 4)) return false;
             const size_t base = ext ? 1 : 0;
-            const uint32_t color = r.u32(6 + base * 2);
+            const uint32_t color = r.u32_at(6 + base * 2);
             const int y = p(r, base + 2), x = p(r, base + 3);
             cover(x, y, x, y, false);
             w_.simple(emr::EXTFLOODFILL, {x, y, int32_t(color), ext ? int32_t(uint16_t(p(r, 0))) : 0});

@@ -1,5 +1,6 @@
 #include "stroke/geometric.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "stroke/nib.h"
@@ -29,8 +30,6 @@ void add_piece(std::vector<ConvexPiece> &pieces, std::initializer_list<Vec> vs) 
 void add_dot(std::vector<ConvexPiece> &pieces, Vec at, int width) {
     ConvexPiece dot;
     const POINT p{LONG(std::lround(at.x)), LONG(std::lround(at.y))};
-    nib_at(p, width, dot.v);
-    dot.n = 8;
     dot.dot = width;
     dot.at = p;
     pieces.push_back(dot);
@@ -119,13 +118,36 @@ void polyline_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPe
     }
 }
 
-// Walks the figure's length through the dash pattern and strokes each dash.
+// The stretch [t0, t1] of the segment from `a` along `d` (of length `len`)
+// that lies within the pen's reach of the area pieces can paint; false when
+// none does.
+bool visible_part(Vec a, Vec d, double len, const GeometricPen &pen, double &t0, double &t1) {
+    const double m = pen.width + 2.0;
+    const double lo[2] = {pen.area.left - m, pen.area.top - m}, hi[2] = {pen.area.right + m, pen.area.bottom + m};
+    const double p[2] = {a.x, a.y}, v[2] = {d.x, d.y};
+    t0 = 0, t1 = len;
+    for (int k = 0; k < 2; ++k) {
+        if (std::fabs(v[k]) < 1e-12) {
+            if (p[k] < lo[k] || p[k] > hi[k]) return false;
+            continue;
+        }
+        double e0 = (lo[k] - p[k]) / v[k], e1 = (hi[k] - p[k]) / v[k];
+        if (e0 > e1) std::swap(e0, e1);
+        t0 = std::max(t0, e0);
+        t1 = std::min(t1, e1);
+    }
+    return t0 < t1;
+}
+
+// Walks the figure's length through the dash pattern and strokes each dash
+// that can show.
 void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen &pen,
                    std::vector<ConvexPiece> &pieces) {
     const std::vector<double> &dashes = *pen.dashes;
     double period = 0;
     for (double d : dashes) period += d;
-    if (period <= 0) return polyline_pieces(pts, closed, pen, pieces);
+    // A whole pattern shorter than a pixel shows as a solid line.
+    if (!(period >= 1)) return polyline_pieces(pts, closed, pen, pieces);
     const size_t n = pts.size(), segs = closed ? n : n - 1;
     // Caps other than flat: how far they reach past a dash's body.
     const double inset = pen.cap == PS_ENDCAP_FLAT ? 0 : pen.width / 2.0;
@@ -162,11 +184,37 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
         }
         polyline_pieces(out, false, pen, pieces);
     };
+    // Moves `len` along the pattern, drawing nothing: the stretches of a
+    // segment that lie off the area a piece can paint.
+    auto skip = [&](double len) {
+        if (len <= 0) return;
+        if (!dash.empty()) {
+            finish(dash);
+            dash.clear();
+        }
+        len = std::fmod(len, period);
+        while (len > 0) {
+            const double step = std::min(len, left);
+            len -= step;
+            left -= step;
+            if (left <= 1e-9) {
+                entry = (entry + 1) % dashes.size();
+                left = dashes[entry];
+            }
+        }
+    };
     for (size_t i = 0; i < segs; ++i) {
-        Vec a = pts[i];
-        const Vec b = pts[(i + 1) % n];
-        double seg = std::hypot(b.x - a.x, b.y - a.y);
-        const Vec d = (b - a) * (1 / seg);
+        const Vec from = pts[i], b = pts[(i + 1) % n];
+        const double whole = std::hypot(b.x - from.x, b.y - from.y);
+        const Vec d = (b - from) * (1 / whole);
+        double t0 = 0, t1 = whole;
+        if (!visible_part(from, d, whole, pen, t0, t1)) {
+            skip(whole);
+            continue;
+        }
+        skip(t0);
+        Vec a = from + d * t0;
+        double seg = t1 - t0;
         while (seg > 0) {
             const double step = std::min(seg, left);
             const Vec next = a + d * step;
@@ -184,6 +232,7 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
                 left = dashes[entry];
             }
         }
+        skip(whole - t1);
     }
     if (!dash.empty()) finish(dash);
 }

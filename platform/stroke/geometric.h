@@ -22,6 +22,9 @@ struct GeometricPen {
     // where the caps are not flat, so with its caps it is as long as the
     // dash, begun half a width early.
     const std::vector<double> *dashes = nullptr;
+    // The area pieces can paint (the surface): dashes wholly outside it are
+    // walked over, not made, so a figure of any length costs what shows.
+    RECT area{0, 0, 0, 0};
 };
 
 // Appends the pieces of the figure of `n` points (closed when `closed`).

@@ -20,12 +20,22 @@
 namespace vxp::stroke {
 namespace {
 
-// Small tolerances keep exact halves and whole numbers (axis-parallel lines)
-// from being tipped over by rounding in the square root.
+// A slanted segment's offsets are taken a hair farther from the line than
+// they are: where one comes out a whole number or a half exactly (the
+// directions of 3-4-5 and 5-12-13 triangles, at widths their hypotenuse
+// divides, such as 5, 10 and 13), the side moves out a pixel. An
+// axis-parallel segment's offsets stay exact.
 constexpr double kEps = 1e-9;
 
-double round_half_up(double v) { return std::floor(v + 0.5 + kEps); }
-double ceil_away(double v) { return v >= 0 ? std::ceil(v - kEps) : -std::ceil(-v - kEps); }
+// Halves upwards and whole numbers away from zero, with exact values kept
+// (axis-parallel) or moved a hair away from zero first (slanted).
+double round_half_up(double v, bool slanted) {
+    return std::floor(v + 0.5 + (slanted && v < 0 ? -kEps : kEps));
+}
+double ceil_away(double v, bool slanted) {
+    const double nudge = slanted ? kEps : -kEps;
+    return v >= 0 ? std::ceil(v + nudge) : -std::ceil(-v + nudge);
+}
 
 }  // namespace
 
@@ -46,8 +56,9 @@ void wide_pieces(const POINT *points, size_t n, bool closed, int width,
             uy = -uy;
         }
         const double h = width / 2.0;
-        double ox = round_half_up(ux * h), oy = round_half_up(uy * h);
-        double px = ox - ceil_away(ux * width), py = oy - ceil_away(uy * width);
+        const bool slanted = ux != 0 && uy != 0;
+        double ox = round_half_up(ux * h, slanted), oy = round_half_up(uy * h, slanted);
+        double px = ox - ceil_away(ux * width, slanted), py = oy - ceil_away(uy * width, slanted);
         ConvexPiece body;
         body.v[0] = {a.x + px, a.y + py};
         body.v[1] = {b.x + px, b.y + py};
@@ -62,8 +73,6 @@ void wide_pieces(const POINT *points, size_t n, bool closed, int width,
     for (size_t i = 0; i < n; ++i) {
         if (i > 0 && points[i].x == last.x && points[i].y == last.y) continue;
         ConvexPiece dot;
-        nib_at(points[i], width, dot.v);
-        dot.n = 8;
         dot.dot = width;
         dot.at = points[i];
         pieces.push_back(dot);

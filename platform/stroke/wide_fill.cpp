@@ -186,108 +186,69 @@ void whole_piece_rows(const ConvexPiece &p, int r0, int r1, int width, int *x0s,
     }
 }
 
-// The pen's dot at the origin, its rows relative to its point as
-// piece_rows finds them; made once per width. A dot elsewhere has the same
-// rows moved by its point, so long as nothing piece_rows takes the ceiling
-// or floor of lies so near a whole number that the rounding of the move
-// could tip it: at the origin every such value is checked to lie at least
-// kMargin from one (or to be the centre's own y, which is exact anywhere),
-// and a point within kDotLimit of the origin moves them by far less.
-struct DotRows {
-    bool usable = false;
-    int top = 0;
-    std::vector<int> x0, x1;  // row top + k; empty where x0 >= x1
-};
-
+// The pen's dot: its rows relative to its point, made once per width up to
+// kMaxTableWidth and shared by every thread; a wider one up to
+// kMaxKeptWidth is kept by each thread for the pen it last drew with, and
+// wider ones still are worked out for the rows asked. All give the same rows.
 constexpr int kMaxTableWidth = 256;
-constexpr int kDotLimit = 1 << 16;
-constexpr double kMargin = 1e-6;
+constexpr int kMaxKeptWidth = 1 << 16;
 
-bool clear_of_whole(double v) { return std::fabs(v - std::nearbyint(v)) >= kMargin; }
-
-DotRows make_dot_rows(int width) {
-    DotRows t;
-    ConvexPiece p;
-    nib_at(POINT{0, 0}, width, p.v);
-    p.n = 8;
-    const double cy = p.v[0].y + width / 2.0;  // the top vertex lies r above the centre
-    double pmin = INFINITY, pmax = -INFINITY;
-    for (int i = 0; i < p.n; ++i) {
-        const double y = p.v[i].y;
-        if (!clear_of_whole(y) && y != cy) return t;
-        pmin = std::min(pmin, y);
-        pmax = std::max(pmax, y);
-    }
-    const int top = int(std::ceil(pmin)), bottom = int(std::ceil(pmax));
-    if (top >= bottom) return t;
-    const size_t rows = size_t(bottom - top);
-    std::vector<double> lo(rows, INFINITY), hi(rows, -INFINITY);
-    for (int i = 0; i < p.n; ++i) {
-        const raster::PointF &a = p.v[i], &b = p.v[(i + 1) % p.n];
-        if (a.y == b.y) continue;
-        const int e0 = std::max(int(std::ceil(std::min(a.y, b.y))), top);
-        const int e1 = std::min(int(std::floor(std::max(a.y, b.y))), bottom - 1);
-        const double dx = b.x - a.x, dy = b.y - a.y;
-        for (int y = e0; y <= e1; ++y) {
-            const double x = a.x + (double(y) - a.y) * dx / dy;
-            if (!clear_of_whole(x)) return t;
-            lo[size_t(y - top)] = std::min(lo[size_t(y - top)], x);
-            hi[size_t(y - top)] = std::max(hi[size_t(y - top)], x);
-        }
-    }
-    t.top = top;
-    t.x0.resize(rows);
-    t.x1.resize(rows);
-    for (size_t k = 0; k < rows; ++k) {
-        if (!(lo[k] <= hi[k])) {
-            t.x0[k] = t.x1[k] = 0;
-            continue;
-        }
-        t.x0[k] = int(std::ceil(lo[k]));
-        t.x1[k] = int(std::ceil(hi[k]));
-    }
-    t.usable = true;
+const raster::RowRuns &dot_table(int width) {
+    static raster::RowRuns tables[kMaxTableWidth + 1];
+    static std::once_flag made[kMaxTableWidth + 1];
+    raster::RowRuns &t = tables[width];
+    std::call_once(made[width], [&] { dot_rows(width, dot_top(width), dot_top(width) + width, t); });
     return t;
 }
 
-const DotRows *dot_rows(const ConvexPiece &p) {
-    if (p.dot < 2 || p.dot > kMaxTableWidth) return nullptr;
-    auto near = [](LONG v) { return v >= -kDotLimit && v <= kDotLimit; };
-    if (!near(p.at.x) || !near(p.at.y)) return nullptr;
-    // Shared by every thread, each table made by the first that needs it.
-    static DotRows tables[kMaxTableWidth + 1];
-    static std::once_flag made[kMaxTableWidth + 1];
-    DotRows &t = tables[p.dot];
-    std::call_once(made[p.dot], [&] { t = make_dot_rows(p.dot); });
-    return t.usable ? &t : nullptr;
-}
-
-// The rows [r0, r1) of the dot, from its table.
-void table_rows(const DotRows &t, POINT at, int r0, int r1, int width, int *x0s, int *x1s) {
+// The rows [r0, r1) of the dot.
+void dot_piece_rows(const ConvexPiece &p, int r0, int r1, int width, bool general_only, int *x0s, int *x1s) {
+    static thread_local raster::RowRuns direct;
+    const raster::RowRuns *t;
+    static thread_local raster::RowRuns kept;
+    static thread_local int kept_width = 0;
+    if (!general_only && p.dot <= kMaxTableWidth) {
+        t = &dot_table(p.dot);
+    } else if (!general_only && p.dot <= kMaxKeptWidth) {
+        if (kept_width != p.dot) {
+            dot_rows(p.dot, dot_top(p.dot), dot_top(p.dot) + p.dot, kept);
+            kept_width = p.dot;
+        }
+        t = &kept;
+    } else {
+        dot_rows(p.dot, int64_t(r0) - p.at.y, int64_t(r1) - p.at.y, direct);
+        t = &direct;
+    }
     for (int y = r0; y < r1; ++y) {
-        const size_t k = size_t(int64_t(y) - at.y - t.top);
+        const size_t k = size_t(int64_t(y) - p.at.y - t->top);
         const size_t out = size_t(y - r0);
-        if (k >= t.x0.size() || t.x0[k] >= t.x1[k]) {
+        if (k >= size_t(t->rows()) || t->empty_row(int(k))) {
             x0s[out] = x1s[out] = 0;
             continue;
         }
-        x0s[out] = std::max(t.x0[k] + at.x, 0);
-        x1s[out] = std::min(t.x1[k] + at.x, width);
+        x0s[out] = int(std::clamp<int64_t>(t->x0[k] + p.at.x, 0, width));
+        x1s[out] = int(std::clamp<int64_t>(t->x1[k] + 1 + p.at.x, 0, width));
     }
 }
 
 // The rows of any piece, the fastest way that gives piece_rows's.
 void rows_of(const ConvexPiece &p, int r0, int r1, int width, bool general_only, int *x0s, int *x1s) {
-    if (!general_only) {
-        if (const DotRows *t = dot_rows(p)) return table_rows(*t, p.at, r0, r1, width, x0s, x1s);
-        if (whole_near_origin(p)) return whole_piece_rows(p, r0, r1, width, x0s, x1s);
-    }
+    if (p.dot) return dot_piece_rows(p, r0, r1, width, general_only, x0s, x1s);
+    if (!general_only && whole_near_origin(p)) return whole_piece_rows(p, r0, r1, width, x0s, x1s);
     piece_rows(p, r0, r1, width, x0s, x1s);
 }
 
 // Rows whose centre lies in the piece's height, cut to the surface; false
 // when there are none.
 bool piece_row_range(const ConvexPiece &p, int height, int &r0, int &r1) {
+    if (p.dot) {
+        const int64_t top = int64_t(p.at.y) + dot_top(p.dot);
+        const int64_t a = std::max<int64_t>(top, 0), b = std::min<int64_t>(top + p.dot, height);
+        if (a >= b) return false;
+        r0 = int(a);
+        r1 = int(b);
+        return true;
+    }
     if (p.n < 3) return false;
     double pmin = INFINITY, pmax = -INFINITY;
     for (int i = 0; i < p.n; ++i) {
@@ -393,6 +354,135 @@ void fill_few_pieces(const std::vector<ConvexPiece> &pieces, int width, int heig
     }
 }
 
+// Many pieces (a long polyline, a wide curve outline): rows are taken a
+// band at a time, from the pieces present in the band, so memory follows
+// the pieces and the band rather than every run of the figure. A row's runs
+// are merged by sorting when they are few for the row's extent, and by
+// counting coverage along the row when they are many (a wide pen on a
+// curve lays hundreds of overlapping runs on each row). Where the last band
+// was dense that way, the next band counts its runs' coverage as they come,
+// without storing them.
+constexpr int kBandRows = 16;
+
+// Hands on the runs where `c[lo..hi]` (starts counted up, ends down) covers,
+// and clears them.
+void emit_covered(int y, int *c, int lo, int hi, raster::SpanBatch &sink) {
+    int depth = 0, from = 0;
+    for (int x = lo; x <= hi; ++x) {
+        const int was = depth;
+        depth += c[x];
+        c[x] = 0;
+        if (was == 0 && depth > 0) from = x;
+        else if (was > 0 && depth == 0) sink.add(y, from, x);
+    }
+}
+
+void fill_many_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, bool general_only,
+                      raster::SpanBatch &sink) {
+    struct Extent {
+        int r0, r1;
+        const ConvexPiece *p;
+    };
+    static thread_local std::vector<Extent> order, active;
+    static thread_local std::vector<RowRun> runs, sorted;
+    static thread_local std::vector<int> xs0, xs1, cover;
+    static thread_local std::vector<uint32_t> start;
+    order.clear();
+    active.clear();
+    for (const ConvexPiece &p : pieces) {
+        int r0, r1;
+        if (piece_row_range(p, height, r0, r1)) order.push_back({r0, r1, &p});
+    }
+    if (order.empty()) return;
+    std::sort(order.begin(), order.end(), [](const Extent &a, const Extent &b) { return a.r0 < b.r0; });
+    const size_t stride = size_t(width) + 1;
+    bool dense = false;
+    size_t next = 0;
+    for (int y0 = order[0].r0; y0 < height && (next < order.size() || !active.empty()); y0 += kBandRows) {
+        const int y1 = std::min(y0 + kBandRows, height);
+        while (next < order.size() && order[next].r0 < y1) active.push_back(order[next++]);
+        int lo[kBandRows], hi[kBandRows];
+        size_t count[kBandRows] = {};
+        if (dense && cover.size() < stride * kBandRows) cover.assign(stride * kBandRows, 0);
+        runs.clear();
+        for (size_t i = 0; i < active.size();) {
+            const Extent &e = active[i];
+            if (e.r1 <= y0) {
+                active[i] = active.back();
+                active.pop_back();
+                continue;
+            }
+            const int a = std::max(e.r0, y0), b = std::min(e.r1, y1);
+            xs0.resize(size_t(b - a));
+            xs1.resize(size_t(b - a));
+            rows_of(*e.p, a, b, width, general_only, xs0.data(), xs1.data());
+            for (int k = 0; k < b - a; ++k) {
+                const int x0 = xs0[size_t(k)], x1 = xs1[size_t(k)];
+                if (x0 >= x1) continue;
+                if (!dense) {
+                    runs.push_back({a + k, x0, x1});
+                    continue;
+                }
+                const int row = a + k - y0;
+                int *c = cover.data() + size_t(row) * stride;
+                ++c[x0];
+                --c[x1];
+                lo[row] = count[row] ? std::min(lo[row], x0) : x0;
+                hi[row] = count[row] ? std::max(hi[row], x1) : x1;
+                ++count[row];
+            }
+            ++i;
+        }
+        size_t band_runs = 0, band_extent = 0;
+        if (dense) {
+            for (int row = 0; row < y1 - y0; ++row) {
+                if (!count[row]) continue;
+                band_runs += count[row];
+                band_extent += size_t(hi[row] - lo[row]);
+                emit_covered(y0 + row, cover.data() + size_t(row) * stride, lo[row], hi[row], sink);
+            }
+        } else if (!runs.empty()) {
+            // The band's runs by row (counting sort), then each row merged.
+            start.assign(size_t(y1 - y0) + 1, 0);
+            for (const RowRun &r : runs) ++start[size_t(r.y - y0) + 1];
+            for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+            sorted.resize(runs.size());
+            for (const RowRun &r : runs) sorted[start[size_t(r.y - y0)]++] = r;
+            size_t begin = 0;
+            for (int y = y0; y < y1; ++y) {
+                const size_t end = start[size_t(y - y0)];
+                const size_t n = end - begin;
+                RowRun *row = sorted.data() + begin;
+                begin = end;
+                if (n == 0) continue;
+                int l = row[0].x0, h = row[0].x1;
+                for (size_t i = 1; i < n; ++i) {
+                    l = std::min(l, row[i].x0);
+                    h = std::max(h, row[i].x1);
+                }
+                band_runs += n;
+                band_extent += size_t(h - l);
+                if (n <= 16 || n * 8 < size_t(h - l)) {
+                    merge_row(y, row, n, sink);
+                    continue;
+                }
+                if (cover.size() < stride) cover.assign(stride, 0);
+                for (size_t i = 0; i < n; ++i) {
+                    ++cover[size_t(row[i].x0)];
+                    --cover[size_t(row[i].x1)];
+                }
+                emit_covered(y, cover.data(), l, h, sink);
+            }
+        }
+        if (band_runs == 0) {
+            // Nothing in this band: go on from the next piece's first row.
+            if (active.empty() && next < order.size()) y0 = order[next].r0 - kBandRows;
+            continue;
+        }
+        dense = band_runs > 16 * size_t(y1 - y0) && band_runs * 8 >= band_extent;
+    }
+}
+
 }  // namespace
 
 void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &to,
@@ -400,42 +490,7 @@ void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, 
     if (pieces.empty() || width <= 0 || height <= 0) return;
     raster::SpanBatch sink(to);
     if (pieces.size() <= kFewPieces) return fill_few_pieces(pieces, width, height, general_only, sink);
-    // Reused from call to call: a wide figure costs no allocation once warm.
-    static thread_local std::vector<RowRun> runs;
-    static thread_local std::vector<int> xs0, xs1;
-    runs.clear();
-    for (const ConvexPiece &p : pieces) {
-        int r0, r1;
-        if (!piece_row_range(p, height, r0, r1)) continue;
-        xs0.resize(size_t(r1 - r0));
-        xs1.resize(size_t(r1 - r0));
-        rows_of(p, r0, r1, width, general_only, xs0.data(), xs1.data());
-        for (int k = 0; k < r1 - r0; ++k)
-            if (xs0[size_t(k)] < xs1[size_t(k)]) runs.push_back({r0 + k, xs0[size_t(k)], xs1[size_t(k)]});
-    }
-    if (runs.empty()) return;
-    // Bucket the runs by row (counting sort: a wide line has a few runs per
-    // row over many rows), then sort each row's few runs by start and merge.
-    int ymin = runs[0].y, ymax = runs[0].y;
-    for (const RowRun &r : runs) {
-        ymin = std::min(ymin, r.y);
-        ymax = std::max(ymax, r.y);
-    }
-    static thread_local std::vector<uint32_t> start;
-    static thread_local std::vector<RowRun> sorted;
-    start.assign(size_t(ymax - ymin) + 2, 0);
-    for (const RowRun &r : runs) ++start[size_t(r.y - ymin) + 1];
-    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    sorted.resize(runs.size());
-    for (const RowRun &r : runs) sorted[start[size_t(r.y - ymin)]++] = r;
-    // start[i] now ends row i; row i begins where row i - 1 ended.
-    size_t begin = 0;
-    for (int y = ymin; y <= ymax; ++y) {
-        size_t end = start[size_t(y - ymin)];
-        if (begin == end) continue;
-        merge_row(y, sorted.data() + begin, end - begin, sink);
-        begin = end;
-    }
+    fill_many_pieces(pieces, width, height, general_only, sink);
 }
 
 }  // namespace vxp::stroke

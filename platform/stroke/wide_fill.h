@@ -17,20 +17,21 @@
 
 namespace vxp::stroke {
 
-// A convex polygon of at most eight vertices: the pieces a wide pen is made of.
+// The pieces a wide pen is made of: a convex polygon of at most eight
+// vertices, or the pen's dot (stroke/nib.h).
 struct ConvexPiece {
     raster::PointF v[8];
     int n = 0;
-    // Non-zero when the piece is the pen's dot of this width at `at`
-    // (nib_at), whose rows are then taken from a table made once per width.
+    // Non-zero when the piece is the dot of a pen this wide at `at`; its
+    // vertices are then unused.
     int dot = 0;
     POINT at{0, 0};
 };
 
 // Paints the union of the pieces, cut to [0, width) x [0, height). With
-// `general_only` every piece's rows are found the general way, in floating
-// point from its vertices (for tests): the dot tables and the whole-pixel
-// walk must give exactly its rows.
+// `general_only` every polygon's rows are found the general way, in floating
+// point from its vertices, and every dot's from its ellipse (for tests): the
+// dot tables and the whole-pixel walk must give exactly those rows.
 void fill_pieces(const std::vector<ConvexPiece> &pieces, int width, int height, raster::SpanSink &sink,
                  bool general_only = false);
 

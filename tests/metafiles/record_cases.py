@@ -51,7 +51,35 @@ def handle_count():
     return emf
 
 
+def font(emf, ih, height, face):
+    """EMR_EXTCREATEFONTINDIRECTW with a LOGFONTW of `height` and `face`."""
+    name = face.encode("utf-16-le")[:62].ljust(64, b"\0")
+    emf.rec("EXTCREATEFONTINDIRECTW", ih, height, 0, 0, 0, 400, bytes([0, 0, 0, 0, 0, 0, 0, 0]), name)
+    emf.handles = max(emf.handles, ih + 1)
+
+
+def opaque_text():
+    # The background mode decides whether text paints its cells.
+    emf = Emf(W, H)
+    font(emf, 1, -16, "Liberation Sans")
+    emf.select(1)
+    emf.rec("SETBKCOLOR", 0x60E0FF)
+    emf.rec("SETTEXTCOLOR", 0x800000)
+    # Before any background mode record: the mode the context had.
+    ext_text_out(emf, 60, 8, (0, 0, -1, -1), 0, "As is")
+    emf.rec("SETBKMODE", 2)
+    ext_text_out(emf, 8, 8, (0, 0, -1, -1), 0, "Opaque")
+    emf.rec("SETBKMODE", 1)
+    ext_text_out(emf, 8, 34, (0, 0, -1, -1), 0, "Clear")
+    emf.rec("SETBKMODE", 2)
+    ext_text_out(emf, 8, 60, (4, 58, 100, 86), ETO_OPAQUE, "Box")
+    emf.select(STOCK | 13)  # SYSTEM_FONT
+    emf.rec("DELETEOBJECT", 1)
+    return emf
+
+
 CASES = {
+    "opaque_text": (opaque_text, "EXTTEXTOUTW in the OPAQUE and TRANSPARENT background modes, and with ETO_OPAQUE"),
     "opaque_no_text": (opaque_no_text, "EXTTEXTOUTW with no characters: ETO_OPAQUE fills its rectangle with the background colour"),
     "handle_count": (handle_count, "A brush in handle slot 9 of a picture of 7 records and 12 handles"),
 }

@@ -10,13 +10,16 @@
 
 #include <unistd.h>
 
+#include "metafile/emf_records.h"
+#include "metafile/wmf_records.h"
 #include "test_support.h"
 #include "vxp/platform.h"
-#include "metafile/emf_records.h"
-
-namespace emr = vxp::metafile::emr;
 
 namespace mftest {
+
+// Records are built by their names.
+namespace emr = vxp::metafile::emr;
+namespace wmr = vxp::metafile::wmr;
 
 using Words = std::vector<int32_t>;
 
@@ -137,7 +140,7 @@ inline std::vector<uint8_t> wmf_of(const std::vector<std::vector<uint16_t>> &rec
 // outline over 0 to 99, so the picture's bounds are that square and a box of
 // 0 to 99 plays it 1:1.
 inline std::vector<uint8_t> wmf(const std::vector<std::vector<uint16_t>> &records) {
-    std::vector<std::vector<uint16_t>> all = {{0x041B, 100, 100, 0, 0}};
+    std::vector<std::vector<uint16_t>> all = {{wmr::RECTANGLE, 100, 100, 0, 0}};
     all.insert(all.end(), records.begin(), records.end());
     return wmf_of(all);
 }

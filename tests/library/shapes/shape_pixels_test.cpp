@@ -134,6 +134,52 @@ TEST_F(ShapePixels, WidthTwoOutlinesAsMeasured) {
     }
 }
 
+// A wide rectangle outline is its four corner pixels stroked as a closed
+// figure, so each outer corner is rounded by the pen's dot: per row of the
+// band from its outer edge, how far in the first pixel lies (the reference
+// pictures, widths 2 to 20; 0 past the listed rows). PS_INSIDEFRAME moves
+// the corners in until the band's outer edges are the box's.
+TEST_F(ShapePixels, WideRectangleCornersAreThePensDot) {
+    const std::vector<int> insets[] = {
+        {},           {1},          {1},             {1},             {2, 1},          {2, 1},
+        {2, 1},       {3, 1, 1},    {3, 2, 1},       {3, 2, 1},       {4, 2, 1, 1},    {4, 3, 2, 1},
+        {5, 3, 2, 1, 1}, {5, 3, 2, 1, 1}, {5, 4, 2, 2, 1}, {6, 4, 3, 2, 1, 1}, {6, 4, 3, 2, 1, 1},
+        {7, 5, 3, 2, 2, 1, 1}, {7, 5, 4, 3, 2, 1, 1},
+    };
+    const int l = 20, t = 15, r = 61, b = 46;  // handed to the platform
+    for (int style : {PS_SOLID, PS_INSIDEFRAME}) {
+        for (int w = 2; w <= 20; ++w) {
+            SCOPED_TRACE("width " + std::to_string(w) + (style == PS_SOLID ? " solid" : " inside frame"));
+            ImageFillRect(0, 0, 79, 59, kWhite);
+            HPEN pen = CreatePen(style, w, 0);
+            HGDIOBJ old_pen = SelectObject(dc_, pen);
+            HGDIOBJ old_brush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+            Rectangle(dc_, l, t, r, b);
+            SelectObject(dc_, old_pen);
+            SelectObject(dc_, old_brush);
+            DeleteObject(pen);
+            // The band's outer edges: the corner dots' boxes.
+            const bool inside = style == PS_INSIDEFRAME;
+            const int x0 = inside ? l : l - w / 2, x1 = inside ? r - 1 : r - 1 - w / 2 + w - 1;
+            const int y0 = inside ? t : t - w / 2, y1 = inside ? b - 1 : b - 1 - w / 2 + w - 1;
+            auto lit = [](int x, int y) { return COLORREF(GetPixelEx(x, y)) != kWhite; };
+            const std::vector<int> &in = insets[w - 2];
+            for (int k = 0; k < w; ++k) {
+                const int d = k < int(in.size()) ? in[size_t(k)] : 0;
+                for (int y : {y0 + k, y1 - k}) {
+                    SCOPED_TRACE("row " + std::to_string(y));
+                    EXPECT_FALSE(lit(x0 + d - 1, y));
+                    EXPECT_TRUE(lit(x0 + d, y));
+                    EXPECT_TRUE(lit(x1 - d, y));
+                    EXPECT_FALSE(lit(x1 - d + 1, y));
+                }
+            }
+            EXPECT_FALSE(lit(x0 + 10, y0 - 1));
+            EXPECT_FALSE(lit(x0 + 10, y1 + 1));
+        }
+    }
+}
+
 // Wide outlines of ellipses and rounded rectangles, odd and even pens, solid
 // and PS_INSIDEFRAME. A solid pen lays its dot on every pixel of the shape's
 // one-pixel outline and bands only between neighbouring outline pixels, so

@@ -5,6 +5,7 @@
 // the centre, that pins each row's walk exactly).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -20,10 +21,13 @@ using vxp::draw::RowWindow;
 bool inside(int64_t A, int64_t B, int64_t X, int64_t Y) {
     X = X < 0 ? -X : X;
     Y = Y < 0 ? -Y : Y;
+    if (A == 2) {  // three pixels wide: the middle column one row beyond the sides
+        auto side = [&](int64_t y) { return 2 * i128(y) * y < i128(B) * B; };
+        return X == 2 ? side(Y) : X == 0 && (side(Y) || (Y >= 2 && side(Y - 2)));
+    }
     const i128 a2 = i128(A) * A, b2 = i128(B) * B, ab = a2 * b2;
     const i128 Xm = X > 0 ? X - 1 : 0, Ym = Y > 0 ? Y - 1 : 0;
-    const i128 column_bias = A == 2 ? b2 + 3 * i128(B) : a2;
-    return ab - b2 * X * X - a2 * Ym * Ym > column_bias || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
+    return ab - b2 * X * X - a2 * Ym * Ym > a2 || ab - a2 * Y * Y - b2 * Xm * Xm > b2;
 }
 
 TEST(ShapeRows, EllipseRowsEndWhereTheRuleDoes) {
@@ -90,6 +94,40 @@ TEST(ShapeRows, SmallEllipsesHaveTheReferenceRows) {
             got += std::to_string(rows.x0[size_t(i)] - l) + "-" + std::to_string(rows.x1[size_t(i)] - l);
         }
         EXPECT_EQ(got, c.rows) << c.w << " x " << c.h;
+    }
+}
+
+// Ellipses three pixels wide and 3 to 40 high, as the reference platform
+// fills them: the pixels of each row, top to bottom. Its tips keep one row
+// of the middle column beyond the full rows, whatever the height. Rows
+// marked '?' the platform filled with stale rows of earlier shapes (across
+// the canvas, changing from render to render), so they are not compared.
+TEST(ShapeRows, ThreePixelWideEllipsesAsMeasured) {
+    const char *const measured[] = {
+        "131", "1331", "13331", "133331", "1333331", "01333310", "013333310", "0133333310",
+        "01333333310", "013333333310", "0133333333310", "01333333333310", "001333333333100",
+        "0013333333333100", "00?33333333333100", "00?333333333333100", "00?3333333333333100",
+        "00?33333333333333100", "00?33333333333333310?", "00?13333333333333310?0",
+        "00?13333333333333331?00", "00?13333333333333333?000", "00?13333333333333333?1000",
+        "00?13333333333333333?31000", "00?13333333333333333?331000",
+        "00?13333333333333333?3331000", "00?01333333333333333?33310000",
+        "00?01333333333333333?333310000", "00?01333333333333333?3333310000",
+        "00?01333333333333333?33333310000", "00?01333333333333333?33333331000?",
+        "00?01333333333333333?33333333100?0", "00?01333333333333333?33333333310?00",
+        "00?00133333333333333?33333333310?000", "00?00133333333333333?33333333331?0000",
+        "00?00133333333333333?33333333333?00000", "00?00133333333333333?33333333333?100000",
+        "00?00133333333333333?33333333333?3100000",
+    };
+    for (const char *want : measured) {
+        const int64_t h = int64_t(std::strlen(want));
+        RowRuns rows;
+        vxp::draw::ellipse_rows(10, 20, 13, 20 + h, RowWindow{0, 100}, rows);
+        for (int64_t y = 0; y < h; ++y) {
+            if (want[y] == '?') continue;
+            const int i = int(20 + y - rows.top);
+            const int64_t n = i < 0 || i >= rows.rows() || rows.empty_row(i) ? 0 : rows.x1[size_t(i)] - rows.x0[size_t(i)] + 1;
+            EXPECT_EQ(n, want[y] - '0') << "height " << h << " row " << y;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-// Extended pens played from EMR_EXTCREATEPEN records: dash lengths, caps,
+// Extended pens played from emr::EXTCREATEPEN records: dash lengths, caps,
 // brushes and the pens the platform refuses. The numbers are those of the
 // reference renderer's pictures of the same records (a line from x = 10 to
 // x = 72 along y = 50 on the blue surface).
@@ -14,8 +14,6 @@ namespace {
 
 using namespace mftest;
 
-constexpr uint32_t EMR_SETBKMODE = 18, EMR_SETBKCOLOR = 25, EMR_MOVETOEX = 27, EMR_SELECTOBJECT = 37,
-                   EMR_LINETO = 54, EMR_EXTCREATEPEN = 95;
 constexpr int32_t kGeometric = 0x10000, kFlat = 0x200, kSquare = 0x100, kUserStyle = 7;
 constexpr COLORREF kRed = 0x0000FF, kBlack = 0;
 
@@ -56,12 +54,12 @@ TEST_F(EmfPens, PlayAsTheRecordsPenWithItsDashesCapsAndBrush) {
     for (const PenCase &c : cases) {
         SCOPED_TRACE(c.what);
         Emf e;
-        e.rec(EMR_SETBKCOLOR, {0x80FFFF}).rec(EMR_SETBKMODE, {c.opaque ? OPAQUE : TRANSPARENT});
-        e.rec(EMR_SELECTOBJECT, {kStock | BLACK_PEN});
+        e.rec(emr::SETBKCOLOR, {0x80FFFF}).rec(emr::SETBKMODE, {c.opaque ? OPAQUE : TRANSPARENT});
+        e.rec(emr::SELECTOBJECT, {kStock | BLACK_PEN});
         Words pen = {1, 0, 0, 0, 0};
         append(pen, c.pen);
-        e.rec(EMR_EXTCREATEPEN, pen).rec(EMR_SELECTOBJECT, {1});
-        e.rec(EMR_MOVETOEX, {10, 50}).rec(EMR_LINETO, {72, 50});
+        e.rec(emr::EXTCREATEPEN, pen).rec(emr::SELECTOBJECT, {1});
+        e.rec(emr::MOVETOEX, {10, 50}).rec(emr::LINETO, {72, 50});
         Surface s;
         ASSERT_TRUE(play(s, e.finish()));
         std::string got;

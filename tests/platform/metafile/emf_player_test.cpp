@@ -9,11 +9,10 @@
 #include "fixtures.h"
 #include "metafile_builder.h"
 #include "vxp/platform.h"
-#include "metafile/emf_records.h"
 
 namespace {
 
-namespace emr = vxp::metafile::emr;
+namespace emr = mftest::emr;
 
 class Emf {
 public:
@@ -66,14 +65,14 @@ class EmfPlayer : public PlatformCalls {};
 
 TEST_F(EmfPlayer, ClipAndStateRecordsStayInsideThePicture) {
     Emf e;
-    e.rec(emr::SAVEDC, {})
-        .rec(emr::INTERSECTCLIPRECT, {10, 10, 50, 50})
-        .rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0})  // a red brush in slot 1
+    e.rec(emr::SAVEDC, {})                                   // SaveDC
+        .rec(emr::INTERSECTCLIPRECT, {10, 10, 50, 50})                  // IntersectClipRect
+        .rec(emr::CREATEBRUSHINDIRECT, {1, BS_SOLID, 0x0000FF, 0})        // a red brush in slot 1
         .rec(emr::SELECTOBJECT, {1})
         .rec(emr::SELECTOBJECT, {kStock | NULL_PEN})
-        .rec(emr::RECTANGLE, {0, 0, 99, 99})  // Rectangle, cut by the clip
-        .rec(emr::RESTOREDC, {-1})
-        .rec(emr::RECTANGLE, {60, 60, 70, 70});  // default pen and brush again
+        .rec(emr::RECTANGLE, {0, 0, 99, 99})                    // Rectangle, cut by the clip
+        .rec(emr::RESTOREDC, {-1})                              // RestoreDC
+        .rec(emr::RECTANGLE, {60, 60, 70, 70});                 // default pen and brush again
     HENHMETAFILE m = load(e.finish({0, 0, 99, 99}, {0, 0, 9900, 9900}), file("player_1.emf").c_str());
     ASSERT_NE(m, 0u);
     Surface s;
@@ -189,7 +188,7 @@ TEST_F(EmfPlayer, MonochromeBrushesKeepTheirColourTable) {
     // and the bottom row's right one; clear bits red, set bits green.
     const auto brush = pattern_brush_record(93, 1, {0xFF0000, 0x00FF00}, {0x40, 0x80});
     Emf e;
-    e.rec(emr::SETTEXTCOLOR, {0x000000})  // SetTextColor and SetBkColor play no part
+    e.rec(emr::SETTEXTCOLOR, {0x000000})   // SetTextColor and SetBkColor play no part
         .rec(emr::SETBKCOLOR, {0xFFFFFF})
         .raw(as_bytes(brush))
         .rec(emr::SELECTOBJECT, {1})

@@ -12,11 +12,9 @@
 
 #include "fixtures.h"
 #include "metafile_builder.h"
-#include "metafile/emf_records.h"
 
 namespace {
 
-namespace emr = vxp::metafile::emr;
 
 using namespace mftest;
 

@@ -68,11 +68,36 @@ TEST_F(LineCanvas, ZeroLengthWideLineIsARoundDot) {
     EXPECT_TRUE(painted().empty());
 }
 
-// At width 9 the dot is the octagon with its corners on the axes: rows 4
-// away from the centre are 3 pixels long, rows 3 away reach the diagonal
-// pixel (3, 3). A closed triangle's three corners show it, the first point's
-// join included; the pixels are the reference picture's.
-TEST_F(LineCanvas, WidthNineDotHasItsCornersOnTheAxes) {
+// The platform's dot of every width is the filled ellipse of the pen's box
+// (measured for widths 2 to 40): half the width up and left of the point.
+TEST_F(LineCanvas, DotIsTheEllipseOfThePensBox) {
+    for (int width = 2; width <= 40; ++width) {
+        make(60, 60);
+        SelectObject(dc_, GetStockObject(NULL_PEN));
+        HBRUSH brush = CreateSolidBrush(kRed);
+        HGDIOBJ old = SelectObject(dc_, brush);
+        const int l = 30 - width / 2;
+        // A null pen leaves a rectangle's last row and column, so a box of
+        // 2 is the pen's square only as a rectangle one larger.
+        if (width == 2)
+            Rectangle(dc_, l, l, l + 3, l + 3);
+        else
+            Ellipse(dc_, l, l, l + width, l + width);
+        SelectObject(dc_, old);
+        DeleteObject(brush);
+        const PixelSet ellipse = painted();
+        make(60, 60);
+        pen(PS_SOLID, width, kRed);
+        MoveToEx(dc_, 30, 30, nullptr);
+        LineTo(dc_, 30, 30);
+        EXPECT_EQ(painted(), ellipse) << "width " << width;
+    }
+}
+
+// At width 9 rows 4 away from the centre are 3 pixels long and rows 3 away
+// reach the diagonal pixel (3, 3). A closed triangle's three corners show
+// it, the first point's join included; the pixels are the reference picture's.
+TEST_F(LineCanvas, WidthNineDotAsMeasured) {
     make(40, 40);
     pen(PS_SOLID, 9, kRed);
     MoveToEx(dc_, 20, 20, nullptr);
@@ -128,10 +153,9 @@ TEST(WideOutline, GivesAPieceForEachSegmentAndADotForEachPoint) {
     const POINT dot[] = {{3, 3}, {3, 3}};
     vxp::stroke::wide_pieces(dot, 2, false, 6, pieces);
     ASSERT_EQ(pieces.size(), 1u);
-    for (int i = 0; i < pieces[0].n; ++i) {
-        EXPECT_LE(std::abs(pieces[0].v[i].x - 2.5), 3.0);
-        EXPECT_LE(std::abs(pieces[0].v[i].y - 2.5), 3.0);
-    }
+    EXPECT_EQ(pieces[0].dot, 6);
+    EXPECT_EQ(pieces[0].at.x, 3);
+    EXPECT_EQ(pieces[0].at.y, 3);
 }
 
 // A handful of pieces (a line, a short polyline) is walked row by row
@@ -155,16 +179,66 @@ TEST(WideFill, FewPiecesGiveTheRunsOfTheBucketedWalk) {
         vxp::stroke::fill_pieces(pieces, w, h, few);
         vxp::stroke::ConvexPiece off = pieces[0];
         for (int i = 0; i < off.n; ++i) off.v[i].y -= 1000;
+        off.at.y -= 1000;
         pieces.resize(9, off);
         vxp::stroke::fill_pieces(pieces, w, h, bucketed);
         ASSERT_EQ(few.runs, bucketed.runs) << "iteration " << iter;
     }
 }
 
+// Figures of many pieces are filled a band of rows at a time, merging each
+// row by sorting or, where runs crowd, by counting coverage: either way the
+// rows must be exactly the union of what each piece paints alone, as
+// maximal runs in order. Walks of neighbouring points (as a curve's outline
+// is) and random jumps, pens thin and far wider than the surface.
+TEST(WideFill, ManyPiecesPaintTheUnionOfThePieces) {
+    struct Recorder final : vxp::raster::SpanSink {
+        std::vector<std::array<int, 3>> runs;
+        void span(int y, int x0, int x1) override { runs.push_back({y, x0, x1}); }
+    };
+    std::mt19937 rng(20270104);
+    const int w = 120, h = 90;
+    for (int iter = 0; iter < 400; ++iter) {
+        const bool walk = iter % 2 == 0;
+        std::vector<POINT> pts(9 + rng() % 120);
+        POINT at{LONG(rng() % 140) - 10, LONG(rng() % 110) - 10};
+        for (POINT &p : pts) {
+            if (walk) {
+                at.x += LONG(rng() % 3) - 1;
+                at.y += LONG(rng() % 3) - 1;
+            } else {
+                at = {LONG(rng() % 160) - 20, LONG(rng() % 130) - 20};
+            }
+            p = at;
+        }
+        const int width = iter % 4 == 0 ? 2 + int(rng() % 400) : 2 + int(rng() % 40);
+        std::vector<vxp::stroke::ConvexPiece> pieces;
+        vxp::stroke::wide_pieces(pts.data(), pts.size(), iter % 3 == 0, width, pieces);
+        std::vector<char> want(size_t(w * h), 0), got(size_t(w * h), 0);
+        for (const auto &piece : pieces) {
+            Recorder one;
+            vxp::stroke::fill_pieces({piece}, w, h, one);
+            for (const auto &r : one.runs)
+                for (int x = r[1]; x < r[2]; ++x) want[size_t(r[0] * w + x)] = 1;
+        }
+        Recorder all;
+        vxp::stroke::fill_pieces(pieces, w, h, all);
+        for (size_t i = 0; i < all.runs.size(); ++i) {
+            const auto &r = all.runs[i];
+            ASSERT_LT(r[1], r[2]) << "iteration " << iter;
+            if (i > 0 && all.runs[i - 1][0] == r[0]) ASSERT_LT(all.runs[i - 1][2], r[1]) << "iteration " << iter;
+            if (i > 0) ASSERT_LE(all.runs[i - 1][0], r[0]) << "iteration " << iter;
+            for (int x = r[1]; x < r[2]; ++x) got[size_t(r[0] * w + x)] = 1;
+        }
+        ASSERT_EQ(got, want) << "iteration " << iter << ", width " << width;
+    }
+}
+
 // The dots' rows come from a table made once per width and whole-pixel
 // pieces (a segment's body) are walked in integers; both must give exactly
-// the rows found in floating point from the vertices, for every width,
-// wherever the figure lies: on the surface, across its edges, far off.
+// the rows found the general way (a body's in floating point from its
+// vertices, a dot's from its ellipse), for every width, wherever the figure
+// lies: on the surface, across its edges, far off.
 TEST(WideFill, DotTablesAndTheWholePixelWalkGiveTheFloatingPointRows) {
     struct Recorder final : vxp::raster::SpanSink {
         std::vector<std::array<int, 3>> runs;
@@ -212,7 +286,7 @@ TEST(WideFill, DotTablesAndTheWholePixelWalkGiveTheFloatingPointRows) {
         ASSERT_TRUE(compare({p}, 90, 70)) << "piece " << iter;
     }
     // Every width's dot at points all over the largest surface (the table
-    // is moved by the point, the floating-point rows are not).
+    // is moved by the point, the ellipse's rows are made where they are).
     const int side = 32767;
     for (int width = 2; width <= 300; ++width) {
         for (int k = 0; k < 24; ++k) {
@@ -225,8 +299,9 @@ TEST(WideFill, DotTablesAndTheWholePixelWalkGiveTheFloatingPointRows) {
 }
 
 // Runs across slanted wide lines, read off the platform's pictures: the sides
-// run through whole pixels, the side toward smaller x rounded from the exact
-// half-width and the other a full (rounded-up) width away.
+// run through whole pixels, the side toward smaller x rounded from the
+// half-width and the other a full (rounded-up) width away, both taken a hair
+// farther out than exact.
 TEST_F(LineCanvas, SlantedWideLinesCoverThePlatformsRuns) {
     struct Run {
         POINT from, to;
@@ -246,6 +321,12 @@ TEST_F(LineCanvas, SlantedWideLinesCoverThePlatformsRuns) {
         {{70, 20}, {30, 60}, 13, false, 30, 50, 69},
         {{20, 20}, {60, 60}, 4, false, 30, 28, 33},
         {{60, 160}, {104, 131}, 4, true, 80, 145, 150},
+        // Sides of 3-4-5 and 5-12-13 triangles at widths their hypotenuse
+        // divides: each side a pixel farther out than the exact offset.
+        {{128, 129}, {132, 132}, 5, false, 128, 126, 132},
+        {{128, 129}, {132, 132}, 5, false, 131, 126, 134},
+        {{124, 128}, {136, 133}, 13, false, 129, 118, 140},
+        {{124, 128}, {136, 133}, 13, false, 133, 121, 142},
     };
     for (const Run &r : runs) {
         make(320, 240);
