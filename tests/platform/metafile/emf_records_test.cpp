@@ -15,7 +15,6 @@
 
 namespace {
 
-
 using namespace mftest;
 
 constexpr int32_t kIdentity[6] = {0x3F800000, 0, 0, 0x3F800000, 0, 0};
