@@ -237,10 +237,11 @@ bool emf_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data, size};
     const uint32_t header = b.u32(4), total = b.u32(48), records = b.u32(52), handles = b.u16(56);
     if (b.u32(0) != 1 || header < 88 || header % 4 || b.u32(40) != 0x464D4520u) return false;
-    // The object table has room for nHandles, a 16-bit count, and a device
-    // of no size is none the picture can be scaled to.
+    // The object table has room for nHandles, a 16-bit count, and the
+    // device sizes the picture is scaled by are those of a real device.
     if (total < header || !b.has(0, total) || handles == 0 || handles == 0xFFFF) return false;
-    if (b.i32(72) <= 0 || b.i32(76) <= 0 || b.i32(80) <= 0 || b.i32(84) <= 0) return false;
+    for (uint64_t at = 72; at < 88; at += 4)
+        if (b.i32(at) <= 0 || b.i32(at) > (1 << 20)) return false;  // no device is that large
     const Bytes in{data, total};
     // The description and the pixel format lie inside the header record.
     const uint32_t chars = b.u32(60), text_at = b.u32(64);
