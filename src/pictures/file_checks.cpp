@@ -116,7 +116,12 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
     auto fits = [&](uint64_t at, uint64_t count, uint64_t each) {
         return count <= n && r.has(at, count * each);
     };
-    auto object = [&](uint32_t index) { return (index & 0x80000000u) || index < handles; };
+    // A made object goes into the table; a selected or deleted one is in it
+    // or is one of the stock objects (the high bit and a small number).
+    auto made = [&](uint32_t index) { return index > 0 && index < handles; };
+    auto object = [&](uint32_t index) {
+        return (index & 0x80000000u) ? (index & 0x7FFFFFFFu) <= 0x1F : index < handles;
+    };
     switch (type) {
         case 2: case 3: case 4: case 5: case 6:  // poly records of 32-bit points
             return fits(28, r.u32(24), 8);
@@ -145,14 +150,14 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
         case 80: case 81:  // SETDIBITSTODEVICE, STRETCHDIBITS
             return r.has(0, 64) && record_bitmap_sound(r, 48);
         case 93: case 94:  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
-            return r.has(0, 32) && object(r.u32(8)) && record_bitmap_sound(r, 16);
+            return r.has(0, 32) && made(r.u32(8)) && record_bitmap_sound(r, 16);
         case 95:  // EXTCREATEPEN
-            return r.has(0, 52) && object(r.u32(8)) && record_bitmap_sound(r, 12) && fits(52, r.u32(48), 4);
+            return r.has(0, 52) && made(r.u32(8)) && record_bitmap_sound(r, 12) && fits(52, r.u32(48), 4);
         case 38: case 39: case 82:  // CREATEPEN, CREATEBRUSHINDIRECT, EXTCREATEFONTINDIRECTW
-            return r.has(0, 12) && object(r.u32(8));
+            return r.has(0, 12) && made(r.u32(8));
         case 37: case 40:  // SELECTOBJECT, DELETEOBJECT
             return r.has(0, 12) && object(r.u32(8));
-        case 49: return r.has(0, 16) && object(r.u32(8)) && fits(16, r.u16(14), 4);
+        case 49: return r.has(0, 16) && made(r.u32(8)) && fits(16, r.u16(14), 4);
         case 50: return r.has(0, 20) && object(r.u32(8)) && fits(20, r.u32(16), 4);
         case 118: {  // GRADIENTFILL
             const uint32_t vertices = r.u32(24), meshes = r.u32(28), mode = r.u32(32);

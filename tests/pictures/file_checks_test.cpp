@@ -80,6 +80,10 @@ TEST(FileChecks, SizesAndOffsetsOutsideTheFileFail) {
         put32(b, c.at, c.value);
         EXPECT_FALSE(c.check(b.data(), b.size())) << c.what;
     }
+    // A corrupted corpus file whose pen goes to table entry 0x89000001.
+    const std::vector<uint8_t> pen =
+        vxtest::read_file(dir + "corpora/libemf2svg/emf-corrupted/bad_corrupted_2014-12-13-133727.emf");
+    EXPECT_FALSE(emf_file_sound(pen.data(), pen.size()));
     // Run-length codes cut off inside an absolute run.
     std::vector<uint8_t> cut(rle.begin(), rle.begin() + vxtest::le32(rle, 10));
     cut.insert(cut.end(), {0, 200, 1, 2});
