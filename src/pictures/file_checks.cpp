@@ -278,7 +278,7 @@ bool wmf_file_sound(const uint8_t *data, size_t size) {
     uint64_t start = 0;
     if (Bytes{data, size}.u32(0) == 0x9AC6CDD7u) start = 22;
     if (size < start) return false;
-    const Bytes b{data + start, size - start};
+    const Bytes b{data + start, size_t(size - start)};
     const uint32_t type = b.u16(0), header_words = b.u16(2);
     if ((type != 1 && type != 2) || header_words != 9) return false;
     // Every record up to the end record lies inside the file.
