@@ -246,11 +246,11 @@ bool emf_file_sound(const uint8_t *data, size_t size) {
     // device sizes the picture is scaled by are those of a real device.
     if (total < header || !b.has(0, total) || handles == 0 || handles == 0xFFFF) return false;
     for (uint64_t at = 72; at < 88; at += 4)
-        if (b.i32(at) <= 0 || b.i32(at) > (1 << 20)) return false;  // no device is that large
+        if (b.i32(at) <= 0 || b.i32(at) > 0x7FFF) return false;  // no device is that large
     const Bytes in{data, total};
     // The description and the pixel format lie inside the header record.
     const uint32_t chars = b.u32(60), text_at = b.u32(64);
-    if (chars && (text_at < 88 || !Bytes{data, header}.has(text_at, 2 * uint64_t(chars)))) return false;
+    if (chars ? text_at < 88 || !Bytes{data, header}.has(text_at, 2 * uint64_t(chars)) : text_at != 0) return false;
     if (header >= 100) {
         const uint32_t format_size = b.u32(88), format_at = b.u32(92);
         if (format_size ? format_at < 88 || !Bytes{data, header}.has(format_at, format_size) : format_at != 0)
@@ -281,6 +281,9 @@ bool wmf_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data + start, size_t(size - start)};
     const uint32_t type = b.u16(0), header_words = b.u16(2);
     if ((type != 1 && type != 2) || header_words != 9) return false;
+    // The system's loader doubles the size in words (a placeable file's
+    // metafile is read here instead, its size wrapping as the platform's).
+    if (start == 0 && b.u32(6) > 0x7FFFFFFFu) return false;
     // Every record up to the end record lies inside the file.
     uint64_t at = 18;
     while (b.has(at, 6)) {
