@@ -173,27 +173,30 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
 }  // namespace
 
 // A BMP file: the system's loader draws much that is odd (depths and
-// compressions that do not go together, pixels the file lacks), so only what
-// it reads by the file's word is checked: the header, the colour table and
-// run-length codes inside the file, and a picture within the size limit.
+// compressions that do not go together, pixels the file lacks, colour
+// counts past the depth), so only what it reads by the file's word is
+// checked: the header and run-length codes inside the file, the pixels
+// starting in it, and a picture within the size limit.
 bool bmp_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data, size};
     if (!b.has(0, 18) || data[0] != 'B' || data[1] != 'M') return false;
     const uint32_t hs = b.u32(14);
-    if (hs < 12 || !b.has(14, hs)) return false;
+    if (hs < 12) return false;
+    // Fields past a header cut short read as zero, as the loader takes them.
+    auto u16 = [&](uint64_t at) { return b.has(at, 2) ? b.u16(at) : 0u; };
+    auto u32 = [&](uint64_t at) { return b.has(at, 4) ? b.u32(at) : 0u; };
     const bool core = hs == 12;
-    const int64_t w = core ? int64_t(b.u16(18)) : int64_t(b.i32(18));
-    const int64_t h = core ? int64_t(b.u16(20)) : int64_t(b.i32(22));
-    const uint32_t depth = core ? b.u16(24) : b.u16(28), compression = hs >= 20 ? b.u32(30) : 0;
+    const int64_t w = core ? int64_t(u16(18)) : int64_t(int32_t(u32(18)));
+    const int64_t h = core ? int64_t(u16(20)) : int64_t(int32_t(u32(22)));
+    const uint32_t depth = core ? u16(24) : u16(28), compression = hs >= 20 ? u32(30) : 0;
     const uint64_t aw = uint64_t(w < 0 ? -w : w), ah = uint64_t(h < 0 ? -h : h);
     if (aw > kMaxPixels || (aw && ah > kMaxPixels / aw)) return false;
-    const uint32_t used = hs >= 36 ? b.u32(46) : 0;
-    if (used && !b.has(14 + uint64_t(hs), uint64_t(used) * 4)) return false;
-    // The pixels start inside the file (where they are missing, the loader
-    // takes zeros), and a size of the pixels given for rows is no smaller
-    // than the rows: the loader sizes its copy by it.
-    const uint32_t bits = b.u32(10), pixel_bytes = hs >= 24 ? b.u32(34) : 0;
-    if (!b.has(bits, 0)) return false;
+    // The pixels start inside a file whose header is whole (where pixels are
+    // missing, the loader takes zeros; a file cut inside its header it draws
+    // as a box of them), and a size of the pixels given for rows is no
+    // smaller than the rows: the loader sizes its copy by it.
+    const uint32_t bits = b.u32(10), pixel_bytes = hs >= 24 ? u32(34) : 0;
+    if (b.has(14, hs) && !b.has(bits, 0)) return false;
     if (compression == 0 || compression == 3) {
         const uint64_t stride = ((aw * (depth > 32 ? 32 : depth) + 31) / 32) * 4;
         return pixel_bytes == 0 || pixel_bytes >= stride * ah;
