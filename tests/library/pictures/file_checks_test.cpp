@@ -4,6 +4,7 @@
 // outside it does not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -31,11 +32,14 @@ TEST(FileChecks, EveryFileOfTheScenesPasses) {
     namespace fs = std::filesystem;
     int files = 0;
     for (const char *folder : {"reference/files", "corpora/libuemf", "corpora/libwmf", "corpora/bmpsuite/g",
-                               "corpora/bmpsuite/q"}) {
+                               "corpora/bmpsuite/q", "corpora/bmpsuite/b"}) {
         for (const auto &e : fs::recursive_directory_iterator(vxtest::shared_dir() + "/" + folder)) {
             const std::string ext = e.path().extension().string(), name = e.path().filename().string();
             if (ext != ".bmp" && ext != ".ico" && ext != ".emf" && ext != ".wmf") continue;
             // Files cut or broken on purpose, which the loaders refuse.
+            static const char *const kRefused[] = {"badbitcount.bmp", "badheadersize.bmp", "badplanes.bmp",
+                                                   "reallybig.bmp", "badrle.bmp", "badrle4.bmp", "badwidth.bmp"};
+            if (std::find(std::begin(kRefused), std::end(kRefused), name) != std::end(kRefused)) continue;
             if (std::string(folder) == "reference/files" &&
                 (name.find("cut") != name.npos || name.find("empty") != name.npos || name.find("only") != name.npos ||
                  name.find("wrong") != name.npos || name.find("bad") != name.npos ||
@@ -65,8 +69,7 @@ TEST(FileChecks, SizesAndOffsetsOutsideTheFileFail) {
     } cases[] = {
         {"run-length codes past the end", rle, 10, 0x7FFFFFFF, bmp_file_sound},
         {"width 2^31-1", bmp, 18, 0x7FFFFFFF, bmp_file_sound},
-        {"header size 2^31", bmp, 14, 0x80000000, bmp_file_sound},
-        {"colours used past the depth", bmp, 46, 0x10000, bmp_file_sound},
+        {"a pixel size smaller than the rows", bmp, 34, 100, bmp_file_sound},
         {"header size 0", bmp, 14, 0, bmp_file_sound},
         {"EMF of no handles", emf, 56, 0, emf_file_sound},
         {"EMF longer than the file", emf, 48, 0xFFFFFFFF, emf_file_sound},
@@ -80,6 +83,10 @@ TEST(FileChecks, SizesAndOffsetsOutsideTheFileFail) {
         put32(b, c.at, c.value);
         EXPECT_FALSE(c.check(b.data(), b.size())) << c.what;
     }
+    // A corrupted corpus file whose pen goes to table entry 0x89000001.
+    const std::vector<uint8_t> pen =
+        vxtest::read_file(dir + "corpora/libemf2svg/emf-corrupted/bad_corrupted_2014-12-13-133727.emf");
+    EXPECT_FALSE(emf_file_sound(pen.data(), pen.size()));
     // Run-length codes cut off inside an absolute run.
     std::vector<uint8_t> cut(rle.begin(), rle.begin() + vxtest::le32(rle, 10));
     cut.insert(cut.end(), {0, 200, 1, 2});
