@@ -254,11 +254,16 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max(1, args.j)) as pool:
             jobs = [pool.submit(differ.diff_scene, s, args.stored, not args.no_bisect)
                     for s in scenes]
-            for job in jobs:
-                record, msgs, lines = job.result()
+            for scene, job in zip(scenes, jobs):
+                try:
+                    record, msgs, lines = job.result()
+                except Exception as e:  # one broken scene must not end the run
+                    record, msgs, lines = ({"scene": os.path.basename(scene), "path": scene,
+                                            "status": "error", "message": repr(e)}, [repr(e)], [])
                 records.append(record)
                 counts[record["status"]] = counts.get(record["status"], 0) + 1
-                word = {"match": "SAME", "differ": "DIFF", "unrendered": "NOREF"}[record["status"]]
+                word = {"match": "SAME", "differ": "DIFF", "unrendered": "NOREF",
+                        "error": "ERROR"}[record["status"]]
                 print(f"{word} {record['scene']}" + (f": {msgs[0]}" if msgs else ""))
                 for line in lines:
                     print("    " + line)
@@ -270,7 +275,7 @@ def main():
             for r in records:
                 f.write(json.dumps(r) + "\n")
     print(", ".join(f"{n} {k}" for k, n in sorted(counts.items())))
-    return 1 if counts.get("differ") else 0
+    return 1 if counts.get("differ") or counts.get("error") else 0
 
 
 if __name__ == "__main__":

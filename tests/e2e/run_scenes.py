@@ -317,7 +317,7 @@ def compare_results(scene, expected, recs):
                 msgs.append(f"{label}: want {want} {wbs}, got {value} {gbs}")
             continue
         if not ok:
-            if name == "GetPixelEx":
+            if name == "GetPixelEx" and isinstance(value, int):
                 msgs.append(f"{label}: want {want} ({colour(want) if want != -1 else 'CLR_INVALID'}),"
                             f" got {value} ({colour(value) if int32(value) != -1 else 'CLR_INVALID'})")
             else:
