@@ -29,7 +29,9 @@ the Windows build matches the reference, the library logic is right and
 the difference lies in the platform layer; the witness is known to differ
 for image lists, open paths, clip results and metafile text.
 
-LIB is the library or a build folder (default: build/ of the repository).
+LIB is the library or a build folder (default: build-test/ of the repository,
+else build/). Metafile text is compared by the text rule only with a build
+that has the test controls, as build-test/ (./setup.sh test) has.
 DIR for --renderer defaults to VARTELIX_RENDERER, else
 ../shared/reference-renderer beside the repository. --data is the folder the
 scenes' file arguments are relative to (default: the repository's
@@ -91,7 +93,10 @@ class Differ:
     def __init__(self, args):
         self.renderer = renderer_dir(args.renderer)
         self.data = os.path.abspath(args.data)
-        lib = run_scenes.resolve_library(args.lib or os.path.join(ROOT, "build"))
+        default = next((os.path.join(ROOT, b) for b in ("build-test", "build")
+                        if os.path.exists(os.path.join(ROOT, b, "src", run_scenes.vartelix.LIBRARY_NAME))),
+                       None)
+        lib = run_scenes.resolve_library(args.lib or default)
         os.environ["VARTELIX_SHARED_DIR"] = self.data
         self.scratch = tempfile.mkdtemp(prefix="scene-diff.")
         self.ctx = types.SimpleNamespace(lib=lib, timeout=120, scratch=self.scratch,
