@@ -19,12 +19,13 @@ cd "$(dirname "$0")"
 mode=${1:-build}
 packages=(build-essential cmake ninja-build pkg-config python3 python3-venv
           python3-numpy python3-pil
-          libfreetype-dev libfontconfig-dev libpng-dev libgtest-dev
+          libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libgtest-dev
           fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra)
 [ "$mode" = bench ] && packages+=(libbenchmark-dev libcairo2-dev)
 if [ "$mode" = windows ]; then
-  # The cross build needs none of the software platform's libraries.
-  packages=(cmake ninja-build python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64
+  # The cross build needs none of the software platform's libraries; the
+  # command-line host writes its PNG pictures with MinGW-w64's zlib.
+  packages=(cmake ninja-build python3 g++-mingw-w64-i686 g++-mingw-w64-x86-64 libz-mingw-w64-dev
             wine wine64 wine32:i386 fonts-wine fonts-liberation2 fonts-dejavu-core)
   # wine32 is an i386 package: the architecture must be known before the
   # package lists are read.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +17,9 @@ using export_list::Entry;
 
 // Every export a program may call: all but the two that make and end the
 // canvas (a program does that itself) and those that read files or draw what
-// a file gave (the picture tests try them on real files). An export not built
-// yet keeps its place, so a program means the same before and after it is,
-// and is skipped.
+// a file gave, which have a list of their own (picture calls, on small files
+// the program writes). An export not built yet keeps its place, so a program
+// means the same before and after it is, and is skipped.
 struct Callable {
     const Entry *entry;
     void *symbol;
@@ -44,6 +45,26 @@ const std::vector<Callable> &callable_exports() {
             if (name == "BeginImage" || name == "EndImage") continue;
             if (kinds.find('r') != kinds.npos || std::string_view(e.family) == "pictures") continue;
             v.push_back({&e, symbols[i]});
+        }
+        return v;
+    }();
+    return list;
+}
+
+// The exports that read files or draw what a file gave.
+const std::vector<Callable> &picture_exports() {
+    static const std::vector<Callable> list = [] {
+        void *symbols[] = {
+#define VX_EXPORT(name, ...) reinterpret_cast<void *>(&::name),
+#include "vartelix_exports.inc"
+#undef VX_EXPORT
+        };
+        std::vector<Callable> v;
+        for (size_t i = 0; i < export_list::kExportCount; ++i) {
+            const Entry &e = export_list::kExports[i];
+            const std::string_view kinds = e.call_kinds;
+            if (kinds.find('r') != kinds.npos || std::string_view(e.family) == "pictures")
+                v.push_back({&e, symbols[i]});
         }
         return v;
     }();
@@ -125,17 +146,84 @@ private:
     size_t pos_ = 0;
 };
 
+// The file a picture call reads: a header of one of the formats the calls
+// read, its fields from the program, then up to 1 KiB of the program's bytes
+// as the body, so the readers meet files that are partly right.
+std::vector<uint8_t> picture_file(Reader &in) {
+    auto put16 = [](std::vector<uint8_t> &f, uint32_t v) {
+        f.push_back(uint8_t(v)), f.push_back(uint8_t(v >> 8));
+    };
+    auto put32 = [&](std::vector<uint8_t> &f, uint32_t v) { put16(f, v), put16(f, v >> 16); };
+    auto field = [&]() -> uint32_t {  // a size field: small, or any value
+        const uint8_t kind = in.byte();
+        return kind >= 0xF0 ? uint32_t(in.raw32()) : kind % 70;
+    };
+    std::vector<uint8_t> f;
+    const uint8_t kind = in.byte() % 5;
+    const size_t body = size_t(in.byte()) * 4;
+    static constexpr uint16_t kBits[] = {1, 4, 8, 16, 24, 32, 0, 2};
+    switch (kind) {
+        case 0:  // BMP: file header, info header, body
+            f = {'B', 'M'};
+            put32(f, field()), put32(f, 0), put32(f, 54);
+            put32(f, 40), put32(f, field()), put32(f, field());
+            put16(f, 1), put16(f, kBits[in.byte() % 8]), put32(f, in.byte() % 4);
+            for (int i = 0; i < 5; ++i) put32(f, field());
+            break;
+        case 1:  // icon directory of one entry, then the entry
+            put16(f, 0), put16(f, 1 + in.byte() % 2), put16(f, 1);
+            f.push_back(uint8_t(field())), f.push_back(uint8_t(field())), put16(f, 0);
+            put16(f, 1), put16(f, kBits[in.byte() % 8]), put32(f, field()), put32(f, 22);
+            break;
+        case 2:  // enhanced header, the records from the body
+            put32(f, 1), put32(f, 88);
+            for (int i = 0; i < 4; ++i) put32(f, field());  // bounds
+            for (int i = 0; i < 4; ++i) put32(f, field());  // frame
+            put32(f, 0x464D4520), put32(f, 0x10000), put32(f, uint32_t(88 + body)), put32(f, field());
+            put16(f, field()), put16(f, 0);
+            for (int i = 0; i < 3; ++i) put32(f, 0);
+            put32(f, 640), put32(f, 480), put32(f, 169), put32(f, 127);
+            break;
+        default:  // Windows metafile, with the placeable header for kind 4
+            if (kind == 4) {
+                put32(f, 0x9AC6CDD7), put16(f, 0);
+                for (int i = 0; i < 4; ++i) put16(f, field());
+                put16(f, 1440), put32(f, 0), put16(f, 0);
+            }
+            put16(f, 1), put16(f, 9), put16(f, 0x300), put32(f, uint32_t(9 + body / 2));
+            put16(f, field()), put32(f, field()), put16(f, 0);
+            break;
+    }
+    for (size_t i = 0; i < body; ++i) f.push_back(in.byte());
+    return f;
+}
+
 struct Program {
     Reader in;
     const ProgramLimits &limits;
-    std::string bmp_path, swatch_path;
+    std::string bmp_path, swatch_path, picture_path;
     int side = 16;
     std::vector<vx_point> points;
     std::string text, face;
     vx_bstr font_name = nullptr;
 
     Program(const uint8_t *data, size_t size, const ProgramLimits &l, const std::string &dir)
-        : in(data, size), limits(l), bmp_path(dir + "/canvas.bmp"), swatch_path(dir + "/swatch.bmp") {}
+        : in(data, size), limits(l), bmp_path(dir + "/canvas.bmp"), swatch_path(dir + "/swatch.bmp"),
+          picture_path(dir + "/picture") {}
+
+    // The name of a picture file written from the program, of a missing
+    // file, or null.
+    const char *picture() {
+        const uint8_t kind = in.byte();
+        if (kind == 0xFF) return nullptr;
+        if (kind == 0xFE) return "";
+        const std::vector<uint8_t> bytes = picture_file(in);
+        if (std::FILE *f = std::fopen(picture_path.c_str(), "wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return picture_path.c_str();
+    }
 
     int32_t c() { return in.coord(side); }
 
@@ -207,6 +295,7 @@ struct Program {
             case 't': a.text = in.text(text); break;
             case 'f': a.text = in.face(face); break;
             case 'W': a.text = swatch_path.c_str(); break;
+            case 'r': a.text = picture(); break;
             case 'o': a.out = out ? out++ : nullptr; break;
             case 'b': a.bstr = in.byte() == 0xFF ? nullptr : &font_name; break;
             case 'n': {
@@ -220,8 +309,18 @@ struct Program {
 
     void call(uint8_t which) {
         int32_t outs[4];
-        int32_t *o = in.byte() == 0xFF ? nullptr : outs;
-        const auto &callable = callable_exports();
+        const uint8_t outs_kind = in.byte();
+        int32_t *o = outs_kind == 0xFF ? nullptr : outs;
+        // A picture call: marked by a byte no earlier program gave here, so
+        // the programs saved before picture calls were added mean the same.
+        const auto &callable = outs_kind == 0xFE ? picture_exports() : callable_exports();
+        if (outs_kind == 0xFE) {
+            const Entry &e = *callable[which % callable.size()].entry;
+            std::array<Arg, 16> args{};
+            for (size_t i = 0; e.call_kinds[i]; ++i) argument(e.call_kinds[i], args[i], &args[i + 1], o);
+            if (void *symbol = callable[which % callable.size()].symbol) e.invoke(symbol, args.data());
+            return;
+        }
         const size_t pick = which % (callable.size() + 3);
         if (pick == callable.size()) {
             end();

@@ -21,7 +21,8 @@ struct ProgramLimits {
     int max_points = 64;        // points in one array
 };
 
-// Runs one program. Files the calls write (EndImage, the swatches) go to
+// Runs one program. Files the calls write (EndImage, the swatches) and the
+// picture files the program writes for the calls that read one go to
 // `out_dir`, which must exist; names of other files are never formed.
 void run_call_program(const uint8_t *data, size_t size, const ProgramLimits &limits,
                       const std::string &out_dir);

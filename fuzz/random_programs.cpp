@@ -52,7 +52,7 @@ int main(int argc, char **argv) {
         }
         std::printf("%lu programs from seed %lu\n", count, seed);
     }
-    for (const char *name : {"canvas.bmp", "swatch.bmp"}) unlink((std::string(dir) + "/" + name).c_str());
+    for (const char *name : {"canvas.bmp", "swatch.bmp", "picture"}) unlink((std::string(dir) + "/" + name).c_str());
     rmdir(dir);
     return 0;
 }

@@ -26,6 +26,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 NAME = "vartelix"
 SUMMARY = "Python binding of vartelix, a raster drawing library for scripting hosts"
+# The commands pip installs with the package.
+ENTRY_POINTS = "[console_scripts]\nvartelix-convert = vartelix.convert:main\n"
 TREE_FILES = [os.path.join(ROOT, "exports", "vartelix.exports"),
               os.path.join(ROOT, "include", "vartelix.h")]
 
@@ -59,8 +61,9 @@ def _package_files():
         path = os.path.join(HERE, NAME, entry)
         if os.path.isfile(path) and not entry.endswith(".pyc"):
             files.append((f"{NAME}/{entry}", path))
+    names = {name for name, _ in files}
     for path in TREE_FILES + [_library()]:
-        if path and os.path.isfile(path):
+        if path and os.path.isfile(path) and f"{NAME}/{os.path.basename(path)}" not in names:
             files.append((f"{NAME}/{os.path.basename(path)}", path))
     return files
 
@@ -105,6 +108,7 @@ def build_wheel(wheel_directory, config_settings=None, metadata_directory=None):
             with open(path, "rb") as f:
                 add(name, f.read())
         add(f"{info}/METADATA", _metadata(version).encode())
+        add(f"{info}/entry_points.txt", ENTRY_POINTS.encode())
         add(f"{info}/WHEEL", (f"Wheel-Version: 1.0\nGenerator: {NAME}-build_backend\n"
                               f"Root-Is-Purelib: true\nTag: {tag}\n").encode())
         record += f"{info}/RECORD,,\n"
@@ -121,6 +125,10 @@ def build_sdist(sdist_directory, config_settings=None):
             t.add(os.path.join(HERE, entry), f"{base}/{entry}",
                   filter=lambda i: None if i.name.endswith(".pyc") or "__pycache__" in i.name
                   else i)
+        # What the package reads from the source tree goes into the package
+        # itself, so that the archive alone builds the wheel.
+        for path in TREE_FILES:
+            t.add(path, f"{base}/{NAME}/{os.path.basename(path)}")
         pkg_info = _metadata(version).encode()
         member = tarfile.TarInfo(f"{base}/PKG-INFO")
         member.size = len(pkg_info)

@@ -50,8 +50,9 @@ def canvas_call(sig):
     method = getattr(canvas.Canvas, name, None)
     if method is None:
         return None
-    params = list(inspect.signature(method).parameters.values())[1:]
-    text = ", ".join(str(p) for p in params)
+    sig_ = inspect.signature(method)
+    params = list(sig_.parameters.values())[1:]
+    text = str(sig_.replace(parameters=params))[1:-1]  # with the * before keyword-only ones
     outs = [p.name for p in sig.params if p.type == "out"]
     returns = f" -> ({', '.join(outs)})" if outs else ""
     return f"c.{name}({text}){returns}"
@@ -69,6 +70,11 @@ def page(family, sigs, notes, comments, decls, types, text):
     for s in sigs:
         lines += [f"## {s.name}", "", "```c", decls.get(s.name, f"{s.name}(...);"), "```", ""]
         lines.append(f"Python: `{python_call(s)}`")
+        if s.name == "GetFontName":
+            # The export writes through the address of a host string variable.
+            lines[-1] = ("Python: `vx.font_names(mask=0)` gives every name of the list as `str`, "
+                         "`vx.default_library().font_name(index)` one of them (the export "
+                         "itself takes the address of a host string variable)")
         call = canvas_call(s)
         if call:
             lines[-1] += f"; on a `Canvas`: `{call}`"
@@ -115,6 +121,8 @@ def outputs():
         index.append(f"- [{family}]({name})")
         table.append(f"| [{family}](docs/{name}) | "
                      + ", ".join(f"`{s.name}`" for s in members) + " |")
+    index += ["", "[The Python layer](python.md): the `Canvas`, colours, picture files, "
+              "`render` and the converter."]
     files[os.path.join(ROOT, "docs", "README.md")] = "\n".join(index) + "\n"
     readme_path = os.path.join(ROOT, "README.md")
     with open(readme_path, encoding="utf-8") as f:

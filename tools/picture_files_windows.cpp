@@ -1,6 +1,5 @@
 // The host's file checks around EndImage on Windows: the same watch as on
-// other systems, on the file times of the Windows calls. PNG copies need
-// libpng, which this build does without.
+// other systems, on the file times of the Windows calls.
 #include <windows.h>
 
 #include <cstring>
@@ -84,10 +83,6 @@ std::string png_name(const std::string &bmp_path) {
     if (in_name && _stricmp(bmp_path.c_str() + dot, ".bmp") == 0)
         return bmp_path.substr(0, dot) + ".png";
     return bmp_path + ".png";
-}
-
-std::string write_png_copy(const std::string &, const std::string &) {
-    return "this build of vartelix-run makes no PNG copies";
 }
 
 }  // namespace vartelix_run

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +40,7 @@
 
 #include "export_table.h"
 #include "picture_files.h"
+#include "picture_kind.h"
 #include "script_lexer.h"
 #include "usage.h"
 #include "vartelix.h"
@@ -116,6 +118,8 @@ private:
     Options opt_;
     std::string folder_;
     std::vector<int> skipped_ = std::vector<int>(exports().size());
+    bool canvas_ = false;            // whether a BeginImage made the canvas there is
+    bool told_no_canvas_ = false;    // whether drawing without one was reported
     static constexpr int32_t kSentinel = INT32_MIN + 12345;
 
     void report(const std::string &file, int line, const std::string &msg, bool warning = false) {
@@ -171,6 +175,7 @@ private:
         }
         std::vector<Slot> slots;
         std::string found;  // a file found beside the script
+        std::string picture_arg;  // the picture file named, as the script names it
         int32_t outs[4] = {kSentinel, kSentinel, kSentinel, kSentinel};
         int nout = 0;
         vx_bstr bstr = nullptr;
@@ -198,8 +203,10 @@ private:
             bool null = std::holds_alternative<Null>(v);
             std::string where = "argument " + std::to_string(vi) + " of " + name;
             if (k == 's') {
-                if (auto *str = std::get_if<std::string>(&v))
+                if (auto *str = std::get_if<std::string>(&v)) {
                     s.text = ex->reads_file(ki) ? beside_script(*str, found) : str->c_str();
+                    if (ex->reads_file(ki)) picture_arg = *str;
+                }
                 else if (!null) return report(file, number, where + " must be a string, not " + value_name(v));
                 slots.push_back(s);
             } else if (k == 'n') {
@@ -228,7 +235,38 @@ private:
         }
 
         if (name == "EndImage" && slots[0].text) return end_image(file, number, *ex, slots);
+        PictureKind kind;
+        if (picture_kind_of(name, kind) && slots[0].text) {
+            const std::string problem = picture_problem(slots[0].text, kind);
+            // Reported, and still called: the library is to draw nothing, and
+            // a script of bad input checks that it does.
+            if (!problem.empty())
+                report(file, number, "unable to open image " +
+                                         quoted(picture_arg.data(), picture_arg.size()) + ": " +
+                                         problem);
+        }
+        if (name != "BeginImage" && name != "EndImage" && needs_canvas(name) && !canvas_ &&
+            !told_no_canvas_) {
+            told_no_canvas_ = true;
+            report(file, number, name + " has no canvas to work on (BeginImage first)", true);
+        }
         int64_t result = ex->invoke(slots);
+        if (name == "BeginImage") {
+            canvas_ = result != 0;
+            told_no_canvas_ = true;  // a failed BeginImage is told here, not at each line after it
+            if (!canvas_)
+                report(file, number, "BeginImage made no canvas of " + std::to_string(slots[0].number) +
+                                         " x " + std::to_string(slots[1].number) +
+                                         " pixels: the drawing after it draws nothing", true);
+        } else if (name == "EndImage") {
+            canvas_ = told_no_canvas_ = false;
+        } else if (name == "ImageLoadImageList" && result == 0 && picture_arg.size() &&
+                   picture_problem(slots[0].text, PictureKind::Bitmap).empty()) {
+            report(file, number, "unable to load image list " +
+                                     quoted(picture_arg.data(), picture_arg.size()) +
+                                     " of images " + std::to_string(slots[1].number) +
+                                     " pixels wide");
+        }
         const std::string text = echo_text(call_text(line));
         std::string shown;
         auto out_text = [&](int32_t v) {
@@ -270,10 +308,19 @@ private:
     }
 
     // EndImage with a file name: the call, then whether the file came of it.
+    // The picture's format follows the name: NAME.png is written as PNG
+    // (through a BMP file beside it, which is then removed), any other name as
+    // the BMP file the export writes, with a warning for a name that says
+    // neither.
     void end_image(const std::string &file, int number, const Export &ex,
-                   const std::vector<Slot> &slots) {
+                   std::vector<Slot> slots) {
+        canvas_ = told_no_canvas_ = false;
         const std::string path = slots[0].text;
-        WriteWatch watch(path);
+        const std::string ext = extension(path);
+        const bool as_png = ext == ".png";
+        const std::string bmp = as_png ? path + ".vartelix-part.bmp" : path;
+        slots[0].text = bmp.c_str();
+        WriteWatch watch(bmp);
         ex.invoke(slots);
         if (!watch.written()) {
             const std::string why = watch.reason();
@@ -281,11 +328,41 @@ private:
                                      (why.empty() ? "" : ": " + why));
             return;
         }
+        if (as_png) {
+            const std::string part = path + ".vartelix-part";
+            std::string error = write_png_copy(bmp, part);
+            std::remove(bmp.c_str());
+            if (error.empty() && std::rename(part.c_str(), path.c_str()) != 0) {
+                error = std::strerror(errno);
+                std::remove(part.c_str());
+            }
+            if (!error.empty())
+                report(file, number, "EndImage wrote no file " + quoted(path.data(), path.size()) +
+                                         ": " + error);
+            return;
+        }
+        if (ext != ".bmp" && ext != ".dib")
+            report(file, number, "EndImage wrote a BMP file named " + quoted(path.data(), path.size()) +
+                                     " (name it .bmp, or .png for a PNG file)", true);
         if (!opt_.png) return;
         const std::string png = png_name(path);
         const std::string error = write_png_copy(path, png);
         if (!error.empty())
             report(file, number, "no PNG copy " + quoted(png.data(), png.size()) + ": " + error);
+    }
+
+    // The lower-case extension of the file name at the end of path, "" for none.
+    static std::string extension(const std::string &path) {
+        const size_t slash = last_separator(path), dot = path.rfind('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+        std::string ext = path.substr(dot);
+        for (char &c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+        return ext;
+    }
+
+    // Whether the export works on the canvas (and so does nothing without one).
+    static bool needs_canvas(const std::string &name) {
+        return !name.starts_with("MakeColor") && name != "EnumSystemFonts" && name != "GetFontName";
     }
 };
 

@@ -14,3 +14,10 @@ if(TARGET PkgConfig::CAIRO)
 else()
   message(STATUS "cairo not found: stretch_bench is not built")
 endif()
+add_executable(bmp_layouts_bench ${CMAKE_CURRENT_LIST_DIR}/bmp_layouts_bench.cpp)
+target_link_libraries(bmp_layouts_bench PRIVATE vartelix_core)
+# Hostile picture files through the picture exports, each call in a process
+# of its own: time and peak memory against the floor of an empty canvas.
+add_executable(hostile_bench ${CMAKE_CURRENT_LIST_DIR}/hostile_bench.cpp)
+target_link_libraries(hostile_bench PRIVATE vartelix_core)
+target_compile_definitions(hostile_bench PRIVATE VARTELIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -10,6 +10,10 @@
 // - paired_stretch_cairo: Cairo painting the bitmap, already loaded, scaled
 //   with its nearest filter, against the floor.
 //
+// - paired_icon_grow: a 32 x 32 24-bit icon loaded from its file once and
+//   drawn at 256 x 256 by DrawIconEx (scaled at every draw, then its mask
+//   and colours painted), against the floor over the 256 x 256 pixels.
+//
 // Goal: a stretch at most 1.5 times its floor.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -105,8 +109,64 @@ void paired_stretch_cairo(benchmark::State &s) {
     cairo_surface_destroy(canvas);
 }
 
+// A one-entry icon file of a w x h 24-bit picture with an all-opaque mask.
+std::string icon_file(int w, int h) {
+    std::vector<uint8_t> bits;
+    const auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) bits.push_back(uint8_t(v >> (8 * i)));
+    };
+    put(40, 4), put(uint32_t(w), 4), put(uint32_t(h * 2), 4), put(1, 2), put(24, 2);
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    const int stride = (w * 3 + 3) & ~3, mask_stride = ((w + 31) / 32) * 4;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < stride; ++x) bits.push_back(uint8_t(x * 5 + y * 11));
+    bits.insert(bits.end(), size_t(mask_stride) * size_t(h), 0);
+    std::vector<uint8_t> file;
+    const auto put_file = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) file.push_back(uint8_t(v >> (8 * i)));
+    };
+    put_file(0, 2), put_file(1, 2), put_file(1, 2);
+    file.push_back(uint8_t(w)), file.push_back(uint8_t(h)), file.push_back(0), file.push_back(0);
+    put_file(1, 2), put_file(24, 2), put_file(uint32_t(bits.size()), 4), put_file(22, 4);
+    file.insert(file.end(), bits.begin(), bits.end());
+    const std::string path = "/tmp/vartelix_bench_" + std::to_string(getpid()) + "_grow.ico";
+    FILE *f = std::fopen(path.c_str(), "wb");
+    std::fwrite(file.data(), 1, file.size(), f);
+    std::fclose(f);
+    return path;
+}
+
+void paired_icon_grow(benchmark::State &s) {
+    constexpr int kSide = 256, kIcon = 32;
+    const std::string path = icon_file(kIcon, kIcon);
+    HICON icon = HICON(LoadImageA(0, path.c_str(), IMAGE_ICON, kIcon, kIcon, LR_LOADFROMFILE));
+    HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = CreateCompatibleDC(display);
+    HBITMAP bitmap = CreateCompatibleBitmap(display, kW, kH);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    std::vector<uint32_t> src(size_t(kIcon) * kIcon, 0x123456), dst(size_t(kW) * kH);
+    bench_pair::paired(
+        s, [&] { DrawIconEx(dc, 10, 10, icon, kSide, kSide, 0, 0, DI_NORMAL); },
+        [&] {
+            for (int y = 0; y < kSide; ++y) {
+                const uint32_t *r = &src[size_t(y * kIcon / kSide) * kIcon];
+                uint32_t *d = &dst[size_t(y + 10) * kW + 10];
+                for (int x = 0; x < kSide; ++x) d[x] = r[x * kIcon / kSide];
+            }
+            benchmark::DoNotOptimize(dst.data());
+            benchmark::ClobberMemory();
+        });
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteDC(display);
+    DestroyIcon(icon);
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
+BENCHMARK(paired_icon_grow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(paired_stretch_draw)->Unit(benchmark::kMillisecond);
 BENCHMARK(paired_stretch_play)->Unit(benchmark::kMillisecond);
 BENCHMARK(paired_stretch_cairo)->Unit(benchmark::kMillisecond);

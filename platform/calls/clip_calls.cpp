@@ -94,15 +94,17 @@ int select_clip(DeviceContext *d, HRGN region, int mode) {
 
 }  // namespace
 
-HRGN CreateRectRgn(int left, int top, int right, int bottom) {
-    VXP_TRACE("CreateRectRgn", left, top, right, bottom);
-    if (trace::should_fail("CreateRectRgn")) return 0;
+static HRGN CreateRectRgn_body(int left, int top, int right, int bottom) {
     Region r = normalized_rect(left, top, right, bottom);
     return r.is_broken() ? 0 : new_region(std::move(r));
 }
 
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    VXP_TRACE("SetRectRgn", region, left, top, right, bottom);
+HRGN CreateRectRgn(int left, int top, int right, int bottom) noexcept {
+    return vxp::trace::enter("CreateRectRgn", HRGN(0),
+        [&] { return CreateRectRgn_body(left, top, right, bottom); }, left, top, right, bottom);
+}
+
+static BOOL SetRectRgn_body(HRGN region, int left, int top, int right, int bottom) {
     RegionObject *r = region_of(region);
     if (!r) return FALSE;
     Region box = normalized_rect(left, top, right, bottom);
@@ -111,10 +113,14 @@ BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
-    VXP_TRACE("CombineRgn", dst, src1, src2, mode);
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) noexcept {
+    return vxp::trace::enter("SetRectRgn", BOOL(FALSE),
+        [&] { return SetRectRgn_body(region, left, top, right, bottom); }, region, left, top, right, bottom);
+}
+
+static int CombineRgn_body(HRGN dst, HRGN src1, HRGN src2, int mode) {
     RegionObject *d = region_of(dst), *a = region_of(src1);
-    if (!d || !a || !valid_mode(mode) || trace::should_fail("CombineRgn")) return ERROR;
+    if (!d || !a || !valid_mode(mode)) return ERROR;
     RegionObject *b = mode == RGN_COPY ? a : region_of(src2);
     if (!b) return ERROR;
     if (d == a && b != a && mode != RGN_COPY) {
@@ -128,49 +134,76 @@ int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) {
     return kind_of(d->region);
 }
 
-BOOL PtInRegion(HRGN region, int x, int y) {
-    VXP_TRACE("PtInRegion", region, x, y);
+int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) noexcept {
+    return vxp::trace::enter("CombineRgn", int(ERROR),
+        [&] { return CombineRgn_body(dst, src1, src2, mode); }, dst, src1, src2, mode);
+}
+
+static BOOL PtInRegion_body(HRGN region, int x, int y) {
     RegionObject *r = region_of(region);
     return r && r->region.contains(x, y) ? TRUE : FALSE;
 }
 
-int SelectClipPath(HDC dc, int mode) {
-    VXP_TRACE("SelectClipPath", dc, mode);
+BOOL PtInRegion(HRGN region, int x, int y) noexcept {
+    return vxp::trace::enter("PtInRegion", BOOL(FALSE),
+        [&] { return PtInRegion_body(region, x, y); }, region, x, y);
+}
+
+static int SelectClipPath_body(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
-    if (!d || !d->path.finished() || !valid_mode(mode) || trace::should_fail("SelectClipPath"))
+    if (!d || !d->path.finished() || !valid_mode(mode))
         return FALSE;
     if (!set_clip(*d, calls::path_region(*d), mode)) return FALSE;  // the path stays for another try
     d->path.clear();
     return TRUE;
 }
 
-int SelectClipRgn(HDC dc, HRGN region) {
-    VXP_TRACE("SelectClipRgn", dc, region);
+int SelectClipPath(HDC dc, int mode) noexcept {
+    return vxp::trace::enter("SelectClipPath", int(0),
+        [&] { return SelectClipPath_body(dc, mode); }, dc, mode);
+}
+
+static int SelectClipRgn_body(HDC dc, HRGN region) {
     return select_clip(dc_of(dc), region, RGN_COPY);
 }
 
-int ExtSelectClipRgn(HDC dc, HRGN region, int mode) {
-    VXP_TRACE("ExtSelectClipRgn", dc, region, mode);
+int SelectClipRgn(HDC dc, HRGN region) noexcept {
+    return vxp::trace::enter("SelectClipRgn", int(ERROR),
+        [&] { return SelectClipRgn_body(dc, region); }, dc, region);
+}
+
+static int ExtSelectClipRgn_body(HDC dc, HRGN region, int mode) {
     return select_clip(dc_of(dc), region, mode);
 }
 
-int GetClipBox(HDC dc, RECT *box) {
-    VXP_TRACE("GetClipBox", dc);
+int ExtSelectClipRgn(HDC dc, HRGN region, int mode) noexcept {
+    return vxp::trace::enter("ExtSelectClipRgn", int(ERROR),
+        [&] { return ExtSelectClipRgn_body(dc, region, mode); }, dc, region, mode);
+}
+
+static int GetClipBox_body(HDC dc, RECT *box) {
     DeviceContext *d = dc_of(dc);
-    if (!d || !box || trace::should_fail("GetClipBox")) return ERROR;
+    if (!d || !box) return ERROR;
     Region visible = visible_clip(*d);
     *box = visible.bounds();
     return kind_of(visible);
 }
 
-int GetClipRgn(HDC dc, HRGN region) {
-    VXP_TRACE("GetClipRgn", dc, region);
+int GetClipBox(HDC dc, RECT *box) noexcept {
+    return vxp::trace::enter("GetClipBox", int(ERROR), [&] { return GetClipBox_body(dc, box); }, dc);
+}
+
+static int GetClipRgn_body(HDC dc, HRGN region) {
     DeviceContext *d = dc_of(dc);
     RegionObject *r = region_of(region);
     if (!d || !r) return -1;
     if (!d->clip) return 0;
     r->region = *d->clip;
     return 1;
+}
+
+int GetClipRgn(HDC dc, HRGN region) noexcept {
+    return vxp::trace::enter("GetClipRgn", int(-1), [&] { return GetClipRgn_body(dc, region); }, dc, region);
 }
 
 namespace {
@@ -183,22 +216,29 @@ Region device_rect(const DeviceContext &d, int left, int top, int right, int bot
 
 }  // namespace
 
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
-    VXP_TRACE("IntersectClipRect", dc, left, top, right, bottom);
+static int IntersectClipRect_body(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext *d = dc_of(dc);
     if (!d) return ERROR;
     return combine_clip(*d, device_rect(*d, left, top, right, bottom), RGN_AND);
 }
 
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) {
-    VXP_TRACE("ExcludeClipRect", dc, left, top, right, bottom);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) noexcept {
+    return vxp::trace::enter("IntersectClipRect", int(ERROR),
+        [&] { return IntersectClipRect_body(dc, left, top, right, bottom); }, dc, left, top, right, bottom);
+}
+
+static int ExcludeClipRect_body(HDC dc, int left, int top, int right, int bottom) {
     DeviceContext *d = dc_of(dc);
     if (!d) return ERROR;
     return combine_clip(*d, device_rect(*d, left, top, right, bottom), RGN_DIFF);
 }
 
-int OffsetClipRgn(HDC dc, int dx, int dy) {
-    VXP_TRACE("OffsetClipRgn", dc, dx, dy);
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) noexcept {
+    return vxp::trace::enter("ExcludeClipRect", int(ERROR),
+        [&] { return ExcludeClipRect_body(dc, left, top, right, bottom); }, dc, left, top, right, bottom);
+}
+
+static int OffsetClipRgn_body(HDC dc, int dx, int dy) {
     DeviceContext *d = dc_of(dc);
     if (!d) return ERROR;
     if (d->clip) {
@@ -207,4 +247,9 @@ int OffsetClipRgn(HDC dc, int dx, int dy) {
         d->clip->offset(p.x - o.x, p.y - o.y);
     }
     return kind_of(visible_clip(*d));
+}
+
+int OffsetClipRgn(HDC dc, int dx, int dy) noexcept {
+    return vxp::trace::enter("OffsetClipRgn", int(ERROR),
+        [&] { return OffsetClipRgn_body(dc, dx, dy); }, dc, dx, dy);
 }

@@ -54,40 +54,51 @@ void stroke_outline(DeviceContext &d) {
 
 }  // namespace
 
-BOOL BeginPath(HDC dc) {
-    VXP_TRACE("BeginPath", dc);
+static BOOL BeginPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
-    if (!d || trace::should_fail("BeginPath")) return FALSE;
+    if (!d) return FALSE;
     d->path.begin();
     return TRUE;
 }
 
-BOOL EndPath(HDC dc) {
-    VXP_TRACE("EndPath", dc);
+BOOL BeginPath(HDC dc) noexcept {
+    return vxp::trace::enter("BeginPath", BOOL(FALSE), [&] { return BeginPath_body(dc); }, dc);
+}
+
+static BOOL EndPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
-    if (!d || trace::should_fail("EndPath")) return FALSE;
+    if (!d) return FALSE;
     return d->path.end() ? TRUE : FALSE;
 }
 
-BOOL AbortPath(HDC dc) {
-    VXP_TRACE("AbortPath", dc);
+BOOL EndPath(HDC dc) noexcept {
+    return vxp::trace::enter("EndPath", BOOL(FALSE), [&] { return EndPath_body(dc); }, dc);
+}
+
+static BOOL AbortPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     d->path.clear();
     return TRUE;
 }
 
-BOOL CloseFigure(HDC dc) {
-    VXP_TRACE("CloseFigure", dc);
+BOOL AbortPath(HDC dc) noexcept {
+    return vxp::trace::enter("AbortPath", BOOL(FALSE), [&] { return AbortPath_body(dc); }, dc);
+}
+
+static BOOL CloseFigure_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     return d->path.close_figure() ? TRUE : FALSE;
 }
 
-int GetPath(HDC dc, POINT *points, BYTE *types, int size) {
-    VXP_TRACE("GetPath", dc, size);
+BOOL CloseFigure(HDC dc) noexcept {
+    return vxp::trace::enter("CloseFigure", BOOL(FALSE), [&] { return CloseFigure_body(dc); }, dc);
+}
+
+static int GetPath_body(HDC dc, POINT *points, BYTE *types, int size) {
     DeviceContext *d = dc_of(dc);
-    if (!d || !d->path.finished() || trace::should_fail("GetPath")) return -1;
+    if (!d || !d->path.finished()) return -1;
     const std::vector<POINT> &p = d->path.points();
     const std::vector<BYTE> &t = d->path.types();
     int count = int(p.size());
@@ -100,8 +111,12 @@ int GetPath(HDC dc, POINT *points, BYTE *types, int size) {
     return count;
 }
 
-BOOL FillPath(HDC dc) {
-    VXP_TRACE("FillPath", dc);
+int GetPath(HDC dc, POINT *points, BYTE *types, int size) noexcept {
+    return vxp::trace::enter("GetPath", int(-1),
+        [&] { return GetPath_body(dc, points, types, size); }, dc, size);
+}
+
+static BOOL FillPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished()) return FALSE;
     fill_interior(*d);
@@ -109,8 +124,11 @@ BOOL FillPath(HDC dc) {
     return TRUE;
 }
 
-BOOL StrokePath(HDC dc) {
-    VXP_TRACE("StrokePath", dc);
+BOOL FillPath(HDC dc) noexcept {
+    return vxp::trace::enter("FillPath", BOOL(FALSE), [&] { return FillPath_body(dc); }, dc);
+}
+
+static BOOL StrokePath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished()) return FALSE;
     stroke_outline(*d);
@@ -118,8 +136,11 @@ BOOL StrokePath(HDC dc) {
     return TRUE;
 }
 
-BOOL StrokeAndFillPath(HDC dc) {
-    VXP_TRACE("StrokeAndFillPath", dc);
+BOOL StrokePath(HDC dc) noexcept {
+    return vxp::trace::enter("StrokePath", BOOL(FALSE), [&] { return StrokePath_body(dc); }, dc);
+}
+
+static BOOL StrokeAndFillPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished()) return FALSE;
     fill_interior(*d);
@@ -128,8 +149,12 @@ BOOL StrokeAndFillPath(HDC dc) {
     return TRUE;
 }
 
-BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count) {
-    VXP_TRACE("PolyDraw", dc, count);
+BOOL StrokeAndFillPath(HDC dc) noexcept {
+    return vxp::trace::enter("StrokeAndFillPath", BOOL(FALSE),
+        [&] { return StrokeAndFillPath_body(dc); }, dc);
+}
+
+static BOOL PolyDraw_body(HDC dc, const POINT *points, const BYTE *types, int count) {
     DeviceContext *d = dc_of(dc);
     if (!d || count < 0 || (count > 0 && (!points || !types))) return FALSE;
     // The whole list is checked first: a bad type draws nothing at all.
@@ -167,12 +192,20 @@ BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count) {
     return TRUE;
 }
 
-HRGN PathToRegion(HDC dc) {
-    VXP_TRACE("PathToRegion", dc);
+BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count) noexcept {
+    return vxp::trace::enter("PolyDraw", BOOL(FALSE),
+        [&] { return PolyDraw_body(dc, points, types, count); }, dc, count);
+}
+
+static HRGN PathToRegion_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
-    if (!d || !d->path.finished() || trace::should_fail("PathToRegion")) return 0;
+    if (!d || !d->path.finished()) return 0;
     region::Region r = calls::path_region(*d);
     if (r.is_broken()) return 0;  // the path stays for another try
     d->path.clear();
     return add(std::make_unique<calls::RegionObject>(std::move(r)));
+}
+
+HRGN PathToRegion(HDC dc) noexcept {
+    return vxp::trace::enter("PathToRegion", HRGN(0), [&] { return PathToRegion_body(dc); }, dc);
 }

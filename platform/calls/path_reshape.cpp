@@ -15,8 +15,7 @@
 using namespace vxp;
 using namespace vxp::gdi;
 
-BOOL FlattenPath(HDC dc) {
-    VXP_TRACE("FlattenPath", dc);
+static BOOL FlattenPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished()) return FALSE;
     path::Path flat;
@@ -32,8 +31,11 @@ BOOL FlattenPath(HDC dc) {
     return TRUE;
 }
 
-BOOL WidenPath(HDC dc) {
-    VXP_TRACE("WidenPath", dc);
+BOOL FlattenPath(HDC dc) noexcept {
+    return vxp::trace::enter("FlattenPath", BOOL(FALSE), [&] { return FlattenPath_body(dc); }, dc);
+}
+
+static BOOL WidenPath_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d || !d->path.finished()) return FALSE;
     const Pen *pen = selected_pen(*d);
@@ -59,4 +61,8 @@ BOOL WidenPath(HDC dc) {
     wide.end();
     d->path = std::move(wide);
     return TRUE;
+}
+
+BOOL WidenPath(HDC dc) noexcept {
+    return vxp::trace::enter("WidenPath", BOOL(FALSE), [&] { return WidenPath_body(dc); }, dc);
 }

@@ -79,8 +79,7 @@ bool device_region(const gdi::DeviceContext &d, HRGN handle, region::Region &out
 
 }  // namespace
 
-BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
-    VXP_TRACE("FillRgn", dc, region, brush);
+static BOOL FillRgn_body(HDC dc, HRGN region, HBRUSH brush) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     const gdi::Brush *b = gdi::get<gdi::Brush>(brush);
     region::Region area;
@@ -89,8 +88,12 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) {
     return TRUE;
 }
 
-BOOL PaintRgn(HDC dc, HRGN region) {
-    VXP_TRACE("PaintRgn", dc, region);
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) noexcept {
+    return vxp::trace::enter("FillRgn", BOOL(FALSE),
+        [&] { return FillRgn_body(dc, region, brush); }, dc, region, brush);
+}
+
+static BOOL PaintRgn_body(HDC dc, HRGN region) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     region::Region area;
     if (!d || !device_region(*d, region, area)) return FALSE;
@@ -98,8 +101,11 @@ BOOL PaintRgn(HDC dc, HRGN region) {
     return TRUE;
 }
 
-BOOL InvertRgn(HDC dc, HRGN region) {
-    VXP_TRACE("InvertRgn", dc, region);
+BOOL PaintRgn(HDC dc, HRGN region) noexcept {
+    return vxp::trace::enter("PaintRgn", BOOL(FALSE), [&] { return PaintRgn_body(dc, region); }, dc, region);
+}
+
+static BOOL InvertRgn_body(HDC dc, HRGN region) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     region::Region area;
     if (!d || !device_region(*d, region, area)) return FALSE;
@@ -107,8 +113,12 @@ BOOL InvertRgn(HDC dc, HRGN region) {
     return TRUE;
 }
 
-BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
-    VXP_TRACE("FrameRgn", dc, region, brush, width, height);
+BOOL InvertRgn(HDC dc, HRGN region) noexcept {
+    return vxp::trace::enter("InvertRgn", BOOL(FALSE),
+        [&] { return InvertRgn_body(dc, region); }, dc, region);
+}
+
+static BOOL FrameRgn_body(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     const gdi::Brush *b = gdi::get<gdi::Brush>(brush);
     region::Region area;
@@ -117,4 +127,9 @@ BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) {
     calls::fill_region(*d, calls::region_frame(area, pixels(d->xf.scale_length(width)), pixels(d->xf.scale_height(height))),
                        b);
     return TRUE;
+}
+
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) noexcept {
+    return vxp::trace::enter("FrameRgn", BOOL(FALSE),
+        [&] { return FrameRgn_body(dc, region, brush, width, height); }, dc, region, brush, width, height);
 }

@@ -1,45 +1,37 @@
 #include "codecs/bmp_reader.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
+#include "codecs/bmp_rows.h"
 
 namespace vxp::codecs {
 
 namespace {
 
-constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kJpeg = 4, kPng = 5;
 
-struct Channel {
-    uint32_t mask = 0;
-    int shift = 0;
-    int width = 0;
-
-    explicit Channel(uint32_t m = 0) : mask(m) {
-        if (!m) return;
-        shift = std::countr_zero(m);
-        width = 32 - std::countl_zero(m) - shift;  // holes in a mask count as bits
-    }
-    // The channel widened or narrowed to 8 bits; narrow fields are spread
-    // over the whole range by repeating their high bits.
-    uint8_t get(uint32_t px) const {
-        if (!width) return 0;
-        uint32_t v = (px & mask) >> shift;
-        if (width >= 8) return uint8_t(v >> (width - 8));
-        uint32_t out = 0;
-        int have = 0;
-        while (have < 8) {
-            out = (out << width) | v;
-            have += width;
-        }
-        return uint8_t(out >> (have - 8));
-    }
+// How far a reader goes with a file that is damaged or unusual.
+struct Leniency {
+    // Bytes past the end of the block read as zeros, as in a mapped file.
+    bool zeros_past_end = false;
+    // A header of a known depth and size whose compression does not fit
+    // its depth or orientation gives a picture of zero bits (colour-table
+    // entry 0, or black), as a bitmap made from the header whose bits could
+    // not be set.
+    bool blank_when_undecodable = false;
+    // 16-bit pixels through 5 bits a channel (see bmp_rows.h).
+    bool five_bit_16 = false;
+    // 32-bit pixels without bit fields keep their fourth byte as alpha: an
+    // icon entry's, and a strip's for an image list.
+    bool fourth_byte_alpha = false;
+    // An image list's strip: see decode().
+    bool strip_alpha = false;
 };
+
+constexpr Leniency kBitmapFile{true, true, true, false, false};
+constexpr Leniency kIconEntry{false, false, false, true, false};
 
 struct Header {
     DibInfo info;
@@ -55,10 +47,11 @@ bool known_header_size(uint32_t hs) {
     return hs == 12 || (hs >= 16 && hs <= 64) || hs == 108 || hs == 124;
 }
 
-bool read_header(ByteReader &r, Header &h) {
+ReadStatus read_header(ByteReader &r, Header &h, const Leniency &how) {
     h.start = r.position();
     uint32_t hs = r.u32();
-    if (!r.ok() || !known_header_size(hs)) return false;
+    if (!r.ok()) return Refusal::Truncated;
+    if (!known_header_size(hs)) return Refusal::BadHeader;
     DibInfo &in = h.info;
     in.header_size = hs;
     if (hs == 12) {
@@ -68,6 +61,7 @@ bool read_header(ByteReader &r, Header &h) {
         in.bits = r.u16();
         in.os2 = true;
         h.entry_size = 3;
+        if (!r.ok() && !how.zeros_past_end) return Refusal::Truncated;
     } else {
         ByteReader f = r.sub(r.position(), hs - 4);
         // Fields past a short header's end read as zero, as its format says.
@@ -90,35 +84,61 @@ bool read_header(ByteReader &r, Header &h) {
             if (hs >= 56) h.masks[3] = field32(52);
             h.masks_given = true;
         }
-        if (f.size() < hs - 4) return false;  // the file ends inside its header
+        if (f.size() < hs - 4 && !how.zeros_past_end) return Refusal::Truncated;  // the file ends inside its header
     }
-    if (!r.seek(h.start + hs)) return false;
-    if (!in.os2 && in.compression == kBitfields && hs == 40) {
-        for (int i = 0; i < 3; ++i) h.masks[i] = r.u32();
-        if (!r.ok()) return false;
+    h.palette_at = h.start + hs;
+    // Masks follow a 40-byte header only where the depth has bit fields;
+    // at other depths the colour table starts right after the header.
+    if (!in.os2 && in.compression == kBitfields && hs == 40 && (in.bits == 16 || in.bits == 32)) {
+        ByteReader m = r.sub(h.palette_at, 12);
+        for (int i = 0; i < 3; ++i) h.masks[i] = m.u32();
+        if (!m.ok() && !how.zeros_past_end) return Refusal::Truncated;
         h.masks_given = true;
+        h.palette_at += 12;
     }
-    h.palette_at = r.position();
-    return true;
+    if (h.palette_at > r.size() && !how.zeros_past_end) return Refusal::Truncated;
+    return {};
 }
 
-bool header_valid(const DibInfo &in) {
-    if (in.planes != 1) return false;
+// Whether a bitmap can be made from the header at all.
+ReadStatus header_loadable(const DibInfo &in, const Leniency &how) {
+    if (in.planes != 1) return Refusal::BadHeader;
     switch (in.bits) {
         case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default: return false;
+        default: return Refusal::BadHeader;
     }
-    if (in.width <= 0 || in.height == 0) return false;
+    if (in.width <= 0 || in.height == 0) return Refusal::BadHeader;
     const int64_t h = in.height < 0 ? -in.height : in.height;
-    if (!size_allowed(in.width, h)) return false;
+    if (!size_allowed(in.width, h)) return Refusal::TooLarge;
+    bool loadable = false;
+    switch (in.compression) {
+        case kRgb: case kRle8: case kRle4: loadable = true; break;
+        // OS/2 uses 3 for its Huffman coding and 4 for 24-bit runs, which
+        // nothing here reads; JPEG and PNG pixels make no bitmap.
+        case kBitfields: loadable = !in.os2; break;
+        case kJpeg: case kPng: loadable = false; break;
+        default: loadable = how.blank_when_undecodable && !in.os2;
+    }
+    if (!loadable) return Refusal::BadHeader;
+    return {};
+}
+
+// Whether its pixels can be decoded: the compression fits the depth, and
+// runs only come bottom-up.
+bool pixels_decodable(const DibInfo &in) {
     switch (in.compression) {
         case kRgb: return true;
         case kRle8: return in.bits == 8 && in.height > 0;
         case kRle4: return in.bits == 4 && in.height > 0;
-        // OS/2 uses 3 for its Huffman coding, which nothing here reads.
-        case kBitfields: return !in.os2 && (in.bits == 16 || in.bits == 32);
+        case kBitfields: return in.bits == 16 || in.bits == 32;
         default: return false;
     }
+}
+
+ReadStatus header_valid(const DibInfo &in) {
+    if (ReadStatus loadable = header_loadable(in, Leniency{}); !loadable) return loadable;
+    if (!pixels_decodable(in)) return Refusal::BadHeader;
+    return {};
 }
 
 // The colour table, always as long as the depth asks; entries the file does
@@ -147,14 +167,24 @@ void decode_rle(ByteReader r, const DibInfo &in, const uint32_t palette[256], Im
     const bool four = in.compression == kRle4;
     const int width = out.width, height = out.height;
     int64_t x = 0, y = 0;  // y counts rows from the bottom
-    auto put = [&](uint8_t v) {
-        if (x < width && y < height) out.row(int(height - 1 - y))[x] = palette[v];
-        ++x;
+    // The part of [x, x + n) inside the row, or an empty span.
+    auto clip = [&](int64_t n, int64_t &from, int64_t &to) {
+        from = std::min<int64_t>(x, width);
+        to = std::min<int64_t>(x + n, width);
     };
     while (r.remaining() >= 2 && y < height) {
         uint8_t n = r.u8(), c = r.u8();
         if (n > 0) {
-            for (int k = 0; k < n; ++k) put(four ? uint8_t(k & 1 ? c & 15 : c >> 4) : c);
+            int64_t from, to;
+            clip(n, from, to);
+            uint32_t *row = out.row(int(height - 1 - y));
+            if (!four) {
+                std::fill(row + from, row + to, palette[c]);
+            } else {
+                const uint32_t even = palette[c >> 4], odd = palette[c & 15];
+                for (int64_t k = from; k < to; ++k) row[k] = (k - x) & 1 ? odd : even;
+            }
+            x += n;
             continue;
         }
         if (c == 0) {
@@ -171,37 +201,28 @@ void decode_rle(ByteReader r, const DibInfo &in, const uint32_t palette[256], Im
             size_t bytes = four ? (size_t(c) + 1) / 2 : c;
             const uint8_t *p = r.bytes(bytes);
             if (!p) return;
-            for (int k = 0; k < c; ++k)
-                put(four ? uint8_t(k & 1 ? p[k / 2] & 15 : p[k / 2] >> 4) : p[k]);
+            int64_t from, to;
+            clip(c, from, to);
+            uint32_t *row = out.row(int(height - 1 - y));
+            for (int64_t k = from; k < to; ++k) {
+                const int64_t i = k - x;
+                row[k] = palette[four ? uint8_t(i & 1 ? p[i / 2] & 15 : p[i / 2] >> 4) : p[i]];
+            }
+            x += c;
             if (bytes & 1) r.skip(1);
         }
     }
 }
 
-// 24-bit rows are most of what large files hold: four pixels per shuffle
-// where the processor has one. Returns how many pixels it stored; it reads
-// only the row's own bytes.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("ssse3"))) int bgr_row_ssse3(const uint8_t *s, uint32_t *d, int width) {
-    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    int x = 0;
-    for (; x + 6 <= width; x += 4) {  // 16 bytes read, 12 used
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + 3 * x));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(d + x), _mm_shuffle_epi8(v, order));
-    }
-    return x;
+// Fills a picture whose bits are all zero: entry 0 of the table, or black.
+void fill_zero_bits(Image &out, const DibInfo &in, const uint32_t palette[256]) {
+    out.bits = in.bits;
+    out.first_entry = in.bits <= 8 ? palette[0] : 0;
+    if (in.bits <= 8 && palette[0])
+        for (uint32_t &v : out.pixels) v = palette[0];
 }
-const bool kSsse3 = __builtin_cpu_supports("ssse3");
-int bgr_row_fast(const uint8_t *s, uint32_t *d, int width) {
-    return kSsse3 ? bgr_row_ssse3(s, d, width) : 0;
-}
-#else
-int bgr_row_fast(const uint8_t *, uint32_t *, int) { return 0; }
-#endif
 
-// `icon`: a 32-bit entry of an icon file, whose fourth byte is alpha even
-// without a mask that says so.
-bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, bool icon = false) {
+ReadStatus decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, const Leniency &how) {
     const DibInfo &in = h.info;
     const int width = int(in.width);
     const bool top_down = in.height < 0;
@@ -215,29 +236,34 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     }
     // A pixel offset that points into the headers cannot be meant.
     if (bits_offset >= int64_t(h.palette_at)) {
-        if (uint64_t(bits_offset) > file.size()) return false;
-        bits_at = size_t(bits_offset);
+        if (uint64_t(bits_offset) > file.size() && !how.zeros_past_end) return Refusal::Truncated;
+        bits_at = size_t(std::min<uint64_t>(uint64_t(bits_offset), file.size() + 1));
     }
-    if (bits_at > file.size()) return false;
+    if (bits_at > file.size() && !how.zeros_past_end) return Refusal::Truncated;
 
     uint32_t palette[256];
     read_palette(file, h, bits_offset >= 0 ? bits_offset : int64_t(bits_at), palette);
 
-    ByteReader px = file.sub(bits_at, file.size() - bits_at);
+    ByteReader px = file.sub(bits_at, file.size() - std::min(bits_at, file.size()));
+    if (!pixels_decodable(in)) {
+        if (!how.blank_when_undecodable) return Refusal::BadHeader;
+        if (!allocate(out, width, height)) return Refusal::OutOfMemory;
+        fill_zero_bits(out, in, palette);
+        return {};
+    }
     if (in.compression == kRle8 || in.compression == kRle4) {
-        if (!allocate(out, width, height)) return false;
-        if (palette[0])
-            for (uint32_t &v : out.pixels) v = palette[0];
+        if (!allocate(out, width, height)) return Refusal::OutOfMemory;
+        fill_zero_bits(out, in, palette);
         decode_rle(px, in, palette, out);
-        out.bits = in.bits;
-        out.first_entry = palette[0];
-        return true;
+        return {};
     }
 
     const uint64_t stride = ((uint64_t(width) * uint64_t(in.bits) + 31) / 32) * 4;
     const uint64_t last_row = (uint64_t(width) * uint64_t(in.bits) + 7) / 8;
-    if (stride * uint64_t(height - 1) + last_row > px.size()) return false;
-    if (!allocate(out, width, height, false)) return false;  // every row is written below
+    const bool complete = stride * uint64_t(height - 1) + last_row <= px.size();
+    if (!complete && !how.zeros_past_end) return Refusal::Truncated;
+    // Every row is written below, from the file or from zeros.
+    if (!allocate(out, width, height, complete)) return Refusal::OutOfMemory;
     out.bits = in.bits;
     out.first_entry = in.bits <= 8 ? palette[0] : 0;
 
@@ -252,87 +278,84 @@ bool decode(ByteReader &file, const Header &h, int64_t bits_offset, Image &out, 
     // The alpha mask counts only in the headers that have one; the 40-byte
     // header's three masks never include it.
     if (in.compression != kBitfields || in.header_size < 56) m[3] = 0;
-    if (icon && in.bits == 32 && in.compression == kRgb) m[3] = 0xFF000000u;
-    const Channel red(m[0]), green(m[1]), blue(m[2]), alpha(m[3]);
+    if (how.fourth_byte_alpha && in.bits == 32 && in.compression == kRgb) m[3] = 0xFF000000u;
+    // For an image list, bit fields keep the stored fourth byte as alpha only
+    // where the colours are in their usual places; other layouts have none.
+    if (how.strip_alpha && in.bits == 32 && in.compression == kBitfields)
+        m[3] = m[0] == 0xFF0000u && m[1] == 0xFF00u && m[2] == 0xFFu ? 0xFF000000u : 0;
     out.alpha = m[3] != 0;
 
-    const uint8_t *base = px.bytes(0);
+    RowLayout layout;
+    layout.bits = in.bits;
+    layout.palette = palette;
+    layout.red = FieldRule(m[0]), layout.green = FieldRule(m[1]);
+    layout.blue = FieldRule(m[2]), layout.alpha = FieldRule(m[3]);
+    layout.five_bit = how.five_bit_16;
+    const RowConverter convert = row_converter(layout);
+
+    const uint8_t *base = px.size() ? px.bytes(0) : nullptr;
+    std::vector<uint8_t> partial;  // a row the file ends inside, zero-padded
     for (int i = 0; i < height; ++i) {
-        const uint8_t *s = base + stride * uint64_t(i);
         uint32_t *d = out.row(top_down ? i : height - 1 - i);
-        switch (in.bits) {
-            case 1:
-                for (int x = 0; x < width; ++x) d[x] = palette[(s[x >> 3] >> (7 - (x & 7))) & 1];
-                break;
-            case 4:
-                for (int x = 0; x < width; ++x) d[x] = palette[(s[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
-                break;
-            case 8:
-                for (int x = 0; x < width; ++x) d[x] = palette[s[x]];
-                break;
-            case 24: {
-                // Four pixels from three words, then the rest byte by byte,
-                // so no read goes past the row's own pixels.
-                int x = bgr_row_fast(s, d, width);
-                for (; x + 4 <= width; x += 4) {
-                    uint32_t w[3];
-                    std::memcpy(w, s + 3 * x, 12);
-                    d[x] = w[0] & 0xFFFFFFu;
-                    d[x + 1] = w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
-                    d[x + 2] = w[1] >> 16 | (w[2] & 0xFFu) << 16;
-                    d[x + 3] = w[2] >> 8;
-                }
-                for (; x < width; ++x)
-                    d[x] = uint32_t(s[3 * x + 2]) << 16 | uint32_t(s[3 * x + 1]) << 8 | s[3 * x];
-                break;
-            }
-            default: {
-                const int bytes = in.bits / 8;
-                for (int x = 0; x < width; ++x) {
-                    uint32_t v = s[bytes * x] | uint32_t(s[bytes * x + 1]) << 8;
-                    if (bytes == 4) v |= uint32_t(s[4 * x + 2]) << 16 | uint32_t(s[4 * x + 3]) << 24;
-                    d[x] = uint32_t(alpha.get(v)) << 24 | uint32_t(red.get(v)) << 16 |
-                           uint32_t(green.get(v)) << 8 | blue.get(v);
-                }
-            }
+        const uint64_t at = stride * uint64_t(i);
+        if (complete || at + last_row <= px.size()) {
+            convert(base + at, d, width, layout);
+            continue;
         }
+        try {
+            partial.assign(size_t(stride), 0);
+        } catch (const std::bad_alloc &) {
+            return Refusal::OutOfMemory;
+        }
+        if (at < px.size()) std::memcpy(partial.data(), base + at, size_t(px.size() - at));
+        convert(partial.data(), d, width, layout);
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) {
+ReadStatus read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info) {
     Header h;
-    bool ok = read_header(file, h);
+    const ReadStatus header = read_header(file, h, Leniency{});
     if (info) *info = h.info;
-    if (!ok || !header_valid(h.info)) return false;
-    return decode(file, h, bits_offset, out);
+    if (!header) return header;
+    if (ReadStatus valid = header_valid(h.info); !valid) return valid;
+    return decode(file, h, bits_offset, out, Leniency{});
 }
 
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info) {
+ReadStatus read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info, bool fourth_byte_alpha) {
     ByteReader r(data, size);
-    if (r.u8() != 'B' || r.u8() != 'M') return false;
+    const uint8_t b = r.u8(), m = r.u8();
+    if (!r.ok() || b != 'B' || m != 'M') return Refusal::NotThisFormat;
     r.u32();  // the file size, which files get wrong
     r.u32();
     uint32_t bits_offset = r.u32();
-    if (!r.ok()) return false;
-    return read_dib(r, bits_offset, out, info);
+    if (!r.ok()) return Refusal::Truncated;
+    Leniency how = kBitmapFile;
+    how.fourth_byte_alpha = how.strip_alpha = fourth_byte_alpha;
+    Header h;
+    const ReadStatus header = read_header(r, h, how);
+    if (info) *info = h.info;
+    if (!header) return header;
+    if (ReadStatus loadable = header_loadable(h.info, how); !loadable) return loadable;
+    return decode(r, h, bits_offset, out, how);
 }
 
-bool read_icon_dib(ByteReader entry, IconDib &out) {
+ReadStatus read_icon_dib(ByteReader entry, IconDib &out) {
     Header h;
-    if (!read_header(entry, h)) return false;
+    if (ReadStatus header = read_header(entry, h, kIconEntry); !header) return header;
     out.info = h.info;
     // The stored height covers the colour rows and the mask rows below them.
     DibInfo &in = h.info;
     if (in.height <= 0 || in.compression != kRgb) {
-        if (!(in.compression == kBitfields && in.height > 0)) return false;
+        if (!(in.compression == kBitfields && in.height > 0)) return Refusal::BadHeader;
     }
     const int64_t full = in.height;
     in.height = full / 2;
-    if (in.height == 0 || !header_valid(in)) return false;
-    if (!decode(entry, h, -1, out.color, true)) return false;
+    if (in.height == 0) return Refusal::BadHeader;
+    if (ReadStatus valid = header_valid(in); !valid) return valid;
+    if (ReadStatus color = decode(entry, h, -1, out.color, kIconEntry); !color) return color;
 
     const int width = out.color.width, height = out.color.height;
     size_t bits_at = h.palette_at;
@@ -347,19 +370,19 @@ bool read_icon_dib(ByteReader entry, IconDib &out) {
     try {
         out.mask.assign(size_t(width) * size_t(height), 0);
     } catch (const std::bad_alloc &) {
-        return false;
+        return Refusal::OutOfMemory;
     }
     // A mask the file leaves out is all opaque, as for entries with alpha
     // that carry none.
     ByteReader m = entry.sub(mask_at, mask_stride * uint64_t(height));
-    if (m.size() < mask_stride * uint64_t(height)) return true;
+    if (m.size() < mask_stride * uint64_t(height)) return {};
     const uint8_t *base = m.bytes(0);
     for (int i = 0; i < height; ++i) {
         const uint8_t *s = base + mask_stride * uint64_t(i);
         uint8_t *d = out.mask.data() + size_t(height - 1 - i) * size_t(width);
         for (int x = 0; x < width; ++x) d[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
     }
-    return true;
+    return {};
 }
 
 }  // namespace vxp::codecs

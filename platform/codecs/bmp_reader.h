@@ -21,6 +21,7 @@
 
 #include "codecs/byte_reader.h"
 #include "codecs/image.h"
+#include "codecs/read_status.h"
 
 namespace vxp::codecs {
 
@@ -43,14 +44,20 @@ struct IconDib {
 
 // A BMP file ("BM", the file header, a DIB). `info` is filled as far as the
 // header could be read, so a caller can apply its own policy on headers.
-bool read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info = nullptr);
+// Bytes the file lacks read as zeros, and pixels of a compression that does
+// not fit the depth or orientation are zero bits, as the platform's loader
+// gives them. `fourth_byte_alpha`: a 32-bit file's stored fourth byte is
+// kept as alpha (`alpha` then says so) where its colours are in their usual
+// places, without bit fields or with the usual ones, as image lists use it.
+ReadStatus read_bmp(const uint8_t *data, size_t size, Image &out, DibInfo *info = nullptr,
+              bool fourth_byte_alpha = false);
 
 // A DIB that starts at the reader's position, its pixels at `bits_offset`
 // from the start of the reader's block (or straight after the colour table
 // when negative).
-bool read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info = nullptr);
+ReadStatus read_dib(ByteReader &file, int64_t bits_offset, Image &out, DibInfo *info = nullptr);
 
 // An icon or cursor entry stored as a DIB (the whole reader is the entry).
-bool read_icon_dib(ByteReader entry, IconDib &out);
+ReadStatus read_icon_dib(ByteReader entry, IconDib &out);
 
 }  // namespace vxp::codecs

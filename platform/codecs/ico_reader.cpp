@@ -25,11 +25,12 @@ int entry_bits(const uint8_t *p, size_t n, bool &png) {
 
 }  // namespace
 
-bool read_icon_directory(const uint8_t *data, size_t size, IconDirectory &out) {
+ReadStatus read_icon_directory(const uint8_t *data, size_t size, IconDirectory &out) {
     out = IconDirectory{};
     ByteReader r(data, size);
     uint16_t reserved = r.u16(), type = r.u16(), count = r.u16();
-    if (!r.ok() || reserved != 0 || (type != 1 && type != 2) || count == 0) return false;
+    if (!r.ok() || reserved != 0 || (type != 1 && type != 2)) return Refusal::NotThisFormat;
+    if (count == 0) return Refusal::BadHeader;
     out.cursor = type == 2;
     for (int i = 0; i < count; ++i) {
         IconEntry e;
@@ -49,20 +50,21 @@ bool read_icon_directory(const uint8_t *data, size_t size, IconDirectory &out) {
         e.bits = entry_bits(data + e.offset, e.size, e.png);
         out.entries.push_back(e);
     }
-    return !out.entries.empty();
+    if (out.entries.empty()) return Refusal::Truncated;  // no entry's data lies in the file
+    return {};
 }
 
-bool read_icon_entry(const uint8_t *data, size_t size, const IconEntry &entry, IconPicture &out) {
+ReadStatus read_icon_entry(const uint8_t *data, size_t size, const IconEntry &entry, IconPicture &out) {
     out = IconPicture{};
-    if (entry.offset > size || entry.size > size - entry.offset) return false;
+    if (entry.offset > size || entry.size > size - entry.offset) return Refusal::Truncated;
     const uint8_t *p = data + entry.offset;
     if (entry.png) {
-        if (!read_png(p, entry.size, out.color)) return false;
+        if (ReadStatus png = read_png(p, entry.size, out.color); !png) return png;
         out.mask.assign(out.color.pixels.size(), 0);
-        return true;
+        return {};
     }
     IconDib dib;
-    if (!read_icon_dib(ByteReader(p, entry.size), dib)) return false;
+    if (ReadStatus dib_read = read_icon_dib(ByteReader(p, entry.size), dib); !dib_read) return dib_read;
     out.color = std::move(dib.color);
     out.mask = std::move(dib.mask);
     // Only 32-bit entries carry alpha, and only when some pixel uses it.
@@ -75,7 +77,7 @@ bool read_icon_entry(const uint8_t *data, size_t size, const IconEntry &entry, I
             }
     if (!out.color.alpha)
         for (uint32_t &v : out.color.pixels) v &= 0xFFFFFFu;
-    return true;
+    return {};
 }
 
 }  // namespace vxp::codecs

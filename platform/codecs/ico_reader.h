@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "codecs/image.h"
+#include "codecs/read_status.h"
 
 namespace vxp::codecs {
 
@@ -33,7 +34,7 @@ struct IconPicture {
     std::vector<uint8_t> mask;
 };
 
-bool read_icon_directory(const uint8_t *data, size_t size, IconDirectory &out);
-bool read_icon_entry(const uint8_t *data, size_t size, const IconEntry &entry, IconPicture &out);
+ReadStatus read_icon_directory(const uint8_t *data, size_t size, IconDirectory &out);
+ReadStatus read_icon_entry(const uint8_t *data, size_t size, const IconEntry &entry, IconPicture &out);
 
 }  // namespace vxp::codecs

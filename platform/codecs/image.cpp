@@ -1,5 +1,7 @@
 #include "codecs/image.h"
 
+#include "codecs/read_status.h"
+
 #include <cstdlib>
 
 namespace vxp::codecs {
@@ -21,6 +23,19 @@ bool allocate(Image &image, int64_t width, int64_t height, bool zeroed) {
     image.width = int(width);
     image.height = int(height);
     return true;
+}
+
+const char *refusal_name(Refusal why) {
+    switch (why) {
+        case Refusal::None: return "read";
+        case Refusal::NotThisFormat: return "not this format";
+        case Refusal::Truncated: return "truncated";
+        case Refusal::BadHeader: return "bad header";
+        case Refusal::BadData: return "bad data";
+        case Refusal::TooLarge: return "too large";
+        case Refusal::OutOfMemory: return "out of memory";
+    }
+    return "?";
 }
 
 }  // namespace vxp::codecs

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "codecs/image.h"
+#include "codecs/read_status.h"
 
 namespace vxp::codecs {
 
 bool is_png(const uint8_t *data, size_t size);
-bool read_png(const uint8_t *data, size_t size, Image &out);
+ReadStatus read_png(const uint8_t *data, size_t size, Image &out);
 
 }  // namespace vxp::codecs

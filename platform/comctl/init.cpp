@@ -3,4 +3,6 @@
 
 // Nothing of the common controls needs setting up before use here; the call
 // is recorded so that start-up can be checked.
-void InitCommonControls() { VXP_TRACE("InitCommonControls"); }
+void InitCommonControls() noexcept {
+    vxp::trace::enter_void("InitCommonControls", [] {});
+}

@@ -96,11 +96,10 @@ bool cut(int64_t at, int64_t extent, int64_t src_at, int64_t dst_size, int64_t s
 
 }  // namespace
 
-BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
-    VXP_TRACE("BitBlt", dst, x, y, cx, cy, src, x1, y1, rop);
+static BOOL BitBlt_body(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) {
     DeviceContext *d = dc_of(dst);
     DeviceContext *s = dc_of(src);
-    if (!d || !s || rop != SRCCOPY || trace::should_fail("BitBlt")) return FALSE;
+    if (!d || !s || rop != SRCCOPY) return FALSE;
     draw::Target target(*d);
     Surface *from = s->surface();
     if (!target.drawable() || !from) return FALSE;
@@ -139,4 +138,10 @@ BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWOR
         }
     });
     return TRUE;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) noexcept {
+    return vxp::trace::enter("BitBlt", BOOL(FALSE),
+        [&] { return BitBlt_body(dst, x, y, cx, cy, src, x1, y1, rop); },
+        dst, x, y, cx, cy, src, x1, y1, rop);
 }

@@ -62,22 +62,27 @@ bool brush_source(const gdi::Brush *brush, const gdi::DeviceContext &dc,
 using namespace vxp;
 using namespace vxp::gdi;
 
-HBRUSH CreateSolidBrush(COLORREF color) {
-    VXP_TRACE("CreateSolidBrush", color);
-    if (trace::should_fail("CreateSolidBrush")) return 0;
+static HBRUSH CreateSolidBrush_body(COLORREF color) {
     return add(std::make_unique<Brush>(kBrushSolid, color));
 }
 
-HBRUSH CreateHatchBrush(int hatch, COLORREF color) {
-    VXP_TRACE("CreateHatchBrush", hatch, color);
-    if (trace::should_fail("CreateHatchBrush")) return 0;
+HBRUSH CreateSolidBrush(COLORREF color) noexcept {
+    return vxp::trace::enter("CreateSolidBrush", HBRUSH(0),
+        [&] { return CreateSolidBrush_body(color); }, color);
+}
+
+static HBRUSH CreateHatchBrush_body(int hatch, COLORREF color) {
     if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return 0;
     return add(std::make_unique<Brush>(kBrushHatched, color, hatch));
 }
 
-HBRUSH CreateBrushIndirect(const LOGBRUSH *lb) {
-    VXP_TRACE("CreateBrushIndirect");
-    if (!lb || trace::should_fail("CreateBrushIndirect")) return 0;
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) noexcept {
+    return vxp::trace::enter("CreateHatchBrush", HBRUSH(0),
+        [&] { return CreateHatchBrush_body(hatch, color); }, hatch, color);
+}
+
+static HBRUSH CreateBrushIndirect_body(const LOGBRUSH *lb) {
+    if (!lb) return 0;
     switch (lb->lbStyle) {
         case BS_SOLID: return add(std::make_unique<Brush>(kBrushSolid, lb->lbColor));
         case BS_NULL: return add(std::make_unique<Brush>(kBrushNull, COLORREF(0)));
@@ -86,9 +91,11 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH *lb) {
     }
 }
 
-HBRUSH CreatePatternBrush(HBITMAP bitmap) {
-    VXP_TRACE("CreatePatternBrush", bitmap);
-    if (trace::should_fail("CreatePatternBrush")) return 0;
+HBRUSH CreateBrushIndirect(const LOGBRUSH *lb) noexcept {
+    return vxp::trace::enter("CreateBrushIndirect", HBRUSH(0), [&] { return CreateBrushIndirect_body(lb); });
+}
+
+static HBRUSH CreatePatternBrush_body(HBITMAP bitmap) {
     Bitmap *b = get<Bitmap>(bitmap);
     if (!b || !b->surface) return 0;
     std::shared_ptr<const raster::Surface> copy(b->surface->clone());
@@ -96,4 +103,9 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
     auto brush = std::make_unique<Brush>(kBrushPattern, COLORREF(0));
     brush->pattern = std::move(copy);
     return add(std::move(brush));
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) noexcept {
+    return vxp::trace::enter("CreatePatternBrush", HBRUSH(0),
+        [&] { return CreatePatternBrush_body(bitmap); }, bitmap);
 }

@@ -73,10 +73,14 @@ size_t packed_dib_size(const uint8_t *dib) {
 
 // The caller hands a whole packed DIB, as with the other calls taking one:
 // its length is what its header says it is.
-HBRUSH CreateDIBPatternBrushPt(const void *packed_dib, UINT usage) {
-    VXP_TRACE("CreateDIBPatternBrushPt", usage);
-    if (!packed_dib || usage != DIB_RGB_COLORS || vxp::trace::should_fail("CreateDIBPatternBrushPt")) return 0;
+static HBRUSH CreateDIBPatternBrushPt_body(const void *packed_dib, UINT usage) {
+    if (!packed_dib || usage != DIB_RGB_COLORS) return 0;
     const auto *dib = static_cast<const uint8_t *>(packed_dib);
     const size_t size = vxp::draw::packed_dib_size(dib);
     return size ? vxp::draw::dib_pattern_brush(dib, size, -1) : 0;
+}
+
+HBRUSH CreateDIBPatternBrushPt(const void *packed_dib, UINT usage) noexcept {
+    return vxp::trace::enter("CreateDIBPatternBrushPt", HBRUSH(0),
+        [&] { return CreateDIBPatternBrushPt_body(packed_dib, usage); }, usage);
 }

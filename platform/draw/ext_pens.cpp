@@ -1,5 +1,6 @@
-// Extended pens: cosmetic and geometric pens with their own dashes, end
-// caps, joins and brushes.
+// The pen calls: CreatePen's pens, which only record their style, width and
+// colour, and extended pens, cosmetic and geometric pens with their own
+// dashes, end caps, joins and brushes.
 #include <memory>
 
 #include "gdi/objects.h"
@@ -53,9 +54,9 @@ std::shared_ptr<const Brush> pen_brush(const LOGBRUSH &lb) {
 
 }  // namespace
 
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count, const DWORD *style_lengths) {
-    VXP_TRACE("ExtCreatePen", style, width, style_count);
-    if (!brush || trace::should_fail("ExtCreatePen")) return 0;
+static HPEN ExtCreatePen_body(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count,
+                              const DWORD *style_lengths) {
+    if (!brush) return 0;
     const int kind = int(style & PS_STYLE_MASK);
     const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
     if ((style & PS_TYPE_MASK) > PS_GEOMETRIC || kind > PS_ALTERNATE) return 0;
@@ -89,4 +90,23 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_c
         if (!pen->brush) return 0;
     }
     return add(std::move(pen));
+}
+
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count,
+                  const DWORD *style_lengths) noexcept {
+    return vxp::trace::enter("ExtCreatePen", HPEN(0),
+        [&] { return ExtCreatePen_body(style, width, brush, style_count, style_lengths); }, style, width, style_count);
+}
+
+static HPEN CreatePen_body(int style, int width, COLORREF color) {
+    int kind = style & PS_STYLE_MASK;
+    if (kind > PS_INSIDEFRAME) return 0;
+    // Dashes and dots are for cosmetic pens; wider ones are made solid.
+    if (width > 1 && kind >= PS_DASH && kind <= PS_DASHDOTDOT) style &= ~PS_STYLE_MASK;
+    return add(std::make_unique<Pen>(style, width, color));
+}
+
+HPEN CreatePen(int style, int width, COLORREF color) noexcept {
+    return vxp::trace::enter("CreatePen", HPEN(0),
+        [&] { return CreatePen_body(style, width, color); }, style, width, color);
 }

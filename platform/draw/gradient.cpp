@@ -4,8 +4,15 @@
 // pixels whose centres lie inside, each coloured by its barycentric share
 // of the three vertices' colours. Neither uses the mix mode; both go
 // through the clip region.
+//
+// A mesh only stores colours, so where meshes overlap the last one shows.
+// The meshes of a call are painted last first, each only where no later one
+// has painted: a call costs the pixels it covers once, however many meshes
+// lie over one another.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "draw/target.h"
 #include "raster/pixel_format.h"
@@ -46,12 +53,54 @@ private:
     ColorAt at_;
 };
 
+// The runs of each row that a later mesh has painted, sorted and apart.
+class Coverage {
+public:
+    explicit Coverage(int rows) : rows_(size_t(rows)) {}
+    // Hands on the parts of [x0, x1) on row y not painted yet, then marks
+    // the whole run painted.
+    void pass(int y, int x0, int x1, raster::SpanSink &out) {
+        if (x0 >= x1) return;
+        std::vector<std::pair<int, int>> &row = rows_[size_t(y)];
+        auto it = std::lower_bound(row.begin(), row.end(), std::pair<int, int>{x0, x0},
+                                   [](const auto &a, const auto &b) { return a.second < b.first; });
+        int at = x0, lo = x0, hi = x1;
+        auto first = it;
+        for (; it != row.end() && it->first <= x1; ++it) {
+            if (it->first > at) out.span(y, at, it->first);
+            at = std::max(at, it->second);
+            lo = std::min(lo, it->first), hi = std::max(hi, it->second);
+        }
+        if (at < x1) out.span(y, at, x1);
+        // The runs met, joined with this one, become one run.
+        it = row.erase(first, it);
+        row.insert(it, {lo, hi});
+    }
+
+private:
+    std::vector<std::vector<std::pair<int, int>>> rows_;
+};
+
+// Passes a mesh's runs through the coverage, or straight on without one.
+class UncoveredSink final : public raster::SpanSink {
+public:
+    UncoveredSink(Coverage *coverage, raster::SpanSink &out) : coverage_(coverage), out_(out) {}
+    void span(int y, int x0, int x1) override {
+        if (coverage_) coverage_->pass(y, x0, x1, out_);
+        else out_.span(y, x0, x1);
+    }
+
+private:
+    Coverage *coverage_;
+    raster::SpanSink &out_;
+};
+
 COLORREF mix_color(const double *a, const double *b, double t) {
     auto ch = [&](int i) { return unsigned(std::clamp(std::floor(a[i] + (b[i] - a[i]) * t), 0.0, 255.0)); };
     return RGB(ch(0), ch(1), ch(2));
 }
 
-void fill_rect(draw::Target &target, const Vertex &a, const Vertex &b, bool across) {
+void fill_rect(draw::Target &target, const Vertex &a, const Vertex &b, bool across, Coverage *coverage) {
     raster::Surface &s = target.surface();
     const double l = std::floor(std::min(a.x, b.x) + 0.5), r = std::floor(std::max(a.x, b.x) + 0.5);
     const double t = std::floor(std::min(a.y, b.y) + 0.5), bot = std::floor(std::max(a.y, b.y) + 0.5);
@@ -66,13 +115,15 @@ void fill_rect(draw::Target &target, const Vertex &a, const Vertex &b, bool acro
         const double pos = (across ? x : y) - from;
         return mix_color(first.c, second.c, span > 1 ? pos / span : 0);
     };
-    GradientSink<decltype(at)> sink(s, at);
+    GradientSink<decltype(at)> colours(s, at);
+    UncoveredSink sink(coverage, colours);
     target.paint(sink, [&](raster::SpanSink &out) {
         for (int y = y0; y < y1; ++y) out.span(y, x0, x1);
     });
 }
 
-void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const Vertex &c) {
+void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const Vertex &c,
+                   Coverage *coverage) {
     raster::Surface &s = target.surface();
     const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
     if (!std::isfinite(det) || std::fabs(det) < 1e-9) return;
@@ -94,7 +145,8 @@ void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const
     const int y1 = int(std::clamp(std::ceil(std::max({a.y, b.y, c.y})), 0.0, h));
     const int x0 = int(std::clamp(std::floor(std::min({a.x, b.x, c.x})), 0.0, w));
     const int x1 = int(std::clamp(std::ceil(std::max({a.x, b.x, c.x})), 0.0, w));
-    GradientSink<decltype(at)> sink(s, at);
+    GradientSink<decltype(at)> colours(s, at);
+    UncoveredSink sink(coverage, colours);
     const Vertex *v[3] = {&a, &b, &c};
     target.paint(sink, [&](raster::SpanSink &out) {
         for (int y = y0; y < y1; ++y) {
@@ -118,9 +170,8 @@ void fill_triangle(draw::Target &target, const Vertex &a, const Vertex &b, const
 
 }  // namespace
 
-BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes,
+static BOOL GdiGradientFill_body(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes,
                      uint32_t mode) {
-    VXP_TRACE("GdiGradientFill", dc, vertices, meshes, mode);
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || (meshes > 0 && (!vertex || !mesh)) || mode > GRADIENT_FILL_TRIANGLE) return FALSE;
     const uint32_t *m = static_cast<const uint32_t *>(mesh);
@@ -129,15 +180,23 @@ BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const v
         if (m[i] >= vertices) return FALSE;
     draw::Target target(*d);
     if (!target.drawable()) return TRUE;
-    for (uint32_t i = 0; i < meshes; ++i) {
+    Coverage coverage(meshes > 1 ? target.surface().height() : 0);
+    for (uint32_t i = meshes; i-- > 0;) {
         const uint32_t *g = m + size_t(i) * per;
+        Coverage *c = meshes > 1 ? &coverage : nullptr;
         if (mode == GRADIENT_FILL_TRIANGLE) {
             fill_triangle(target, device_vertex(*d, vertex[g[0]]), device_vertex(*d, vertex[g[1]]),
-                          device_vertex(*d, vertex[g[2]]));
+                          device_vertex(*d, vertex[g[2]]), c);
         } else {
             fill_rect(target, device_vertex(*d, vertex[g[0]]), device_vertex(*d, vertex[g[1]]),
-                      mode == GRADIENT_FILL_RECT_H);
+                      mode == GRADIENT_FILL_RECT_H, c);
         }
     }
     return TRUE;
+}
+
+BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes, uint32_t mode) noexcept {
+    return vxp::trace::enter("GdiGradientFill", BOOL(FALSE),
+        [&] { return GdiGradientFill_body(dc, vertex, vertices, mesh, meshes, mode); },
+        dc, vertices, meshes, mode);
 }

@@ -29,8 +29,7 @@ const POINT *device_points(const DeviceContext &d, const POINT *points, size_t n
 
 }  // namespace
 
-BOOL LineTo(HDC dc, int x, int y) {
-    VXP_TRACE("LineTo", dc, x, y);
+static BOOL LineTo_body(HDC dc, int x, int y) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     POINT from = d->to_device(d->position), to = d->to_device(POINT{x, y});
@@ -46,8 +45,11 @@ BOOL LineTo(HDC dc, int x, int y) {
     return TRUE;
 }
 
-BOOL Polyline(HDC dc, const POINT *points, int count) {
-    VXP_TRACE("Polyline", dc, count);
+BOOL LineTo(HDC dc, int x, int y) noexcept {
+    return vxp::trace::enter("LineTo", BOOL(FALSE), [&] { return LineTo_body(dc, x, y); }, dc, x, y);
+}
+
+static BOOL Polyline_body(HDC dc, const POINT *points, int count) {
     DeviceContext *d = dc_of(dc);
     if (!d || !points || count < 2) return FALSE;
     points = device_points(*d, points, size_t(count));
@@ -60,8 +62,12 @@ BOOL Polyline(HDC dc, const POINT *points, int count) {
     return TRUE;
 }
 
-BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
-    VXP_TRACE("PolyBezierTo", dc, count);
+BOOL Polyline(HDC dc, const POINT *points, int count) noexcept {
+    return vxp::trace::enter("Polyline", BOOL(FALSE),
+        [&] { return Polyline_body(dc, points, count); }, dc, count);
+}
+
+static BOOL PolyBezierTo_body(HDC dc, const POINT *points, DWORD count) {
     DeviceContext *d = dc_of(dc);
     // Each segment takes three points: two control points and its end.
     if (!d || !points || count == 0 || count % 3 != 0) return FALSE;
@@ -86,4 +92,9 @@ BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) {
     // A curve that flattens to its start point alone is a zero-length line.
     if (const Pen *pen = selected_pen(*d)) draw::stroke_points(*d, *pen, pts.data(), pts.size(), false);
     return TRUE;
+}
+
+BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) noexcept {
+    return vxp::trace::enter("PolyBezierTo", BOOL(FALSE),
+        [&] { return PolyBezierTo_body(dc, points, count); }, dc, count);
 }

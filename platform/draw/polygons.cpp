@@ -210,19 +210,26 @@ BOOL arc_call(HDC dc, ArcKind kind, int l, int t, int r, int bot, int xs, int ys
 
 }  // namespace
 
-BOOL Polygon(HDC dc, const POINT *points, int count) {
-    VXP_TRACE("Polygon", dc, count);
+static BOOL Polygon_body(HDC dc, const POINT *points, int count) {
     const INT counts[1] = {count};
     return poly_figures(dc, points, counts, 1, true);
 }
 
-BOOL PolyPolygon(HDC dc, const POINT *points, const INT *counts, int figures) {
-    VXP_TRACE("PolyPolygon", dc, figures);
+BOOL Polygon(HDC dc, const POINT *points, int count) noexcept {
+    return vxp::trace::enter("Polygon", BOOL(FALSE),
+        [&] { return Polygon_body(dc, points, count); }, dc, count);
+}
+
+static BOOL PolyPolygon_body(HDC dc, const POINT *points, const INT *counts, int figures) {
     return poly_figures(dc, points, counts, figures, true);
 }
 
-BOOL PolyPolyline(HDC dc, const POINT *points, const DWORD *counts, DWORD figures) {
-    VXP_TRACE("PolyPolyline", dc, figures);
+BOOL PolyPolygon(HDC dc, const POINT *points, const INT *counts, int figures) noexcept {
+    return vxp::trace::enter("PolyPolygon", BOOL(FALSE),
+        [&] { return PolyPolygon_body(dc, points, counts, figures); }, dc, figures);
+}
+
+static BOOL PolyPolyline_body(HDC dc, const POINT *points, const DWORD *counts, DWORD figures) {
     DeviceContext *d = dc_of(dc);
     if (!d || !points || !counts || figures == 0) return FALSE;
     size_t at = 0;
@@ -233,8 +240,12 @@ BOOL PolyPolyline(HDC dc, const POINT *points, const DWORD *counts, DWORD figure
     return TRUE;
 }
 
-BOOL PolylineTo(HDC dc, const POINT *points, DWORD count) {
-    VXP_TRACE("PolylineTo", dc, count);
+BOOL PolyPolyline(HDC dc, const POINT *points, const DWORD *counts, DWORD figures) noexcept {
+    return vxp::trace::enter("PolyPolyline", BOOL(FALSE),
+        [&] { return PolyPolyline_body(dc, points, counts, figures); }, dc, figures);
+}
+
+static BOOL PolylineTo_body(HDC dc, const POINT *points, DWORD count) {
     DeviceContext *d = dc_of(dc);
     if (!d || !points || count == 0) return FALSE;
     Builder b(*d);
@@ -244,8 +255,12 @@ BOOL PolylineTo(HDC dc, const POINT *points, DWORD count) {
     return finish(*d, b, false, true);
 }
 
-BOOL PolyBezier(HDC dc, const POINT *points, DWORD count) {
-    VXP_TRACE("PolyBezier", dc, count);
+BOOL PolylineTo(HDC dc, const POINT *points, DWORD count) noexcept {
+    return vxp::trace::enter("PolylineTo", BOOL(FALSE),
+        [&] { return PolylineTo_body(dc, points, count); }, dc, count);
+}
+
+static BOOL PolyBezier_body(HDC dc, const POINT *points, DWORD count) {
     DeviceContext *d = dc_of(dc);
     if (!d || !points || count < 4 || (count - 1) % 3 != 0) return FALSE;
     Builder b(*d);
@@ -254,25 +269,45 @@ BOOL PolyBezier(HDC dc, const POINT *points, DWORD count) {
     return finish(*d, b, false, true);
 }
 
-BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-    VXP_TRACE("Arc", dc, l, t, r, b);
+BOOL PolyBezier(HDC dc, const POINT *points, DWORD count) noexcept {
+    return vxp::trace::enter("PolyBezier", BOOL(FALSE),
+        [&] { return PolyBezier_body(dc, points, count); }, dc, count);
+}
+
+static BOOL Arc_body(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return arc_call(dc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
 }
-BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-    VXP_TRACE("ArcTo", dc, l, t, r, b);
+
+BOOL Arc(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) noexcept {
+    return vxp::trace::enter("Arc", BOOL(FALSE),
+        [&] { return Arc_body(dc, l, t, r, b, xs, ys, xe, ye); }, dc, l, t, r, b);
+}
+static BOOL ArcTo_body(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return arc_call(dc, ArcKind::ArcTo, l, t, r, b, xs, ys, xe, ye);
 }
-BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-    VXP_TRACE("Chord", dc, l, t, r, b);
+
+BOOL ArcTo(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) noexcept {
+    return vxp::trace::enter("ArcTo", BOOL(FALSE),
+        [&] { return ArcTo_body(dc, l, t, r, b, xs, ys, xe, ye); }, dc, l, t, r, b);
+}
+static BOOL Chord_body(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return arc_call(dc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
 }
-BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
-    VXP_TRACE("Pie", dc, l, t, r, b);
+
+BOOL Chord(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) noexcept {
+    return vxp::trace::enter("Chord", BOOL(FALSE),
+        [&] { return Chord_body(dc, l, t, r, b, xs, ys, xe, ye); }, dc, l, t, r, b);
+}
+static BOOL Pie_body(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
     return arc_call(dc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
 }
 
-BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start, float sweep) {
-    VXP_TRACE("AngleArc", dc, x, y, radius);
+BOOL Pie(HDC dc, int l, int t, int r, int b, int xs, int ys, int xe, int ye) noexcept {
+    return vxp::trace::enter("Pie", BOOL(FALSE),
+        [&] { return Pie_body(dc, l, t, r, b, xs, ys, xe, ye); }, dc, l, t, r, b);
+}
+
+static BOOL AngleArc_body(HDC dc, int x, int y, DWORD radius, float start, float sweep) {
     DeviceContext *d = dc_of(dc);
     if (!d || radius > 0x7FFFFFFF || !std::isfinite(start) || !std::isfinite(sweep)) return FALSE;
     Oval e{double(x), double(y), double(radius), double(radius)};
@@ -285,10 +320,20 @@ BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start, float sweep) {
     return finish(*d, b, false, true);
 }
 
-int SetArcDirection(HDC dc, int direction) {
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start, float sweep) noexcept {
+    return vxp::trace::enter("AngleArc", BOOL(FALSE),
+        [&] { return AngleArc_body(dc, x, y, radius, start, sweep); }, dc, x, y, radius);
+}
+
+static int SetArcDirection_body(HDC dc, int direction) {
     DeviceContext *d = dc_of(dc);
     if (!d || (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE)) return 0;
     int old = d->arc_direction;
     d->arc_direction = direction;
     return old;
+}
+
+int SetArcDirection(HDC dc, int direction) noexcept {
+    return vxp::trace::enter("SetArcDirection", int(0),
+        [&] { return SetArcDirection_body(dc, direction); }, dc, direction);
 }

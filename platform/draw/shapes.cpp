@@ -455,13 +455,16 @@ BOOL draw_mapped_shape(DeviceContext *d, ShapeCall c, int left, int top, int rig
 
 }  // namespace
 
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
-    VXP_TRACE("Rectangle", dc, left, top, right, bottom);
+static BOOL Rectangle_body(HDC dc, int left, int top, int right, int bottom) {
     return shape_call(dc, ShapeCall{Shape::Rect, {}}, left, top, right, bottom);
 }
 
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
-    VXP_TRACE("RoundRect", dc, left, top, right, bottom, corner_width, corner_height);
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) noexcept {
+    return vxp::trace::enter("Rectangle", BOOL(FALSE),
+        [&] { return Rectangle_body(dc, left, top, right, bottom); }, dc, left, top, right, bottom);
+}
+
+static BOOL RoundRect_body(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) {
     // Without a corner it is a rectangle, the null pen's one pixel less included.
     if (corner_width == 0 || corner_height == 0)
         return shape_call(dc, ShapeCall{Shape::Rect, {}}, left, top, right, bottom);
@@ -469,7 +472,17 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_widt
                       bottom);
 }
 
-BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
-    VXP_TRACE("Ellipse", dc, left, top, right, bottom);
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width, int corner_height) noexcept {
+    return vxp::trace::enter("RoundRect", BOOL(FALSE),
+        [&] { return RoundRect_body(dc, left, top, right, bottom, corner_width, corner_height); },
+        dc, left, top, right, bottom, corner_width, corner_height);
+}
+
+static BOOL Ellipse_body(HDC dc, int left, int top, int right, int bottom) {
     return shape_call(dc, ShapeCall{Shape::Ellipse, {}}, left, top, right, bottom);
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) noexcept {
+    return vxp::trace::enter("Ellipse", BOOL(FALSE),
+        [&] { return Ellipse_body(dc, left, top, right, bottom); }, dc, left, top, right, bottom);
 }

@@ -5,7 +5,6 @@ list(APPEND VXP_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ext_pens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/flood_fill.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gradient.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/pens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/polygons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_spans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shapes.cpp

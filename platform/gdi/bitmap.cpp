@@ -78,10 +78,9 @@ void write_row(const Surface &src, int y, int bits, const RGBQUAD *table, int ta
 
 }  // namespace
 
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-    VXP_TRACE("CreateCompatibleBitmap", dc, width, height);
+static HBITMAP CreateCompatibleBitmap_body(HDC dc, int width, int height) {
     DeviceContext *d = dc_of(dc);
-    if (!d || trace::should_fail("CreateCompatibleBitmap")) return 0;
+    if (!d) return 0;
     int bits = display::bits_per_pixel();
     if (d->memory) bits = d->surface() ? d->surface()->format().bits : 1;
     // As documented, a zero size gives a one-pixel monochrome bitmap.
@@ -89,9 +88,13 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     return make_bitmap(width, height, bits);
 }
 
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits) {
-    VXP_TRACE("CreateBitmap", width, height, planes, bits_per_pixel);
-    if (planes != 1 || trace::should_fail("CreateBitmap")) return 0;
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) noexcept {
+    return vxp::trace::enter("CreateCompatibleBitmap", HBITMAP(0),
+        [&] { return CreateCompatibleBitmap_body(dc, width, height); }, dc, width, height);
+}
+
+static HBITMAP CreateBitmap_body(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits) {
+    if (planes != 1) return 0;
     HBITMAP h = make_bitmap(width, height, int(bits_per_pixel));
     Bitmap *b = get<Bitmap>(h);
     if (b && bits) {
@@ -118,9 +121,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
     return h;
 }
 
-int GetObjectW(HGDIOBJ object, int size, void *out) {
-    VXP_TRACE("GetObjectW", object, size);
-    if (trace::should_fail("GetObjectW")) return 0;
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits) noexcept {
+    return vxp::trace::enter("CreateBitmap", HBITMAP(0),
+        [&] { return CreateBitmap_body(width, height, planes, bits_per_pixel, bits); },
+        width, height, planes, bits_per_pixel);
+}
+
+static int GetObjectW_body(HGDIOBJ object, int size, void *out) {
     if (Bitmap *b = get<Bitmap>(object)) {
         if (!out) return int(sizeof(BITMAP));
         if (size < int(sizeof(BITMAP))) return 0;
@@ -141,11 +148,15 @@ int GetObjectW(HGDIOBJ object, int size, void *out) {
     return 0;
 }
 
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAPINFO *info,
+int GetObjectW(HGDIOBJ object, int size, void *out) noexcept {
+    return vxp::trace::enter("GetObjectW", int(0),
+        [&] { return GetObjectW_body(object, size, out); }, object, size);
+}
+
+static int GetDIBits_body(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAPINFO *info,
               UINT usage) {
-    VXP_TRACE("GetDIBits", dc, bitmap, start, lines, usage);
     Bitmap *b = get<Bitmap>(bitmap);
-    if (!dc_of(dc) || !b || !info || usage != DIB_RGB_COLORS || trace::should_fail("GetDIBits"))
+    if (!dc_of(dc) || !b || !info || usage != DIB_RGB_COLORS)
         return 0;
     BITMAPINFOHEADER &h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
@@ -193,8 +204,13 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAP
     return rows;
 }
 
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
-    VXP_TRACE("SetPixel", dc, x, y, color);
+int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAPINFO *info, UINT usage) noexcept {
+    return vxp::trace::enter("GetDIBits", int(0),
+        [&] { return GetDIBits_body(dc, bitmap, start, lines, bits, info, usage); },
+        dc, bitmap, start, lines, usage);
+}
+
+static COLORREF SetPixel_body(HDC dc, int x, int y, COLORREF color) {
     DeviceContext *d = dc_of(dc);
     if (d && !d->xf.identity) {
         const POINT p = d->xf.to_device(POINT{x, y});
@@ -208,8 +224,12 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     return s->format().to_color(px);
 }
 
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
-    VXP_TRACE("SetPixelV", dc, x, y, color);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) noexcept {
+    return vxp::trace::enter("SetPixel", COLORREF(CLR_INVALID),
+        [&] { return SetPixel_body(dc, x, y, color); }, dc, x, y, color);
+}
+
+static BOOL SetPixelV_body(HDC dc, int x, int y, COLORREF color) {
     DeviceContext *d = dc_of(dc);
     if (d && !d->xf.identity) {
         const POINT p = d->xf.to_device(POINT{x, y});
@@ -222,10 +242,19 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
     return TRUE;
 }
 
-COLORREF GetPixel(HDC dc, int x, int y) {
-    VXP_TRACE("GetPixel", dc, x, y);
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) noexcept {
+    return vxp::trace::enter("SetPixelV", BOOL(FALSE),
+        [&] { return SetPixelV_body(dc, x, y, color); }, dc, x, y, color);
+}
+
+static COLORREF GetPixel_body(HDC dc, int x, int y) {
     DeviceContext *d = dc_of(dc);
     Surface *s = d ? d->surface() : nullptr;
     if (!s || !s->contains(x, y) || !inside_clip(*d, x, y)) return CLR_INVALID;
     return s->format().to_color(s->row(y)[x]);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) noexcept {
+    return vxp::trace::enter("GetPixel", COLORREF(CLR_INVALID),
+        [&] { return GetPixel_body(dc, x, y); }, dc, x, y);
 }

@@ -66,23 +66,26 @@ void release(HGDIOBJ h) {
 using namespace vxp;
 using namespace vxp::gdi;
 
-HDC CreateDCA(LPCSTR driver, LPCSTR, LPCSTR, const void *) {
-    VXP_TRACE("CreateDCA");
-    if (trace::should_fail("CreateDCA")) return 0;
+static HDC CreateDCA_body(LPCSTR driver, LPCSTR, LPCSTR, const void *) {
     // Only the display is a device here.
     if (!driver || (lstrcmpiA(driver, "DISPLAY") != 0)) return 0;
     return make_dc(false);
 }
 
-HDC CreateCompatibleDC(HDC dc) {
-    VXP_TRACE("CreateCompatibleDC", dc);
-    if (trace::should_fail("CreateCompatibleDC")) return 0;
+HDC CreateDCA(LPCSTR driver, LPCSTR arg2, LPCSTR arg3, const void * arg4) noexcept {
+    return vxp::trace::enter("CreateDCA", HDC(0), [&] { return CreateDCA_body(driver, arg2, arg3, arg4); });
+}
+
+static HDC CreateCompatibleDC_body(HDC dc) {
     if (dc != 0 && !dc_of(dc)) return 0;
     return make_dc(true);
 }
 
-BOOL DeleteDC(HDC dc) {
-    VXP_TRACE("DeleteDC", dc);
+HDC CreateCompatibleDC(HDC dc) noexcept {
+    return vxp::trace::enter("CreateCompatibleDC", HDC(0), [&] { return CreateCompatibleDC_body(dc); }, dc);
+}
+
+static BOOL DeleteDC_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     for (HGDIOBJ h : {d->pen, d->brush, d->font, d->bitmap}) release(h);
@@ -92,7 +95,11 @@ BOOL DeleteDC(HDC dc) {
     return TRUE;
 }
 
-int GetDeviceCaps(HDC dc, int index) {
+BOOL DeleteDC(HDC dc) noexcept {
+    return vxp::trace::enter("DeleteDC", BOOL(FALSE), [&] { return DeleteDC_body(dc); }, dc);
+}
+
+static int GetDeviceCaps_body(HDC dc, int index) {
     DeviceContext *d = dc_of(dc);
     if (!d) return 0;
     switch (index) {
@@ -107,16 +114,23 @@ int GetDeviceCaps(HDC dc, int index) {
     }
 }
 
-HGDIOBJ GetStockObject(int index) {
-    VXP_TRACE("GetStockObject", index);
+int GetDeviceCaps(HDC dc, int index) noexcept {
+    return vxp::trace::enter("GetDeviceCaps", int(0),
+        [&] { return GetDeviceCaps_body(dc, index); }, dc, index);
+}
+
+static HGDIOBJ GetStockObject_body(int index) {
     return stock_object(index);
 }
 
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
-    VXP_TRACE("SelectObject", dc, object);
+HGDIOBJ GetStockObject(int index) noexcept {
+    return vxp::trace::enter("GetStockObject", HGDIOBJ(0), [&] { return GetStockObject_body(index); }, index);
+}
+
+static HGDIOBJ SelectObject_body(HDC dc, HGDIOBJ object) {
     DeviceContext *d = dc_of(dc);
     Object *o = lookup(object);
-    if (!d || !o || trace::should_fail("SelectObject")) return 0;
+    if (!d || !o) return 0;
     HGDIOBJ *slot = nullptr;
     switch (o->kind) {
         case Kind::Pen: slot = &d->pen; break;
@@ -144,7 +158,12 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return previous;
 }
 
-HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) noexcept {
+    return vxp::trace::enter("SelectObject", HGDIOBJ(0),
+        [&] { return SelectObject_body(dc, object); }, dc, object);
+}
+
+static HGDIOBJ GetCurrentObject_body(HDC dc, UINT kind) {
     DeviceContext *d = dc_of(dc);
     if (!d) return 0;
     switch (kind) {
@@ -156,8 +175,12 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT kind) {
     }
 }
 
-BOOL DeleteObject(HGDIOBJ object) {
-    VXP_TRACE("DeleteObject", object);
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind) noexcept {
+    return vxp::trace::enter("GetCurrentObject", HGDIOBJ(0),
+        [&] { return GetCurrentObject_body(dc, kind); }, dc, kind);
+}
+
+static BOOL DeleteObject_body(HGDIOBJ object) {
     Object *o = lookup(object);
     if (!o || o->kind == Kind::DC) return FALSE;
     if (o->stock) return TRUE;
@@ -167,80 +190,126 @@ BOOL DeleteObject(HGDIOBJ object) {
     return TRUE;
 }
 
-DWORD GetObjectType(HGDIOBJ object) {
+BOOL DeleteObject(HGDIOBJ object) noexcept {
+    return vxp::trace::enter("DeleteObject", BOOL(FALSE), [&] { return DeleteObject_body(object); }, object);
+}
+
+static DWORD GetObjectType_body(HGDIOBJ object) {
     Object *o = lookup(object);
     if (!o) return 0;
     if (o->kind == Kind::DC) return static_cast<DeviceContext *>(o)->memory ? OBJ_MEMDC : OBJ_DC;
     return DWORD(o->kind);
 }
 
-int SetROP2(HDC dc, int mode) {
-    VXP_TRACE("SetROP2", dc, mode);
+DWORD GetObjectType(HGDIOBJ object) noexcept {
+    return vxp::trace::enter("GetObjectType", DWORD(0), [&] { return GetObjectType_body(object); }, object);
+}
+
+static int SetROP2_body(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || mode < R2_BLACK || mode > R2_WHITE) return 0;
     int old = d->rop2;
     d->rop2 = mode;
     return old;
 }
-int GetROP2(HDC dc) {
+
+int SetROP2(HDC dc, int mode) noexcept {
+    return vxp::trace::enter("SetROP2", int(0), [&] { return SetROP2_body(dc, mode); }, dc, mode);
+}
+static int GetROP2_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->rop2 : 0;
 }
 
-int SetBkMode(HDC dc, int mode) {
-    VXP_TRACE("SetBkMode", dc, mode);
+int GetROP2(HDC dc) noexcept {
+    return vxp::trace::enter("GetROP2", int(0), [&] { return GetROP2_body(dc); }, dc);
+}
+
+static int SetBkMode_body(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
     int old = d->bk_mode;
     d->bk_mode = mode;
     return old;
 }
-int GetBkMode(HDC dc) {
+
+int SetBkMode(HDC dc, int mode) noexcept {
+    return vxp::trace::enter("SetBkMode", int(0), [&] { return SetBkMode_body(dc, mode); }, dc, mode);
+}
+static int GetBkMode_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->bk_mode : 0;
 }
 
-COLORREF SetBkColor(HDC dc, COLORREF color) {
-    VXP_TRACE("SetBkColor", dc, color);
+int GetBkMode(HDC dc) noexcept {
+    return vxp::trace::enter("GetBkMode", int(0), [&] { return GetBkMode_body(dc); }, dc);
+}
+
+static COLORREF SetBkColor_body(HDC dc, COLORREF color) {
     DeviceContext *d = dc_of(dc);
     if (!d) return CLR_INVALID;
     COLORREF old = d->bk_color;
     d->bk_color = color;
     return old;
 }
-COLORREF GetBkColor(HDC dc) {
+
+COLORREF SetBkColor(HDC dc, COLORREF color) noexcept {
+    return vxp::trace::enter("SetBkColor", COLORREF(CLR_INVALID),
+        [&] { return SetBkColor_body(dc, color); }, dc, color);
+}
+static COLORREF GetBkColor_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->bk_color : CLR_INVALID;
 }
 
-COLORREF SetTextColor(HDC dc, COLORREF color) {
-    VXP_TRACE("SetTextColor", dc, color);
+COLORREF GetBkColor(HDC dc) noexcept {
+    return vxp::trace::enter("GetBkColor", COLORREF(CLR_INVALID), [&] { return GetBkColor_body(dc); }, dc);
+}
+
+static COLORREF SetTextColor_body(HDC dc, COLORREF color) {
     DeviceContext *d = dc_of(dc);
     if (!d) return CLR_INVALID;
     COLORREF old = d->text_color;
     d->text_color = color;
     return old;
 }
-COLORREF GetTextColor(HDC dc) {
+
+COLORREF SetTextColor(HDC dc, COLORREF color) noexcept {
+    return vxp::trace::enter("SetTextColor", COLORREF(CLR_INVALID),
+        [&] { return SetTextColor_body(dc, color); }, dc, color);
+}
+static COLORREF GetTextColor_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->text_color : CLR_INVALID;
 }
 
-int SetPolyFillMode(HDC dc, int mode) {
-    VXP_TRACE("SetPolyFillMode", dc, mode);
+COLORREF GetTextColor(HDC dc) noexcept {
+    return vxp::trace::enter("GetTextColor", COLORREF(CLR_INVALID),
+        [&] { return GetTextColor_body(dc); }, dc);
+}
+
+static int SetPolyFillMode_body(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || (mode != ALTERNATE && mode != WINDING)) return 0;
     int old = d->fill_mode;
     d->fill_mode = mode;
     return old;
 }
-int GetPolyFillMode(HDC dc) {
+
+int SetPolyFillMode(HDC dc, int mode) noexcept {
+    return vxp::trace::enter("SetPolyFillMode", int(0),
+        [&] { return SetPolyFillMode_body(dc, mode); }, dc, mode);
+}
+static int GetPolyFillMode_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->fill_mode : 0;
 }
 
-BOOL MoveToEx(HDC dc, int x, int y, POINT *previous) {
-    VXP_TRACE("MoveToEx", dc, x, y);
+int GetPolyFillMode(HDC dc) noexcept {
+    return vxp::trace::enter("GetPolyFillMode", int(0), [&] { return GetPolyFillMode_body(dc); }, dc);
+}
+
+static BOOL MoveToEx_body(HDC dc, int x, int y, POINT *previous) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     if (previous) *previous = d->position;
@@ -249,15 +318,24 @@ BOOL MoveToEx(HDC dc, int x, int y, POINT *previous) {
     return TRUE;
 }
 
-BOOL GetCurrentPositionEx(HDC dc, POINT *position) {
+BOOL MoveToEx(HDC dc, int x, int y, POINT *previous) noexcept {
+    return vxp::trace::enter("MoveToEx", BOOL(FALSE),
+        [&] { return MoveToEx_body(dc, x, y, previous); }, dc, x, y);
+}
+
+static BOOL GetCurrentPositionEx_body(HDC dc, POINT *position) {
     DeviceContext *d = dc_of(dc);
     if (!d || !position) return FALSE;
     *position = d->position;
     return TRUE;
 }
 
-int SaveDC(HDC dc) {
-    VXP_TRACE("SaveDC", dc);
+BOOL GetCurrentPositionEx(HDC dc, POINT *position) noexcept {
+    return vxp::trace::enter("GetCurrentPositionEx", BOOL(FALSE),
+        [&] { return GetCurrentPositionEx_body(dc, position); }, dc);
+}
+
+static int SaveDC_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     // A bound on the stack keeps a looping picture from growing it forever.
     if (!d || d->saved.size() >= 4096) return 0;
@@ -270,8 +348,11 @@ int SaveDC(HDC dc) {
     return int(d->saved.size());
 }
 
-BOOL RestoreDC(HDC dc, int saved) {
-    VXP_TRACE("RestoreDC", dc, saved);
+int SaveDC(HDC dc) noexcept {
+    return vxp::trace::enter("SaveDC", int(0), [&] { return SaveDC_body(dc); }, dc);
+}
+
+static BOOL RestoreDC_body(HDC dc, int saved) {
     DeviceContext *d = dc_of(dc);
     if (!d) return FALSE;
     const int depth = int(d->saved.size());
@@ -289,4 +370,8 @@ BOOL RestoreDC(HDC dc, int saved) {
     static_cast<DcSettings &>(*d) = st;
     d->clip = std::move(st.clip);
     return TRUE;
+}
+
+BOOL RestoreDC(HDC dc, int saved) noexcept {
+    return vxp::trace::enter("RestoreDC", BOOL(FALSE), [&] { return RestoreDC_body(dc, saved); }, dc, saved);
 }

@@ -33,8 +33,7 @@ bool usable(const Matrix &m) {
 
 }  // namespace
 
-int SetMapMode(HDC dc, int mode) {
-    VXP_TRACE("SetMapMode", dc, mode);
+static int SetMapMode_body(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
     int old = d->xf.map_mode;
@@ -43,12 +42,20 @@ int SetMapMode(HDC dc, int mode) {
     return old;
 }
 
-int GetMapMode(HDC dc) {
+int SetMapMode(HDC dc, int mode) noexcept {
+    return vxp::trace::enter("SetMapMode", int(0), [&] { return SetMapMode_body(dc, mode); }, dc, mode);
+}
+
+static int GetMapMode_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->xf.map_mode : 0;
 }
 
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT *previous) {
+int GetMapMode(HDC dc) noexcept {
+    return vxp::trace::enter("GetMapMode", int(0), [&] { return GetMapMode_body(dc); }, dc);
+}
+
+static BOOL SetWindowOrgEx_body(HDC dc, int x, int y, POINT *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.window_org;
         t.window_org = POINT{x, y};
@@ -56,7 +63,12 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT *previous) {
     });
 }
 
-BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT *previous) {
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT *previous) noexcept {
+    return vxp::trace::enter("SetWindowOrgEx", BOOL(FALSE),
+        [&] { return SetWindowOrgEx_body(dc, x, y, previous); }, dc, x, y);
+}
+
+static BOOL SetViewportOrgEx_body(HDC dc, int x, int y, POINT *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.viewport_org;
         t.viewport_org = POINT{x, y};
@@ -64,7 +76,12 @@ BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT *previous) {
     });
 }
 
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT *previous) {
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT *previous) noexcept {
+    return vxp::trace::enter("SetViewportOrgEx", BOOL(FALSE),
+        [&] { return SetViewportOrgEx_body(dc, x, y, previous); }, dc, x, y);
+}
+
+static BOOL OffsetWindowOrgEx_body(HDC dc, int dx, int dy, POINT *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.window_org;
         t.window_org = POINT{LONG(int64_t(t.window_org.x) + dx), LONG(int64_t(t.window_org.y) + dy)};
@@ -72,7 +89,12 @@ BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT *previous) {
     });
 }
 
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT *previous) {
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT *previous) noexcept {
+    return vxp::trace::enter("OffsetWindowOrgEx", BOOL(FALSE),
+        [&] { return OffsetWindowOrgEx_body(dc, dx, dy, previous); }, dc, dx, dy);
+}
+
+static BOOL OffsetViewportOrgEx_body(HDC dc, int dx, int dy, POINT *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.viewport_org;
         t.viewport_org = POINT{LONG(int64_t(t.viewport_org.x) + dx), LONG(int64_t(t.viewport_org.y) + dy)};
@@ -80,7 +102,12 @@ BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT *previous) {
     });
 }
 
-BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE *previous) {
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT *previous) noexcept {
+    return vxp::trace::enter("OffsetViewportOrgEx", BOOL(FALSE),
+        [&] { return OffsetViewportOrgEx_body(dc, dx, dy, previous); }, dc, dx, dy);
+}
+
+static BOOL SetWindowExtEx_body(HDC dc, int x, int y, SIZE *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.window_ext;
         if (!scalable(t)) return true;
@@ -91,7 +118,12 @@ BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE *previous) {
     });
 }
 
-BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE *previous) {
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE *previous) noexcept {
+    return vxp::trace::enter("SetWindowExtEx", BOOL(FALSE),
+        [&] { return SetWindowExtEx_body(dc, x, y, previous); }, dc, x, y);
+}
+
+static BOOL SetViewportExtEx_body(HDC dc, int x, int y, SIZE *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.viewport_ext;
         if (!scalable(t)) return true;
@@ -100,6 +132,11 @@ BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE *previous) {
         t.fix_isotropic();
         return true;
     });
+}
+
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE *previous) noexcept {
+    return vxp::trace::enter("SetViewportExtEx", BOOL(FALSE),
+        [&] { return SetViewportExtEx_body(dc, x, y, previous); }, dc, x, y);
 }
 
 namespace {
@@ -112,7 +149,7 @@ bool scale_ext(SIZE &e, int xn, int xd, int yn, int yd) {
 }
 }  // namespace
 
-BOOL ScaleViewportExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) {
+static BOOL ScaleViewportExtEx_body(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.viewport_ext;
         if (!scalable(t)) return true;
@@ -122,7 +159,12 @@ BOOL ScaleViewportExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) 
     });
 }
 
-BOOL ScaleWindowExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) {
+BOOL ScaleViewportExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) noexcept {
+    return vxp::trace::enter("ScaleViewportExtEx", BOOL(FALSE),
+        [&] { return ScaleViewportExtEx_body(dc, xn, xd, yn, yd, previous); }, dc, xn, xd, yn, yd);
+}
+
+static BOOL ScaleWindowExtEx_body(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) {
     return change(dc, [&](Transform &t) {
         if (previous) *previous = t.window_ext;
         if (!scalable(t)) return true;
@@ -132,33 +174,55 @@ BOOL ScaleWindowExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) {
     });
 }
 
-BOOL GetWindowOrgEx(HDC dc, POINT *out) {
+BOOL ScaleWindowExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) noexcept {
+    return vxp::trace::enter("ScaleWindowExtEx", BOOL(FALSE),
+        [&] { return ScaleWindowExtEx_body(dc, xn, xd, yn, yd, previous); }, dc, xn, xd, yn, yd);
+}
+
+static BOOL GetWindowOrgEx_body(HDC dc, POINT *out) {
     DeviceContext *d = dc_of(dc);
     if (!d || !out) return FALSE;
     *out = d->xf.window_org;
     return TRUE;
 }
-BOOL GetViewportOrgEx(HDC dc, POINT *out) {
+
+BOOL GetWindowOrgEx(HDC dc, POINT *out) noexcept {
+    return vxp::trace::enter("GetWindowOrgEx", BOOL(FALSE), [&] { return GetWindowOrgEx_body(dc, out); }, dc);
+}
+static BOOL GetViewportOrgEx_body(HDC dc, POINT *out) {
     DeviceContext *d = dc_of(dc);
     if (!d || !out) return FALSE;
     *out = d->xf.viewport_org;
     return TRUE;
 }
-BOOL GetWindowExtEx(HDC dc, SIZE *out) {
+
+BOOL GetViewportOrgEx(HDC dc, POINT *out) noexcept {
+    return vxp::trace::enter("GetViewportOrgEx", BOOL(FALSE),
+        [&] { return GetViewportOrgEx_body(dc, out); }, dc);
+}
+static BOOL GetWindowExtEx_body(HDC dc, SIZE *out) {
     DeviceContext *d = dc_of(dc);
     if (!d || !out) return FALSE;
     *out = d->xf.window_ext;
     return TRUE;
 }
-BOOL GetViewportExtEx(HDC dc, SIZE *out) {
+
+BOOL GetWindowExtEx(HDC dc, SIZE *out) noexcept {
+    return vxp::trace::enter("GetWindowExtEx", BOOL(FALSE), [&] { return GetWindowExtEx_body(dc, out); }, dc);
+}
+static BOOL GetViewportExtEx_body(HDC dc, SIZE *out) {
     DeviceContext *d = dc_of(dc);
     if (!d || !out) return FALSE;
     *out = d->xf.viewport_ext;
     return TRUE;
 }
 
-int SetGraphicsMode(HDC dc, int mode) {
-    VXP_TRACE("SetGraphicsMode", dc, mode);
+BOOL GetViewportExtEx(HDC dc, SIZE *out) noexcept {
+    return vxp::trace::enter("GetViewportExtEx", BOOL(FALSE),
+        [&] { return GetViewportExtEx_body(dc, out); }, dc);
+}
+
+static int SetGraphicsMode_body(HDC dc, int mode) {
     DeviceContext *d = dc_of(dc);
     if (!d || (mode != GM_COMPATIBLE && mode != GM_ADVANCED)) return 0;
     // Back to the compatible mode only with the identity world transform.
@@ -169,13 +233,21 @@ int SetGraphicsMode(HDC dc, int mode) {
     return old;
 }
 
-int GetGraphicsMode(HDC dc) {
+int SetGraphicsMode(HDC dc, int mode) noexcept {
+    return vxp::trace::enter("SetGraphicsMode", int(0),
+        [&] { return SetGraphicsMode_body(dc, mode); }, dc, mode);
+}
+
+static int GetGraphicsMode_body(HDC dc) {
     DeviceContext *d = dc_of(dc);
     return d ? d->xf.graphics_mode : 0;
 }
 
-BOOL SetWorldTransform(HDC dc, const XFORM *xf) {
-    VXP_TRACE("SetWorldTransform", dc);
+int GetGraphicsMode(HDC dc) noexcept {
+    return vxp::trace::enter("GetGraphicsMode", int(0), [&] { return GetGraphicsMode_body(dc); }, dc);
+}
+
+static BOOL SetWorldTransform_body(HDC dc, const XFORM *xf) {
     return change(dc, [&](Transform &t) {
         if (!xf || t.graphics_mode != GM_ADVANCED) return false;
         Matrix m = matrix_of(*xf);
@@ -185,8 +257,12 @@ BOOL SetWorldTransform(HDC dc, const XFORM *xf) {
     });
 }
 
-BOOL ModifyWorldTransform(HDC dc, const XFORM *xf, DWORD mode) {
-    VXP_TRACE("ModifyWorldTransform", dc, mode);
+BOOL SetWorldTransform(HDC dc, const XFORM *xf) noexcept {
+    return vxp::trace::enter("SetWorldTransform", BOOL(FALSE),
+        [&] { return SetWorldTransform_body(dc, xf); }, dc);
+}
+
+static BOOL ModifyWorldTransform_body(HDC dc, const XFORM *xf, DWORD mode) {
     return change(dc, [&](Transform &t) {
         if (t.graphics_mode != GM_ADVANCED) return false;
         Matrix m;
@@ -208,7 +284,12 @@ BOOL ModifyWorldTransform(HDC dc, const XFORM *xf, DWORD mode) {
     });
 }
 
-BOOL GetWorldTransform(HDC dc, XFORM *xf) {
+BOOL ModifyWorldTransform(HDC dc, const XFORM *xf, DWORD mode) noexcept {
+    return vxp::trace::enter("ModifyWorldTransform", BOOL(FALSE),
+        [&] { return ModifyWorldTransform_body(dc, xf, mode); }, dc, mode);
+}
+
+static BOOL GetWorldTransform_body(HDC dc, XFORM *xf) {
     DeviceContext *d = dc_of(dc);
     if (!d || !xf) return FALSE;
     const Matrix &m = d->xf.world;
@@ -216,14 +297,24 @@ BOOL GetWorldTransform(HDC dc, XFORM *xf) {
     return TRUE;
 }
 
-BOOL LPtoDP(HDC dc, POINT *points, int count) {
+BOOL GetWorldTransform(HDC dc, XFORM *xf) noexcept {
+    return vxp::trace::enter("GetWorldTransform", BOOL(FALSE),
+        [&] { return GetWorldTransform_body(dc, xf); }, dc);
+}
+
+static BOOL LPtoDP_body(HDC dc, POINT *points, int count) {
     DeviceContext *d = dc_of(dc);
     if (!d || count < 0 || (count > 0 && !points)) return FALSE;
     for (int i = 0; i < count; ++i) points[i] = d->to_device(points[i]);
     return TRUE;
 }
 
-BOOL DPtoLP(HDC dc, POINT *points, int count) {
+BOOL LPtoDP(HDC dc, POINT *points, int count) noexcept {
+    return vxp::trace::enter("LPtoDP", BOOL(FALSE),
+        [&] { return LPtoDP_body(dc, points, count); }, dc, count);
+}
+
+static BOOL DPtoLP_body(HDC dc, POINT *points, int count) {
     DeviceContext *d = dc_of(dc);
     if (!d || count < 0 || (count > 0 && !points)) return FALSE;
     Matrix inv;
@@ -234,4 +325,9 @@ BOOL DPtoLP(HDC dc, POINT *points, int count) {
                           round_to_long(x * inv.m12 + y * inv.m22 + inv.dy)};
     }
     return TRUE;
+}
+
+BOOL DPtoLP(HDC dc, POINT *points, int count) noexcept {
+    return vxp::trace::enter("DPtoLP", BOOL(FALSE),
+        [&] { return DPtoLP_body(dc, points, count); }, dc, count);
 }

@@ -19,17 +19,18 @@ const Palette &selected_palette(HPALETTE selected) {
 using namespace vxp;
 using namespace vxp::gdi;
 
-HPALETTE CreatePalette(const LOGPALETTE *palette) {
-    VXP_TRACE("CreatePalette");
-    if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > kMaxPaletteEntries ||
-        trace::should_fail("CreatePalette"))
+static HPALETTE CreatePalette_body(const LOGPALETTE *palette) {
+    if (!palette || palette->palNumEntries == 0 || palette->palNumEntries > kMaxPaletteEntries)
         return 0;
     std::vector<PALETTEENTRY> e(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
     return add(std::make_unique<Palette>(std::move(e)));
 }
 
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
-    VXP_TRACE("SelectPalette", dc, palette);
+HPALETTE CreatePalette(const LOGPALETTE *palette) noexcept {
+    return vxp::trace::enter("CreatePalette", HPALETTE(0), [&] { return CreatePalette_body(palette); });
+}
+
+static HPALETTE SelectPalette_body(HDC dc, HPALETTE palette, BOOL) {
     DeviceContext *d = dc_of(dc);
     if (!d || !get<Palette>(palette)) return 0;
     HPALETTE previous = get<Palette>(d->palette) ? d->palette : stock_object(DEFAULT_PALETTE);
@@ -37,12 +38,20 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
     return previous;
 }
 
-UINT RealizePalette(HDC dc) {
-    VXP_TRACE("RealizePalette", dc);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL arg3) noexcept {
+    return vxp::trace::enter("SelectPalette", HPALETTE(0),
+        [&] { return SelectPalette_body(dc, palette, arg3); }, dc, palette);
+}
+
+static UINT RealizePalette_body(HDC dc) {
     return dc_of(dc) ? 0 : GDI_ERROR;
 }
 
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries) {
+UINT RealizePalette(HDC dc) noexcept {
+    return vxp::trace::enter("RealizePalette", UINT(GDI_ERROR), [&] { return RealizePalette_body(dc); }, dc);
+}
+
+static UINT GetPaletteEntries_body(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries) {
     const Palette *p = get<Palette>(palette);
     if (!p) return 0;
     const UINT size = UINT(p->entries.size());
@@ -53,8 +62,12 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *e
     return n;
 }
 
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY *entries) {
-    VXP_TRACE("SetPaletteEntries", palette, start, count);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries) noexcept {
+    return vxp::trace::enter("GetPaletteEntries", UINT(0),
+        [&] { return GetPaletteEntries_body(palette, start, count, entries); }, palette, start, count);
+}
+
+static UINT SetPaletteEntries_body(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY *entries) {
     Palette *p = get<Palette>(palette);
     if (!p || p->stock || !entries) return 0;
     const UINT size = UINT(p->entries.size());
@@ -64,15 +77,24 @@ UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEEN
     return n;
 }
 
-BOOL ResizePalette(HPALETTE palette, UINT count) {
-    VXP_TRACE("ResizePalette", palette, count);
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY *entries) noexcept {
+    return vxp::trace::enter("SetPaletteEntries", UINT(0),
+        [&] { return SetPaletteEntries_body(palette, start, count, entries); }, palette, start, count);
+}
+
+static BOOL ResizePalette_body(HPALETTE palette, UINT count) {
     Palette *p = get<Palette>(palette);
     if (!p || p->stock || count == 0 || count > kMaxPaletteEntries) return FALSE;
     p->entries.resize(count, PALETTEENTRY{0, 0, 0, 0});
     return TRUE;
 }
 
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
+BOOL ResizePalette(HPALETTE palette, UINT count) noexcept {
+    return vxp::trace::enter("ResizePalette", BOOL(FALSE),
+        [&] { return ResizePalette_body(palette, count); }, palette, count);
+}
+
+static UINT GetNearestPaletteIndex_body(HPALETTE palette, COLORREF color) {
     const Palette *p = get<Palette>(palette);
     if (!p) return CLR_INVALID;
     const int r = int(color & 0xFF), g = int((color >> 8) & 0xFF), b = int((color >> 16) & 0xFF);
@@ -85,4 +107,9 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) {
         if (dist < best_d) best_d = dist, best = UINT(i);
     }
     return best;
+}
+
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) noexcept {
+    return vxp::trace::enter("GetNearestPaletteIndex", UINT(CLR_INVALID),
+        [&] { return GetNearestPaletteIndex_body(palette, color); }, palette, color);
 }

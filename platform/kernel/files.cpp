@@ -105,10 +105,9 @@ bool sharing_allows(const struct stat &st, DWORD access, DWORD share) {
 
 }  // namespace
 
-HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_ATTRIBUTES *,
+static HANDLE CreateFileA_body(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_ATTRIBUTES *,
                    DWORD creation, DWORD, HANDLE) {
-    VXP_TRACE("CreateFileA", access, share_mode, creation);
-    if (!file_name || !*file_name || vxp::trace::should_fail("CreateFileA"))
+    if (!file_name || !*file_name)
         return INVALID_HANDLE_VALUE;
     int flags = 0;
     bool reads = access & GENERIC_READ, writes = access & GENERIC_WRITE;
@@ -154,12 +153,16 @@ HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_AT
     return h;
 }
 
-BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read_count, void *) {
-    VXP_TRACE("ReadFile", file, to_read);
+HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_ATTRIBUTES * arg4, DWORD creation, DWORD arg6, HANDLE arg7) noexcept {
+    return vxp::trace::enter("CreateFileA", HANDLE(INVALID_HANDLE_VALUE),
+        [&] { return CreateFileA_body(file_name, access, share_mode, arg4, creation, arg6, arg7); },
+        access, share_mode, creation);
+}
+
+static BOOL ReadFile_body(HANDLE file, void *buffer, DWORD to_read, DWORD *read_count, void *) {
     if (read_count) *read_count = 0;
     OpenFile *f = find(file);
-    if (!f || !(f->access & GENERIC_READ) || (!buffer && to_read) ||
-        vxp::trace::should_fail("ReadFile") || !flush_file(*f))
+    if (!f || !(f->access & GENERIC_READ) || (!buffer && to_read) || !flush_file(*f))
         return FALSE;
     DWORD done = 0;
     auto *p = static_cast<char *>(buffer);
@@ -174,12 +177,15 @@ BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read_count, void 
     return TRUE;
 }
 
-BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, void *) {
-    VXP_TRACE("WriteFile", file, to_write);
+BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read_count, void * arg5) noexcept {
+    return vxp::trace::enter("ReadFile", [&] { if (read_count) *read_count = 0; return BOOL(FALSE); },
+        [&] { return ReadFile_body(file, buffer, to_read, read_count, arg5); }, file, to_read);
+}
+
+static BOOL WriteFile_body(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, void *) {
     if (written) *written = 0;
     OpenFile *f = find(file);
-    if (!f || !(f->access & GENERIC_WRITE) || (!buffer && to_write) ||
-        vxp::trace::should_fail("WriteFile"))
+    if (!f || !(f->access & GENERIC_WRITE) || (!buffer && to_write))
         return FALSE;
     auto *p = static_cast<const char *>(buffer);
     if (f->pending.size() + to_write > kWriteBehind && !flush(*f)) return FALSE;
@@ -192,8 +198,12 @@ BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, 
     return TRUE;
 }
 
-DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD method) {
-    VXP_TRACE("SetFilePointer", file, distance, method);
+BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, void * arg5) noexcept {
+    return vxp::trace::enter("WriteFile", [&] { if (written) *written = 0; return BOOL(FALSE); },
+        [&] { return WriteFile_body(file, buffer, to_write, written, arg5); }, file, to_write);
+}
+
+static DWORD SetFilePointer_body(HANDLE file, LONG distance, LONG *distance_high, DWORD method) {
     OpenFile *f = find(file);
     if (!f || method > FILE_END || !flush_file(*f)) return INVALID_SET_FILE_POINTER;
     long long offset = distance_high ? (static_cast<long long>(*distance_high) << 32) |
@@ -206,7 +216,12 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD meth
     return DWORD(static_cast<unsigned long long>(at) & 0xFFFFFFFFu);
 }
 
-DWORD GetFileSize(HANDLE file, DWORD *size_high) {
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD method) noexcept {
+    return vxp::trace::enter("SetFilePointer", DWORD(INVALID_SET_FILE_POINTER),
+        [&] { return SetFilePointer_body(file, distance, distance_high, method); }, file, distance, method);
+}
+
+static DWORD GetFileSize_body(HANDLE file, DWORD *size_high) {
     OpenFile *f = find(file);
     struct stat st {};
     if (!f || !flush_file(*f) || fstat(f->fd, &st) != 0) return INVALID_FILE_SIZE;
@@ -214,12 +229,20 @@ DWORD GetFileSize(HANDLE file, DWORD *size_high) {
     return DWORD(static_cast<unsigned long long>(st.st_size) & 0xFFFFFFFFu);
 }
 
-BOOL CloseHandle(HANDLE object) {
-    VXP_TRACE("CloseHandle", object);
+DWORD GetFileSize(HANDLE file, DWORD *size_high) noexcept {
+    return vxp::trace::enter("GetFileSize", DWORD(INVALID_FILE_SIZE),
+        [&] { return GetFileSize_body(file, size_high); }, file);
+}
+
+static BOOL CloseHandle_body(HANDLE object) {
     auto it = files().files.find(object);
     if (it == files().files.end()) return FALSE;
     bool flushed = flush(it->second);
     bool closed = close(it->second.fd) == 0;
     files().files.erase(it);
     return flushed && closed;
+}
+
+BOOL CloseHandle(HANDLE object) noexcept {
+    return vxp::trace::enter("CloseHandle", BOOL(FALSE), [&] { return CloseHandle_body(object); }, object);
 }

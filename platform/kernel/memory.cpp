@@ -22,16 +22,22 @@ void *allocate(UINT flags, SIZE_T bytes) {
 
 }  // namespace
 
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) {
-    VXP_TRACE("LocalAlloc", flags, (long long)bytes);
-    if (vxp::trace::should_fail("LocalAlloc")) return nullptr;
+static HLOCAL LocalAlloc_body(UINT flags, SIZE_T bytes) {
     return allocate(flags, bytes);
 }
 
-HLOCAL LocalFree(HLOCAL block) {
-    VXP_TRACE("LocalFree");
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) noexcept {
+    return vxp::trace::enter("LocalAlloc", HLOCAL(nullptr),
+        [&] { return LocalAlloc_body(flags, bytes); }, flags, (long long)bytes);
+}
+
+static HLOCAL LocalFree_body(HLOCAL block) {
     std::free(block);
     return nullptr;
+}
+
+HLOCAL LocalFree(HLOCAL block) noexcept {
+    return vxp::trace::enter("LocalFree", HLOCAL(block), [&] { return LocalFree_body(block); });
 }
 
 namespace {
@@ -47,9 +53,7 @@ KeptBlock g_kept;
 
 }  // namespace
 
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
-    VXP_TRACE("GlobalAlloc", flags, (long long)bytes);
-    if (vxp::trace::should_fail("GlobalAlloc")) return nullptr;
+static HGLOBAL GlobalAlloc_body(UINT flags, SIZE_T bytes) {
     if (g_kept.block && bytes <= g_kept.capacity && bytes >= g_kept.capacity / 2) {
         void *b = g_kept.block;
         g_kept.block = nullptr;
@@ -59,8 +63,12 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     return allocate(flags, bytes);
 }
 
-HGLOBAL GlobalFree(HGLOBAL block) {
-    VXP_TRACE("GlobalFree");
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) noexcept {
+    return vxp::trace::enter("GlobalAlloc", HGLOBAL(nullptr),
+        [&] { return GlobalAlloc_body(flags, bytes); }, flags, (long long)bytes);
+}
+
+static HGLOBAL GlobalFree_body(HGLOBAL block) {
     if (!block) return nullptr;
     SIZE_T capacity = malloc_usable_size(block);
     if (capacity >= kLargeBlock) {
@@ -71,4 +79,8 @@ HGLOBAL GlobalFree(HGLOBAL block) {
     }
     std::free(block);
     return nullptr;
+}
+
+HGLOBAL GlobalFree(HGLOBAL block) noexcept {
+    return vxp::trace::enter("GlobalFree", HGLOBAL(block), [&] { return GlobalFree_body(block); });
 }

@@ -8,23 +8,35 @@
 // after the letters, by value.
 #include <cstring>
 
+#include "trace/trace.h"
 #include "vxp/kernel.h"
 
-int lstrlenA(LPCSTR s) { return s ? int(std::strlen(s)) : 0; }
+int lstrlenA(LPCSTR s) noexcept {
+    return vxp::trace::enter("lstrlenA", 0, [&] { return s ? int(std::strlen(s)) : 0; });
+}
 
-LPSTR lstrcpyA(LPSTR dst, LPCSTR src) {
+static LPSTR lstrcpyA_body(LPSTR dst, LPCSTR src) {
     if (!dst) return nullptr;
     std::strcpy(dst, src ? src : "");
     return dst;
 }
 
-LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int max_count) {
+LPSTR lstrcpyA(LPSTR dst, LPCSTR src) noexcept {
+    return vxp::trace::enter("lstrcpyA", LPSTR(nullptr), [&] { return lstrcpyA_body(dst, src); }, dst, src);
+}
+
+static LPSTR lstrcpynA_body(LPSTR dst, LPCSTR src, int max_count) {
     if (!dst || max_count <= 0) return dst;
     int i = 0;
     if (src)
         for (; i < max_count - 1 && src[i]; ++i) dst[i] = src[i];
     dst[i] = '\0';
     return dst;
+}
+
+LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int max_count) noexcept {
+    return vxp::trace::enter("lstrcpynA", LPSTR(nullptr),
+        [&] { return lstrcpynA_body(dst, src, max_count); }, dst, src, max_count);
 }
 
 namespace {
@@ -88,7 +100,7 @@ int word_sort(const unsigned char *p, const unsigned char *q) {
 }
 }  // namespace
 
-int lstrcmpA(LPCSTR a, LPCSTR b) {
+static int lstrcmpA_body(LPCSTR a, LPCSTR b) {
     const auto *p = reinterpret_cast<const unsigned char *>(a ? a : "");
     const auto *q = reinterpret_cast<const unsigned char *>(b ? b : "");
     // A common start weighs the same at every level, so only the rest counts.
@@ -96,4 +108,10 @@ int lstrcmpA(LPCSTR a, LPCSTR b) {
     if (!*p && !*q) return 0;
     return word_sort(p, q);
 }
-int lstrcmpiA(LPCSTR a, LPCSTR b) { return compare(a, b, true); }
+
+int lstrcmpA(LPCSTR a, LPCSTR b) noexcept {
+    return vxp::trace::enter("lstrcmpA", int(0), [&] { return lstrcmpA_body(a, b); }, a, b);
+}
+int lstrcmpiA(LPCSTR a, LPCSTR b) noexcept {
+    return vxp::trace::enter("lstrcmpiA", 0, [&] { return compare(a, b, true); });
+}

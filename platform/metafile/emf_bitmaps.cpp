@@ -5,6 +5,7 @@
 // (emf_blits.cpp). A record whose DIB does not decode draws nothing.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "codecs/bmp_reader.h"
@@ -68,8 +69,16 @@ public:
         x0 = std::max(x0, first_x_);
         x1 = std::min(x1, first_x_ + int(columns_.size()));
         if (x0 >= x1) return;
-        raster::stretch_row(img_.row(int(v)), columns_.data() + (x0 - first_x_), x1 - x0, dst_.row(y) + x0,
-                            dst_.format());
+        // A row that repeats the source row of the one last written takes
+        // that row's pixels: every pixel of the run was written from it.
+        uint32_t *out = dst_.row(y) + x0;
+        if (v == last_v_ && x0 == last_x0_ && x1 == last_x1_) {
+            std::memcpy(out, dst_.row(last_y_) + x0, size_t(x1 - x0) * sizeof *out);
+        } else {
+            raster::stretch_row(img_.row(int(v)), columns_.data() + (x0 - first_x_), x1 - x0, out, dst_.format());
+            last_v_ = v, last_x0_ = x0, last_x1_ = x1;
+        }
+        last_y_ = y;
     }
 
 private:
@@ -78,6 +87,9 @@ private:
     Layout l_;
     std::vector<int32_t> columns_;  // the source column of each of [first_x_, first_x_ + size)
     int first_x_ = 0;
+    // The run last written: its source row, its columns and its row.
+    int64_t last_v_ = -1;
+    int last_x0_ = 0, last_x1_ = 0, last_y_ = 0;
 };
 
 bool copies_source(uint32_t rop) {

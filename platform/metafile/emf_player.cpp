@@ -351,12 +351,16 @@ bool EmfPlayer::clip_record(uint32_t type, Bytes &r) {
 
 using namespace vxp;
 
-BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT *box) {
-    VXP_TRACE("PlayEnhMetaFile", dc, metafile);
+static BOOL PlayEnhMetaFile_body(HDC dc, HENHMETAFILE metafile, const RECT *box) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     metafile::EnhMetafile *m = gdi::get<metafile::EnhMetafile>(metafile);
     if (!d || !m || !box) return FALSE;
     metafile::EmfPlayer player(dc, *d, m->bytes);
     player.play(*box);
     return TRUE;
+}
+
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT *box) noexcept {
+    return vxp::trace::enter("PlayEnhMetaFile", BOOL(FALSE),
+        [&] { return PlayEnhMetaFile_body(dc, metafile, box); }, dc, metafile);
 }

@@ -67,17 +67,20 @@ bool valid_wmf(const std::vector<uint8_t> &bytes) {
 using namespace vxp;
 using namespace vxp::metafile;
 
-HENHMETAFILE GetEnhMetaFileA(LPCSTR file_name) {
-    VXP_TRACE("GetEnhMetaFileA");
+static HENHMETAFILE GetEnhMetaFileA_body(LPCSTR file_name) {
     std::vector<uint8_t> bytes;
-    if (trace::should_fail("GetEnhMetaFileA") || !read_emf_file(file_name, bytes) || !valid_emf(bytes)) return 0;
+    if (!read_emf_file(file_name, bytes) || !valid_emf(bytes)) return 0;
     return gdi::add(std::make_unique<EnhMetafile>(std::move(bytes)));
 }
 
-UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER *header) {
-    VXP_TRACE("GetEnhMetaFileHeader", metafile, size);
+HENHMETAFILE GetEnhMetaFileA(LPCSTR file_name) noexcept {
+    return vxp::trace::enter("GetEnhMetaFileA", HENHMETAFILE(0),
+        [&] { return GetEnhMetaFileA_body(file_name); });
+}
+
+static UINT GetEnhMetaFileHeader_body(HENHMETAFILE metafile, UINT size, ENHMETAHEADER *header) {
     EnhMetafile *m = gdi::get<EnhMetafile>(metafile);
-    if (!m || trace::should_fail("GetEnhMetaFileHeader")) return 0;
+    if (!m) return 0;
     if (!header) return sizeof(ENHMETAHEADER);
     // Older, shorter headers read as zero in the fields they lack.
     ENHMETAHEADER h{};
@@ -89,29 +92,44 @@ UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER *heade
     return n;
 }
 
-BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
-    VXP_TRACE("DeleteEnhMetaFile", metafile);
+UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER *header) noexcept {
+    return vxp::trace::enter("GetEnhMetaFileHeader", UINT(0),
+        [&] { return GetEnhMetaFileHeader_body(metafile, size, header); }, metafile, size);
+}
+
+static BOOL DeleteEnhMetaFile_body(HENHMETAFILE metafile) {
     if (!gdi::get<EnhMetafile>(metafile)) return FALSE;
     return gdi::remove(metafile) ? TRUE : FALSE;
 }
 
-HMETAFILE GetMetaFileA(LPCSTR file_name) {
-    VXP_TRACE("GetMetaFileA");
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) noexcept {
+    return vxp::trace::enter("DeleteEnhMetaFile", BOOL(FALSE),
+        [&] { return DeleteEnhMetaFile_body(metafile); }, metafile);
+}
+
+static HMETAFILE GetMetaFileA_body(LPCSTR file_name) {
     std::vector<uint8_t> bytes;
-    if (trace::should_fail("GetMetaFileA") || !read_wmf_file(file_name, bytes) || !valid_wmf(bytes)) return 0;
+    if (!read_wmf_file(file_name, bytes) || !valid_wmf(bytes)) return 0;
     return gdi::add(std::make_unique<WinMetafile>(std::move(bytes)));
 }
 
-HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE *bits) {
-    VXP_TRACE("SetMetaFileBitsEx", size);
-    if (!bits || size > kMaxFileBytes || trace::should_fail("SetMetaFileBitsEx")) return 0;
+HMETAFILE GetMetaFileA(LPCSTR file_name) noexcept {
+    return vxp::trace::enter("GetMetaFileA", HMETAFILE(0), [&] { return GetMetaFileA_body(file_name); });
+}
+
+static HMETAFILE SetMetaFileBitsEx_body(UINT size, const BYTE *bits) {
+    if (!bits || size > kMaxFileBytes) return 0;
     std::vector<uint8_t> bytes(bits, bits + size);
     if (!valid_wmf(bytes)) return 0;
     return gdi::add(std::make_unique<WinMetafile>(std::move(bytes)));
 }
 
-UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void *bits) {
-    VXP_TRACE("GetMetaFileBitsEx", metafile, size);
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE *bits) noexcept {
+    return vxp::trace::enter("SetMetaFileBitsEx", HMETAFILE(0),
+        [&] { return SetMetaFileBitsEx_body(size, bits); }, size);
+}
+
+static UINT GetMetaFileBitsEx_body(HMETAFILE metafile, UINT size, void *bits) {
     WinMetafile *m = gdi::get<WinMetafile>(metafile);
     if (!m) return 0;
     UINT n = UINT(m->bytes.size());
@@ -121,18 +139,31 @@ UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void *bits) {
     return n;
 }
 
-BOOL DeleteMetaFile(HMETAFILE metafile) {
-    VXP_TRACE("DeleteMetaFile", metafile);
+UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void *bits) noexcept {
+    return vxp::trace::enter("GetMetaFileBitsEx", UINT(0),
+        [&] { return GetMetaFileBitsEx_body(metafile, size, bits); }, metafile, size);
+}
+
+static BOOL DeleteMetaFile_body(HMETAFILE metafile) {
     if (!gdi::get<WinMetafile>(metafile)) return FALSE;
     return gdi::remove(metafile) ? TRUE : FALSE;
 }
 
-HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE *bits, HDC, const METAFILEPICT *) {
-    VXP_TRACE("SetWinMetaFileBits", size);
-    if (!bits || size > kMaxFileBytes || trace::should_fail("SetWinMetaFileBits")) return 0;
+BOOL DeleteMetaFile(HMETAFILE metafile) noexcept {
+    return vxp::trace::enter("DeleteMetaFile", BOOL(FALSE),
+        [&] { return DeleteMetaFile_body(metafile); }, metafile);
+}
+
+static HENHMETAFILE SetWinMetaFileBits_body(UINT size, const BYTE *bits, HDC, const METAFILEPICT *) {
+    if (!bits || size > kMaxFileBytes) return 0;
     std::vector<uint8_t> wmf(bits, bits + size);
     if (!valid_wmf(wmf)) return 0;
     std::vector<uint8_t> emf = wmf_to_emf(bits, size);
     if (!valid_emf(emf)) return 0;
     return gdi::add(std::make_unique<EnhMetafile>(std::move(emf)));
+}
+
+HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE *bits, HDC arg3, const METAFILEPICT * arg4) noexcept {
+    return vxp::trace::enter("SetWinMetaFileBits", HENHMETAFILE(0),
+        [&] { return SetWinMetaFileBits_body(size, bits, arg3, arg4); }, size);
 }

@@ -1,8 +1,9 @@
 // The test-only controls of vxp/testing.h. They sit above every other part
-// of the platform, since they reach into the display, the call trace and the
-// object table; nothing in the platform includes them.
+// of the platform, since they reach into the display, the call trace, the
+// object table and the text probe; nothing in the platform includes them.
 #include "gdi/object_table.h"
 #include "raster/display.h"
+#include "text/glyph_probe.h"
 #include "trace/trace.h"
 #include "vxp/testing.h"
 
@@ -25,11 +26,11 @@ std::vector<std::string> stop_recording() { return trace::stop_recording(); }
 
 int live_gdi_objects() { return gdi::live_object_count(); }
 
-void hide_glyphs(bool hidden) { trace::set_glyphs_hidden(hidden); }
+void hide_glyphs(bool hidden) { text::set_glyphs_hidden(hidden); }
 
 std::vector<TextNote> take_text_notes() {
     std::vector<TextNote> out;
-    for (const trace::TextNote &n : trace::take_text_notes()) out.push_back({n.ink, n.left, n.top, n.right, n.bottom});
+    for (const text::TextNote &n : text::take_text_notes()) out.push_back({n.ink, n.left, n.top, n.right, n.bottom});
     return out;
 }
 

@@ -23,21 +23,21 @@ const LOGFONTA &selected_logfont(const gdi::DeviceContext &dc) {
 using namespace vxp;
 using namespace vxp::text;
 
-HFONT CreateFontIndirectA(const LOGFONTA *lf) {
-    VXP_TRACE("CreateFontIndirectA");
-    if (!lf || trace::should_fail("CreateFontIndirectA")) return 0;
+static HFONT CreateFontIndirectA_body(const LOGFONTA *lf) {
+    if (!lf) return 0;
     LOGFONTA copy = *lf;
     copy.lfFaceName[LF_FACESIZE - 1] = '\0';
     return gdi::add(std::make_unique<Font>(copy));
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+HFONT CreateFontIndirectA(const LOGFONTA *lf) noexcept {
+    return vxp::trace::enter("CreateFontIndirectA", HFONT(0), [&] { return CreateFontIndirectA_body(lf); });
+}
+
+static HFONT CreateFontA_body(int height, int width, int escapement, int orientation, int weight,
                   DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
                   DWORD out_precision, DWORD clip_precision, DWORD quality,
                   DWORD pitch_and_family, LPCSTR face_name) {
-    VXP_TRACE("CreateFontA", height, width, escapement, orientation, weight, italic, underline,
-              strike_out, char_set, out_precision, clip_precision, quality, pitch_and_family);
-    if (trace::should_fail("CreateFontA")) return 0;
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -56,8 +56,13 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
     return gdi::add(std::make_unique<Font>(lf));
 }
 
-BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size) {
-    VXP_TRACE("GetTextExtentPoint32A", dc, count);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set, DWORD out_precision, DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face_name) noexcept {
+    return vxp::trace::enter("CreateFontA", HFONT(0),
+        [&] { return CreateFontA_body(height, width, escapement, orientation, weight, italic, underline, strike_out, char_set, out_precision, clip_precision, quality, pitch_and_family, face_name); },
+        height, width, escapement, orientation, weight, italic, underline, strike_out, char_set, out_precision, clip_precision, quality, pitch_and_family);
+}
+
+static BOOL GetTextExtentPoint32A_body(HDC dc, LPCSTR text, int count, SIZE *size) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || !size || count < 0 || (count > 0 && !text)) return FALSE;
     SizedFont *f = realize(selected_logfont(*d));
@@ -78,8 +83,12 @@ BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size) {
     return TRUE;
 }
 
-BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *tm) {
-    VXP_TRACE("GetTextMetricsA", dc);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size) noexcept {
+    return vxp::trace::enter("GetTextExtentPoint32A", BOOL(FALSE),
+        [&] { return GetTextExtentPoint32A_body(dc, text, count, size); }, dc, count);
+}
+
+static BOOL GetTextMetricsA_body(HDC dc, TEXTMETRICA *tm) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || !tm) return FALSE;
     const LOGFONTA &lf = selected_logfont(*d);
@@ -108,7 +117,12 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *tm) {
     return TRUE;
 }
 
-int GetTextFaceA(HDC dc, int count, LPSTR face_name) {
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *tm) noexcept {
+    return vxp::trace::enter("GetTextMetricsA", BOOL(FALSE),
+        [&] { return GetTextMetricsA_body(dc, tm); }, dc);
+}
+
+static int GetTextFaceA_body(HDC dc, int count, LPSTR face_name) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d) return 0;
     const LOGFONTA &lf = selected_logfont(*d);
@@ -124,12 +138,21 @@ int GetTextFaceA(HDC dc, int count, LPSTR face_name) {
     return int(n);
 }
 
-UINT GetTextAlign(HDC dc) {
+int GetTextFaceA(HDC dc, int count, LPSTR face_name) noexcept {
+    return vxp::trace::enter("GetTextFaceA", int(0),
+        [&] { return GetTextFaceA_body(dc, count, face_name); }, dc, count, face_name);
+}
+
+static UINT GetTextAlign_body(HDC dc) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     return d ? d->text_align : 0xFFFFFFFFu;
 }
 
-UINT SetTextAlign(HDC dc, UINT align) {
+UINT GetTextAlign(HDC dc) noexcept {
+    return vxp::trace::enter("GetTextAlign", UINT(GDI_ERROR), [&] { return GetTextAlign_body(dc); }, dc);
+}
+
+static UINT SetTextAlign_body(HDC dc, UINT align) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d) return 0xFFFFFFFFu;
     UINT old = d->text_align;
@@ -137,9 +160,13 @@ UINT SetTextAlign(HDC dc, UINT align) {
     return old;
 }
 
-int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value) {
-    VXP_TRACE("EnumFontFamiliesA", dc);
-    if (!gdi::dc_of(dc) || !proc || trace::should_fail("EnumFontFamiliesA")) return 0;
+UINT SetTextAlign(HDC dc, UINT align) noexcept {
+    return vxp::trace::enter("SetTextAlign", UINT(GDI_ERROR),
+        [&] { return SetTextAlign_body(dc, align); }, dc, align);
+}
+
+static int EnumFontFamiliesA_body(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value) {
+    if (!gdi::dc_of(dc) || !proc) return 0;
     std::string wanted = family ? ansi_to_utf8(family, int(std::strlen(family))) : std::string();
     auto same = [](const std::string &a, const std::string &b) {
         if (a.size() != b.size()) return false;
@@ -178,4 +205,9 @@ int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value) {
         if (result == 0) break;
     }
     return result;
+}
+
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value) noexcept {
+    return vxp::trace::enter("EnumFontFamiliesA", int(0),
+        [&] { return EnumFontFamiliesA_body(dc, family, proc, value); }, dc);
 }

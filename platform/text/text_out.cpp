@@ -18,6 +18,7 @@
 #include "text/codepage.h"
 #include "text/font_cache.h"
 #include "text/font_object.h"
+#include "text/glyph_probe.h"
 #include "text/mask_blend.h"
 #include "trace/trace.h"
 #include "vxp/gdi.h"
@@ -150,7 +151,7 @@ void note_hidden_line(gdi::DeviceContext &d, SizedFont &f, const std::vector<Pla
         l = std::min(l, gx), t = std::min(t, gy);
         r = std::max(r, gx + g->width), b = std::max(b, gy + g->height);
     }
-    trace::note_text({d.text_color, l, t, r, b});
+    note_text({d.text_color, l, t, r, b});
 }
 #else
 template <class Origin>
@@ -187,8 +188,7 @@ void utf16_codes(const uint16_t *text, int count, const INT *dx, std::vector<uin
 
 }  // namespace
 
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
-    VXP_TRACE("TextOutA", dc, x, y, count);
+static BOOL TextOutA_body(HDC dc, int x, int y, LPCSTR text, int count) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count < 0 || (count > 0 && !text)) return FALSE;
     if (count == 0) return TRUE;
@@ -198,8 +198,12 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     return vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), nullptr);
 }
 
-BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
-    VXP_TRACE("TextOutW", dc, x, y, count);
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) noexcept {
+    return vxp::trace::enter("TextOutA", BOOL(FALSE),
+        [&] { return TextOutA_body(dc, x, y, text, count); }, dc, x, y, count);
+}
+
+static BOOL TextOutW_body(HDC dc, int x, int y, const uint16_t *text, int count) {
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count < 0 || (count > 0 && !text)) return FALSE;
     if (count == 0) return TRUE;
@@ -211,9 +215,13 @@ BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) {
     return vxp::text::draw_line(*d, x, y, cps.data(), cps.size(), nullptr);
 }
 
-BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
+BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) noexcept {
+    return vxp::trace::enter("TextOutW", BOOL(FALSE),
+        [&] { return TextOutW_body(dc, x, y, text, count); }, dc, x, y, count);
+}
+
+static BOOL ExtTextOutW_body(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
                  const INT *dx) {
-    VXP_TRACE("ExtTextOutW", dc, x, y, options, count);
     gdi::DeviceContext *d = gdi::dc_of(dc);
     if (!d || count > INT32_MAX || (count > 0 && !text)) return FALSE;
     const bool clipped = rect && (options & ETO_CLIPPED);
@@ -244,6 +252,11 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uin
     }
     if (clipped && saved) RestoreDC(dc, saved);
     return ok;
+}
+
+BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count, const INT *dx) noexcept {
+    return vxp::trace::enter("ExtTextOutW", BOOL(FALSE),
+        [&] { return ExtTextOutW_body(dc, x, y, options, rect, text, count, dx); }, dc, x, y, options, count);
 }
 
 namespace vxp::text {
@@ -373,7 +386,7 @@ void paint_line(gdi::DeviceContext &d, SizedFont &f, const LOGFONTA &lf, const s
     raster::Surface &s = t.surface();
     const int x = p.x, y = p.y;
     if (d.bk_mode == OPAQUE && p.angle == 0) fill_box(t, x, y, x + width, (long long)y + f.height(), d.bk_color);
-    if (trace::glyphs_hidden()) {
+    if (glyphs_hidden()) {
         note_hidden_line(d, f, line, x, y, width,
                          [&p](const Placed &pl, long long &ox, long long &oy) { p.origin(pl, ox, oy); });
         return;

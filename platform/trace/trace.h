@@ -1,15 +1,27 @@
-// The platform's record of calls and the failures tests ask for.
+// The platform's way into its calls: the record of calls, the failures
+// tests ask for, and the one boundary no exception crosses.
 //
-// Every public call starts with VXP_TRACE(name, args...). When recording is
-// on, that adds "name(a,b,...)" to the record; when a test has asked for the
-// call to fail, vxp::trace::should_fail(name) answers true for that call and
-// the call takes its documented failure path. The controls that turn them on
-// are the test-only calls of vxp/testing.h (testing/controls.cpp).
+// Every public call is a wrapper around its body:
 //
-// Only builds with VXP_TEST_CONTROLS (the test builds) have them: elsewhere
-// VXP_TRACE is nothing and should_fail() a constant false, so a shipped
-// library carries neither the record nor a test of a flag in any call.
+//     BOOL LineTo(HDC dc, int x, int y) noexcept {
+//         return vxp::trace::enter("LineTo", BOOL(FALSE), [&] { return LineTo_body(dc, x, y); }, dc, x, y);
+//     }
+//
+// enter() adds "LineTo(dc,x,y)" to the record when recording is on; when a
+// test has asked for the call to fail it returns the failure value without
+// running the body; and an exception the body lets out (memory running out
+// in a container) ends the call with the failure value too. The failure is
+// the call's documented one, or a function making it where the failure also
+// sets an out-parameter. Calls the platform makes of its own calls go
+// through the same wrappers. The controls that turn recording and failures
+// on are the test-only calls of vxp/testing.h (testing/controls.cpp).
+//
+// Only builds with VXP_TEST_CONTROLS (the test builds) have the record and
+// the failures: elsewhere enter() is the exception boundary alone, so a
+// shipped library carries neither the record nor a test of a flag.
 #pragma once
+
+#include <type_traits>
 
 #if VXP_TEST_CONTROLS
 #include <initializer_list>
@@ -36,24 +48,6 @@ void disarm_failures();
 void start_recording();
 std::vector<std::string> stop_recording();
 
-// The text probe. With glyphs hidden, text calls paint what lies under
-// their glyphs (opaque cells and boxes) but no glyph, underline or
-// strike-out, and note the colour each line would have drawn in and the
-// device box it would have covered; a test compares a picture drawn so with
-// one drawn in full to tell glyph pixels from the rest. The environment's
-// VXP_TEST_HIDE_GLYPHS (any value) starts the probe hidden, and
-// VXP_TEST_TEXT_NOTES names a file each note is appended to as a line
-// "ink 0xBBGGRR" or "box left top right bottom", for a process driven from
-// outside.
-struct TextNote {
-    unsigned ink;
-    long long left, top, right, bottom;
-};
-bool glyphs_hidden();
-void set_glyphs_hidden(bool hidden);
-void note_text(const TextNote &note);
-std::vector<TextNote> take_text_notes();
-
 // Keeps the calls made while it lives out of the record.
 class Unrecorded {
 public:
@@ -69,7 +63,6 @@ private:
 #else
 
 constexpr bool should_fail(const char *) { return false; }
-constexpr bool glyphs_hidden() { return false; }
 
 class Unrecorded {
 public:
@@ -80,13 +73,47 @@ public:
 
 }  // namespace vxp::trace
 
+namespace vxp::trace {
+
+template <class Result, class Failure>
+Result failure_of(Failure &failure) {
+    if constexpr (std::is_invocable_v<Failure &>)
+        return failure();
+    else
+        return Result(failure);
+}
+
+template <class Failure, class Body, class... Args>
+auto enter(const char *name, Failure failure, Body &&body, const Args &...args) noexcept -> decltype(body()) {
+    using Result = decltype(body());
 #if VXP_TEST_CONTROLS
-#define VXP_TRACE(name, ...)                                                        \
-    do {                                                                            \
-        if (::vxp::trace::g_recording) ::vxp::trace::record(name, {__VA_ARGS__});   \
-    } while (0)
+    if (g_recording) record(name, {(long long)(args)...});
+    if (should_fail(name)) return failure_of<Result>(failure);
 #else
-#define VXP_TRACE(name, ...) \
-    do {                     \
-    } while (0)
+    (void)name;
+    ((void)args, ...);
 #endif
+    try {
+        return body();
+    } catch (...) {
+        return failure_of<Result>(failure);
+    }
+}
+
+// The same for a call with no result: a failure just ends it.
+template <class Body, class... Args>
+void enter_void(const char *name, Body &&body, const Args &...args) noexcept {
+#if VXP_TEST_CONTROLS
+    if (g_recording) record(name, {(long long)(args)...});
+    if (should_fail(name)) return;
+#else
+    (void)name;
+    ((void)args, ...);
+#endif
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+}  // namespace vxp::trace

@@ -20,14 +20,15 @@ std::vector<HDC> &window_dcs() {
 
 }  // namespace
 
-HWND GetDesktopWindow() {
-    VXP_TRACE("GetDesktopWindow");
+static HWND GetDesktopWindow_body() {
     return kDesktop;
 }
 
-HDC GetDC(HWND window) {
-    VXP_TRACE("GetDC", window);
-    if (vxp::trace::should_fail("GetDC")) return 0;
+HWND GetDesktopWindow() noexcept {
+    return vxp::trace::enter("GetDesktopWindow", HWND(0), [&] { return GetDesktopWindow_body(); });
+}
+
+static HDC GetDC_body(HWND window) {
     if (window != 0 && window != kDesktop) return 0;
     // Room first: a context made must be one this list can hold.
     std::vector<HDC> &dcs = window_dcs();
@@ -43,8 +44,11 @@ HDC GetDC(HWND window) {
     return dc;
 }
 
-int ReleaseDC(HWND window, HDC dc) {
-    VXP_TRACE("ReleaseDC", window, dc);
+HDC GetDC(HWND window) noexcept {
+    return vxp::trace::enter("GetDC", HDC(0), [&] { return GetDC_body(window); }, window);
+}
+
+static int ReleaseDC_body(HWND window, HDC dc) {
     if (window != 0 && window != kDesktop) return 0;
     auto &dcs = window_dcs();
     auto it = std::find(dcs.begin(), dcs.end(), dc);
@@ -53,4 +57,8 @@ int ReleaseDC(HWND window, HDC dc) {
     vxp::trace::Unrecorded quiet;
     DeleteDC(dc);
     return 1;
+}
+
+int ReleaseDC(HWND window, HDC dc) noexcept {
+    return vxp::trace::enter("ReleaseDC", int(0), [&] { return ReleaseDC_body(window, dc); }, window, dc);
 }

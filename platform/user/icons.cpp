@@ -1,12 +1,12 @@
 // Icons: choosing an entry, scaling it, and drawing it with its mask or its
 // alpha.
 //
-// The entry chosen for a size is the one whose width and height are nearest
-// by ratio: the product over both sides of larger / smaller, smallest wins,
-// the first entry of the directory on a tie, and among entries of the same
-// size the deepest: 20 takes 24 over 16, 40 takes 48 over 32, and 32x48,
-// 48x32, 37x21 and 13x50 the first in the file of the sizes between their
-// sides, whether the file lists its sizes smallest or largest first.
+// The entry chosen for a size is the one whose width and height are nearest:
+// the sum of the two differences, smallest wins, the first in the directory
+// on a tie, except that an entry as far off on each side as the one chosen
+// (16 and 32 for 24) wins if it is deeper. Among 32-bit entries of 16 and
+// 32, 23 takes 16, 25 takes 32 and 24 the first listed; a 4-bit 16 loses 24
+// to a 32-bit 32, but not 13x50, where the two are off by 3+34 and 19+18.
 //
 // Scaling follows the platform's stretching of the entry's colours and mask
 // (see spans() below): growing repeats pixels, shrinking ANDs the pixels that
@@ -14,6 +14,7 @@
 #include "user/icons.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -36,37 +37,18 @@ struct Icon : gdi::Object {
     codecs::IconPicture picture;
 };
 
-// larger / smaller over both sides, as a fraction num / den.
-struct Fit {
-    __int128 num, den;
-    bool operator<(const Fit &o) const { return num * o.den < o.num * den; }
-    bool operator==(const Fit &o) const { return num * o.den == o.num * den; }
-};
-
-Fit fit(int64_t have_w, int64_t have_h, int64_t want_w, int64_t want_h) {
-    auto side = [](int64_t a, int64_t b, __int128 &n, __int128 &d) {
-        n = std::max(a, b);
-        d = std::min(a, b);
-    };
-    __int128 nw, dw, nh, dh;
-    side(have_w, want_w, nw, dw);
-    side(have_h, want_h, nh, dh);
-    return Fit{nw * nh, dw * dh};
-}
-
 int choose(const codecs::IconDirectory &dir, int want_w, int want_h) {
     int best = -1;
-    Fit best_fit{0, 1};
+    int64_t best_dw = 0, best_dh = 0;
     for (size_t i = 0; i < dir.entries.size(); ++i) {
         const codecs::IconEntry &e = dir.entries[i];
         if (e.bits <= 0 || e.bits > 32) continue;
-        Fit f = fit(e.width, e.height, want_w, want_h);
-        if (best < 0 || f < best_fit) {
+        const int64_t dw = std::abs(int64_t(e.width) - want_w), dh = std::abs(int64_t(e.height) - want_h);
+        const bool same_gaps = best >= 0 && dw == best_dw && dh == best_dh;
+        const bool deeper = same_gaps && e.bits > dir.entries[size_t(best)].bits;
+        if (best < 0 || dw + dh < best_dw + best_dh || deeper) {
             best = int(i);
-            best_fit = f;
-        } else if (f == best_fit) {
-            const codecs::IconEntry &b = dir.entries[size_t(best)];
-            if (e.width == b.width && e.height == b.height && e.bits > b.bits) best = int(i);
+            best_dw = dw, best_dh = dh;
         }
     }
     return best;
@@ -142,23 +124,60 @@ void scale(const codecs::IconPicture &in, int w, int h, codecs::IconPicture &out
     }
 }
 
+// The source pixel of each of n destination pixels along one axis of a
+// picture that grows (or keeps its size): the spans' single pixels.
+std::vector<int32_t> grown_index(int n, int src) {
+    std::vector<int32_t> out;
+    out.reserve(size_t(n));
+    for (const auto &span : spans(n, src)) out.push_back(span.first);
+    return out;
+}
+
 // Paints the icon's pixels of each span: the mask ANDed and the colours
 // XORed onto the destination, or the colours blended by their alpha.
+// Destination pixel (x, y) of the box shows the picture's pixel
+// (columns[x - x0], rows[y - y0]).
 class IconSink final : public raster::SpanSink {
 public:
-    IconSink(raster::Surface &dst, const codecs::IconPicture &p, int x0, int y0, UINT flags)
-        : dst_(dst), p_(p), x0_(x0), y0_(y0), flags_(flags) {}
+    IconSink(raster::Surface &dst, const codecs::IconPicture &p, const std::vector<int32_t> &columns,
+             const std::vector<int32_t> &rows, int x0, int y0, UINT flags)
+        : dst_(dst), p_(p), columns_(columns), rows_(rows), x0_(x0), y0_(y0), flags_(flags) {}
     void span(int y, int x0, int x1) override {
         const raster::PixelFormat &f = dst_.format();
+        // Direct colour stores a colour as its own 0x00RRGGBB value.
+        const bool direct = f.bits == 24 || f.bits == 32;
         uint32_t *row = dst_.row(y);
-        const int sy = y - y0_;
+        const int sy = rows_[size_t(y - y0_)];
         const uint32_t *c = p_.color.row(sy);
         const uint8_t *m = p_.mask.data() + size_t(sy) * size_t(p_.color.width);
+        const int32_t *sxs = columns_.data() + (x0 - x0_);
+        const bool blend = p_.color.alpha && (flags_ & DI_NORMAL) == DI_NORMAL;
+        if (direct && !blend) {
+            // Each destination pixel becomes (pixel & keep) ^ image, the two
+            // gathered from the picture's row once for the rows that repeat
+            // it; a flag left out keeps every bit (DI_MASK) or XORs none
+            // (DI_IMAGE).
+            if (sy != gathered_row_ || x0 != gathered_x0_ || x1 != gathered_x1_) {
+                const uint32_t masked_off = (flags_ & DI_MASK) ? 0u : 0xFFFFFFu;
+                const uint32_t image = (flags_ & DI_IMAGE) ? 0xFFFFFFu : 0u;
+                keep_.resize(size_t(x1 - x0));
+                image_.resize(size_t(x1 - x0));
+                for (int i = 0; i < x1 - x0; ++i) {
+                    const int sx = sxs[i];
+                    keep_[size_t(i)] = ((0u - uint32_t(m[sx] != 0)) | masked_off) & 0xFFFFFFu;
+                    image_[size_t(i)] = c[sx] & image;
+                }
+                gathered_row_ = sy, gathered_x0_ = x0, gathered_x1_ = x1;
+            }
+            uint32_t *out = row + x0;
+            const uint32_t *keep = keep_.data(), *image = image_.data();
+            for (int i = 0; i < x1 - x0; ++i) out[i] = (out[i] & keep[i]) ^ image[i];
+            return;
+        }
         for (int x = x0; x < x1; ++x) {
-            const int sx = x - x0_;
-            COLORREF under = f.to_color(row[x]);
-            uint32_t d = raster::rgb_native(under);
-            if (p_.color.alpha && (flags_ & DI_NORMAL) == DI_NORMAL) {
+            const int sx = sxs[x - x0];
+            uint32_t d = direct ? row[x] & 0xFFFFFFu : raster::rgb_native(f.to_color(row[x]));
+            if (blend) {
                 const uint32_t s = c[sx], a = s >> 24;
                 uint32_t out = 0;
                 // The colour is premultiplied first and each term rounded on
@@ -172,15 +191,19 @@ public:
                 if (flags_ & DI_MASK) d &= m[sx] ? 0xFFFFFFu : 0u;
                 if (flags_ & DI_IMAGE) d ^= c[sx] & 0xFFFFFFu;
             }
-            row[x] = f.from_color(raster::native_rgb(d));
+            row[x] = direct ? d & 0xFFFFFFu : f.from_color(raster::native_rgb(d));
         }
     }
 
 private:
     raster::Surface &dst_;
     const codecs::IconPicture &p_;
+    const std::vector<int32_t> &columns_, &rows_;
     int x0_, y0_;
     UINT flags_;
+    // The keep and image values of the span last gathered, and where from.
+    std::vector<uint32_t> keep_, image_;
+    int gathered_row_ = -1, gathered_x0_ = 0, gathered_x1_ = 0;
 };
 
 }  // namespace
@@ -221,28 +244,34 @@ HICON load_icon(const std::vector<uint8_t> &file, int width, int height, UINT fl
 
 using namespace vxp;
 
-BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
+static BOOL DrawIconEx_body(HDC dc, int x, int y, HICON icon, int width, int height, UINT step,
                 HBRUSH flicker_free, UINT flags) {
-    VXP_TRACE("DrawIconEx", dc, x, y, icon, width, height, step, flicker_free, flags);
     auto *i = gdi::get<user::Icon>(icon);
     gdi::DeviceContext *d = gdi::dc_of(dc);
-    if (!i || !d || trace::should_fail("DrawIconEx")) return FALSE;
+    if (!i || !d) return FALSE;
     if ((flags & DI_NORMAL) == 0) return FALSE;
     const codecs::IconPicture *p = &i->picture;
     if (width == 0) width = (flags & DI_DEFAULTSIZE) ? user::kIconSize : p->color.width;
     if (height == 0) height = (flags & DI_DEFAULTSIZE) ? user::kIconSize : p->color.height;
     if (width < 0 || height < 0) return FALSE;
+    // A picture that grows is drawn straight from the entry through index
+    // tables; one that shrinks on either side is scaled first, its meeting
+    // pixels combined.
     codecs::IconPicture scaled;
     if (width != p->color.width || height != p->color.height) {
         if (!codecs::size_allowed(width, height)) return FALSE;
-        user::scale(*p, width, height, scaled);
-        if (scaled.color.pixels.empty()) return FALSE;
-        p = &scaled;
+        if (width < p->color.width || height < p->color.height) {
+            user::scale(*p, width, height, scaled);
+            if (scaled.color.pixels.empty()) return FALSE;
+            p = &scaled;
+        }
     }
+    const std::vector<int32_t> columns = user::grown_index(width, p->color.width);
+    const std::vector<int32_t> rows = user::grown_index(height, p->color.height);
     draw::Target target(*d);
     if (!target.drawable()) return FALSE;
     raster::Surface &s = target.surface();
-    user::IconSink sink(s, *p, x, y, flags);
+    user::IconSink sink(s, *p, columns, rows, x, y, flags);
     const int64_t x0 = std::max<int64_t>(x, 0), x1 = std::min<int64_t>(int64_t(x) + width, s.width());
     const int64_t y0 = std::max<int64_t>(y, 0), y1 = std::min<int64_t>(int64_t(y) + height, s.height());
     if (x0 >= x1) return TRUE;
@@ -252,17 +281,29 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT st
     return TRUE;
 }
 
-BOOL DestroyIcon(HICON icon) {
-    VXP_TRACE("DestroyIcon", icon);
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker_free, UINT flags) noexcept {
+    return vxp::trace::enter("DrawIconEx", BOOL(FALSE),
+        [&] { return DrawIconEx_body(dc, x, y, icon, width, height, step, flicker_free, flags); },
+        dc, x, y, icon, width, height, step, flicker_free, flags);
+}
+
+static BOOL DestroyIcon_body(HICON icon) {
     if (!gdi::get<user::Icon>(icon)) return FALSE;
     return gdi::remove(icon) ? TRUE : FALSE;
 }
 
-int GetSystemMetrics(int index) {
-    VXP_TRACE("GetSystemMetrics", index);
+BOOL DestroyIcon(HICON icon) noexcept {
+    return vxp::trace::enter("DestroyIcon", BOOL(FALSE), [&] { return DestroyIcon_body(icon); }, icon);
+}
+
+static int GetSystemMetrics_body(int index) {
     switch (index) {
         case SM_CXICON:
         case SM_CYICON: return user::kIconSize;
         default: return 0;
     }
+}
+
+int GetSystemMetrics(int index) noexcept {
+    return vxp::trace::enter("GetSystemMetrics", int(0), [&] { return GetSystemMetrics_body(index); }, index);
 }

@@ -18,9 +18,9 @@
 
 namespace vxp::user {
 
-bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out) {
+bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool fourth_byte_alpha) {
     codecs::DibInfo info;
-    if (!codecs::read_bmp(file.data(), file.size(), out, &info)) return false;
+    if (!codecs::read_bmp(file.data(), file.size(), out, &info, fourth_byte_alpha)) return false;
     const uint32_t h = info.header_size;
     return h == 12 || h == 40 || h == 108 || h == 124;
 }
@@ -37,9 +37,7 @@ HANDLE load_bitmap(const std::vector<uint8_t> &file) {
 
 }  // namespace
 
-HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
-    VXP_TRACE("LoadImageA", instance, type, width, height, flags);
-    if (vxp::trace::should_fail("LoadImageA")) return 0;
+static HANDLE LoadImageA_body(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) {
     if (!(flags & LR_LOADFROMFILE) || !name) return 0;
     std::vector<uint8_t> file;
     switch (type) {
@@ -51,4 +49,10 @@ HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int hei
             return vxp::user::load_icon(file, width, height, flags);
         default: return 0;
     }
+}
+
+HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags) noexcept {
+    return vxp::trace::enter("LoadImageA", HANDLE(0),
+        [&] { return LoadImageA_body(instance, name, type, width, height, flags); },
+        instance, type, width, height, flags);
 }

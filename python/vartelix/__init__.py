@@ -6,9 +6,11 @@
     vx.ImageLineEx(10, 10, 190, 90)
     vx.EndImage("picture.bmp")
 
-    with vx.Canvas(200, 100) as c:                # or the Pythonic layer
-        c.fill_polyline([(10, 90), (100, 10), (190, 90)], color=vx.rgb(0, 255, 0))
-        array = c.end_as_array()
+    with vx.Canvas(200, 100, "white") as c:       # or the Pythonic layer
+        c.fill_polyline([(10, 90), (100, 10), (190, 90)], fill="lime", outline="black")
+        c.end("picture.png")
+
+    image = vx.render("drawing.emf")              # a picture file as a Pillow image
 
 The module's export functions call the library that find_library() names,
 loaded at the first call; load(path) loads another one as a Library object
@@ -23,7 +25,10 @@ made without sanitizers, or installed on the system.
 
 __version__ = "0.1.0"
 
-from .canvas import Canvas, rgb  # noqa: E402
+from .canvas import Canvas, CanvasEndedError  # noqa: E402
+from .colors import color, rgb  # noqa: E402
+from .picture_files import UnidentifiedImageError, identify  # noqa: E402
+from .render import render, render_array, render_bmp  # noqa: E402
 from .constants import FLAT as _FLAT_CONSTANTS, Clip, Fonts, Hatch, Mix, Pen  # noqa: E402
 from .exports import EXPORTS, FILE_FIRST, SIGNATURES  # noqa: E402
 from .library import (LIBRARY_NAME, Library, MissingExportError, Point,  # noqa: E402
@@ -33,6 +38,8 @@ globals().update(_FLAT_CONSTANTS)
 
 __all__ = (["load", "find_library", "default_library", "has", "font_names", "points",
             "point_array", "Point", "Library", "MissingExportError", "Canvas", "rgb",
+            "color", "CanvasEndedError", "UnidentifiedImageError", "identify", "render",
+            "render_array", "render_bmp",
             "Pen", "Hatch", "Mix", "Clip", "Fonts", "EXPORTS", "FILE_FIRST", "SIGNATURES",
             "__version__"] + sorted(_FLAT_CONSTANTS) + list(EXPORTS))
 

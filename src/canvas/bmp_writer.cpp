@@ -10,6 +10,7 @@
 #include <initializer_list>
 
 #include "canvas/bmp_header.h"
+#include "pictures/file_gate.h"
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
 
@@ -78,6 +79,7 @@ void save_canvas_bitmap(const char *file_name) {
     BITMAPINFO *info = build_bitmap_info(g_canvas.bitmap);
     if (!info) return;
     AtExit free_info([&] { LocalFree(info); });
+    if (!vartelix::pictures::writable_file_name(file_name)) return;
     HANDLE file = CreateFileA(file_name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, 0);
     if (file == INVALID_HANDLE_VALUE) return;

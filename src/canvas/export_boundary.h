@@ -1,9 +1,10 @@
 // The one error boundary every export runs its body in.
 //
-// The library's and the platform's containers can throw std::bad_alloc; no
-// exception may unwind into a script host. guarded() ends the export as its
-// silent failure instead, with `failure` as the result of an export that has
-// one. Whatever the body had made is released on the way out by the guards
+// The platform's calls throw nothing: each ends an exception inside it as
+// its own failure value. What guarded() stands guard over is the library's
+// own code, whose containers can throw std::bad_alloc; no exception may
+// unwind into a script host. guarded() ends the export as its silent failure
+// instead, with `failure` as the result of an export that has one. Whatever the body had made is released on the way out by the guards
 // holding it (canvas/tool_selection.h and the like), so nothing leaks and
 // the canvas keeps its bitmap and its own pen and brush.
 #pragma once

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "canvas/bmp_header.h"
+#include "pictures/file_gate.h"
 #include "canvas/export_boundary.h"
 #include "vartelix.h"
 #include "vxp/platform.h"
@@ -56,6 +57,7 @@ void write_swatch(const char *file_name, int width, int height, const int32_t *r
             row[3 * x + 2] = clamp_byte(p[0]);
         }
     }
+    if (!vartelix::pictures::writable_file_name(file_name)) return;
     HANDLE h = CreateFileA(file_name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, 0);
     if (h == INVALID_HANDLE_VALUE) return;

@@ -6,6 +6,7 @@
 // pattern, so it outlives the bitmap it was made from.
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
+#include "pictures/file_gate.h"
 #include "vartelix.h"
 
 using vartelix::AtExit;
@@ -16,6 +17,7 @@ namespace {
 constexpr UINT kLoadFlags = LR_LOADFROMFILE | LR_DEFAULTSIZE | LR_CREATEDIBSECTION;  // 0x2050
 
 HBITMAP load_bitmap(const char *file_name) {
+    if (!vartelix::pictures::readable_picture_file(file_name, vartelix::pictures::PictureKind::Bitmap)) return 0;
     return HBITMAP(LoadImageA(0, file_name, IMAGE_BITMAP, 0, 0, kLoadFlags));
 }
 

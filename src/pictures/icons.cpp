@@ -2,6 +2,7 @@
 // size, with their masks: what the mask leaves transparent keeps the canvas.
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
+#include "pictures/file_gate.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -9,7 +10,7 @@ using vartelix::g_canvas;
 extern "C" VX_API void VX_CALL ImageDrawIcon(const char *file_name, int32_t x, int32_t y,
                                              int32_t width, int32_t height) {
     vartelix::guarded([&] {
-        if (!g_canvas.active) return;
+        if (!g_canvas.active || !vartelix::pictures::readable_picture_file(file_name, vartelix::pictures::PictureKind::Icon)) return;
         // Only exactly 0 stands for the system size; other sizes go on as given.
         if (width == 0) width = GetSystemMetrics(SM_CXICON);
         if (height == 0) height = GetSystemMetrics(SM_CYICON);

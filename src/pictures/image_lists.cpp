@@ -3,6 +3,7 @@
 // canvas is released.
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
+#include "pictures/file_gate.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -15,8 +16,11 @@ extern "C" VX_API int32_t VX_CALL ImageLoadImageList(const char *file_name, int3
         if (g_canvas.image_list) ImageList_Destroy(g_canvas.image_list);
         // A failed load leaves no list at all, not the one before it.
         g_canvas.image_list = 0;
-        g_canvas.image_list = ImageList_LoadImageA(0, file_name, image_width, 0, mask,
-                                                   IMAGE_BITMAP, LR_LOADFROMFILE);
+        // As a DIB section, so the list keeps the strip's own colours: loaded
+        // as a device bitmap, the platform keeps only 16 of them.
+        if (vartelix::pictures::readable_picture_file(file_name, vartelix::pictures::PictureKind::Bitmap))
+            g_canvas.image_list = ImageList_LoadImageA(0, file_name, image_width, 0, mask, IMAGE_BITMAP,
+                                                       LR_LOADFROMFILE | LR_CREATEDIBSECTION);
         return g_canvas.image_list ? -1 : 0;
     });
 }

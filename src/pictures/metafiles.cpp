@@ -17,6 +17,7 @@
 #include "canvas/canvas.h"
 #include "canvas/export_boundary.h"
 #include "canvas/wrapping.h"
+#include "pictures/file_gate.h"
 #include "vartelix.h"
 
 using vartelix::g_canvas;
@@ -151,7 +152,7 @@ using namespace vartelix::pictures;
 extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
     vartelix::guarded([&] {
-        if (!g_canvas.active) return;
+        if (!g_canvas.active || !readable_picture_file(file_name, PictureKind::Emf)) return;
         HENHMETAFILE metafile = GetEnhMetaFileA(file_name);
         if (!metafile) return;
         vartelix::AtExit release([&] { DeleteEnhMetaFile(metafile); });
@@ -162,7 +163,7 @@ extern "C" VX_API void VX_CALL ImageDrawEMF(const char *file_name, int32_t left,
 extern "C" VX_API void VX_CALL ImageDrawWMF(const char *file_name, int32_t left, int32_t top, int32_t right,
                                             int32_t bottom, int32_t keep_aspect) {
     vartelix::guarded([&] {
-        if (!g_canvas.active) return;
+        if (!g_canvas.active || !readable_picture_file(file_name, PictureKind::Wmf)) return;
         HANDLE file = CreateFileA(file_name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, 0);
         if (file == INVALID_HANDLE_VALUE) return;

@@ -4,7 +4,9 @@
 // a canvas that still draws.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "region/region.h"
 #include "test_support.h"
@@ -112,6 +114,56 @@ TEST(FailedAllocation, EveryAllocationOfASceneFailingInTurnLeavesNothingBehind) 
     // And afterwards everything works as before.
     EXPECT_EQ(scene(bmp, swatch).probe, 0x123456);
     EXPECT_EQ(vxtest::read_file(bmp), clean_file);
+}
+
+// Calls left out of the runs below. A failed release leaves what it should
+// have released, as it does on the platform. Selecting, restoring a saved
+// state and the stock objects fail only for a handle that is not one, and a
+// canvas whose own tools could not be put back keeps them: on the platform
+// too they outlive their context. The pixel calls are the probe's own.
+bool left_out(const std::string &call) {
+    static const char *const kLeftOut[] = {
+        "DeleteObject", "DeleteDC",     "ReleaseDC",     "DeleteEnhMetaFile", "DeleteMetaFile",
+        "CloseHandle",  "GlobalFree",   "LocalFree",     "SysFreeString",     "ImageList_Destroy",
+        "DestroyIcon",  "SelectObject", "GetStockObject", "RestoreDC",        "SelectClipRgn",
+        "SetPixelV",    "GetPixel"};
+    for (const char *name : kLeftOut)
+        if (call == name) return true;
+    return false;
+}
+
+// Every platform call the scene makes fails in turn, one per run, with the
+// call's own failure: the exports take it as they take any refusal.
+TEST(FailedAllocation, EveryPlatformCallOfASceneFailingInTurnLeavesNothingBehind) {
+    vxtest::ScratchDir dir;
+    const std::string bmp = dir.path("scene.bmp"), swatch = dir.path("swatch.bmp");
+    vxp::testing::reset();
+    vxp::testing::start_recording();
+    const SceneResult clean = scene(bmp, swatch);
+    const std::vector<std::string> calls = vxp::testing::stop_recording();
+    ASSERT_EQ(clean.probe, 0x123456);
+    ASSERT_GT(calls.size(), 100u);
+
+    std::map<std::string, int> seen;
+    int failed_runs = 0;
+    for (const std::string &entry : calls) {
+        const std::string name = entry.substr(0, entry.find('('));
+        const int nth = ++seen[name];
+        if (left_out(name)) continue;
+        const int before = vxp::testing::live_gdi_objects();
+        vxp::testing::fail_call(name, nth);
+        const SceneResult run = scene(bmp, swatch);
+        vxp::testing::reset();
+        ++failed_runs;
+        const std::string which = name + " #" + std::to_string(nth);
+        ASSERT_EQ(vxp::testing::live_gdi_objects(), before) << which;
+        ASSERT_EQ(GetPixelEx(0, 0), -1) << which << ": the canvas outlived EndImage";
+        if (run.dc != 0) {
+            ASSERT_EQ(run.probe, 0x123456) << which;
+        }
+    }
+    RecordProperty("platform_calls", failed_runs);
+    EXPECT_EQ(scene(bmp, swatch).probe, 0x123456);
 }
 
 }  // namespace

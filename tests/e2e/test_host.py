@@ -225,17 +225,20 @@ class HostTest(unittest.TestCase):
         with open(script, "w") as f:
             f.write('BeginImage 4 4 0xFFFFFF\nImageDrawBitmap "red.bmp" 1 1\nGetPixelEx 1 1\n'
                     'ImageDrawBitmap "nowhere.bmp" 0 0\nGetPixelEx 0 0\n')
-        here = self.run_cli_file(script, "-C", out, before='MakeColor "scripts/red.bmp" 255 0 0')
-        self.assertIn("GetPixelEx 1 1 -> 255 (0x000000FF)", here)
-        self.assertIn("GetPixelEx 0 0 -> 16777215 (0x00FFFFFF)", here)
+        here = self.run_cli_file(script, "-C", out, before='MakeColor "scripts/red.bmp" 255 0 0',
+                                 code=1)
+        self.assertIn("GetPixelEx 1 1 -> 255 (0x000000FF)", here.stdout)
+        self.assertIn("GetPixelEx 0 0 -> 16777215 (0x00FFFFFF)", here.stdout)
+        self.assertEqual(here.stderr, f'{script}:4: unable to open image "nowhere.bmp": '
+                                      "No such file or directory\n")
 
-    def run_cli_file(self, script, *options, before=None):
+    def run_cli_file(self, script, *options, before=None, code=0):
         if before:
             self.run_script(before + "\n")
         p = subprocess.run([self.host, *options, script], cwd=self.dir, capture_output=True,
                            text=True, timeout=120)
-        self.assertEqual(p.returncode, 0, p.stderr)
-        return p.stdout
+        self.assertEqual(p.returncode, code, p.stderr)
+        return p if code else p.stdout
 
     def test_the_tour_pictures_are_those_its_generator_makes(self):
         folder = os.path.join(support.SOURCE_DIR, "examples", "tour")
@@ -285,12 +288,68 @@ class HostTest(unittest.TestCase):
         self.assertEqual(st.st_mtime_ns, 10**18, "the file not written keeps its time")
         self.assertEqual(os.path.getsize(os.path.join(self.dir, "twice.bmp")), 54 + 16)
 
+    def test_picture_files_that_cannot_be_opened_are_errors(self):
+        self.needs("ImageDrawBitmap", "ImageDrawEMF", "ImageDrawWMF", "ImageDrawIcon",
+                   "ImageLoadImageList")
+        with open(os.path.join(self.dir, "text.txt"), "w") as f:
+            f.write("no picture here\n" * 20)
+        os.mkdir(os.path.join(self.dir, "folder"))
+        lines = ["BeginImage 8 8 0xFFFFFF"]
+        expected = []
+        for call, kind in [('ImageDrawBitmap "{}" 0 0', "a BMP file"),
+                           ('ImageBitmapFill "{}"', "a BMP file"),
+                           ('ImageLoadImageList "{}" 4 0 0', "a BMP file"),
+                           ('ImageDrawIcon "{}" 0 0 8 8', "an icon or cursor file"),
+                           ('ImageDrawEMF "{}" 0 0 8 8 1', "an EMF file"),
+                           ('ImageDrawWMF "{}" 0 0 8 8 1', "a WMF file")]:
+            for name, why in [("gone.pic", "No such file or directory"), ("folder", "it is a folder"),
+                              ("text.txt", "not " + kind)]:
+                lines.append(call.format(name))
+                expected.append(f'script.txt:{len(lines)}: unable to open image "{name}": {why}')
+        # A bitmap that opens, as a list of images -1 pixels wide: refused by the library.
+        lines += ['MakeColor "one.bmp" 1 2 3', 'ImageLoadImageList "one.bmp" -1 0 0']
+        expected.append(f'script.txt:{len(lines)}: unable to load image list "one.bmp" of '
+                        "images -1 pixels wide")
+        lines.append("GetPixelEx 4 4")
+        code, out, err = self.run_script("\n".join(lines) + "\n")
+        self.assertEqual(code, 1)
+        self.assertEqual(err.splitlines(), expected)
+        self.assertIn("GetPixelEx 4 4 -> 16777215", out, "the lines after them still run")
+
+    def test_a_missing_canvas_is_told_at_its_line(self):
+        code, out, err = self.run_script(
+            "ImageFillRect 0 0 2 2 255\nGetPixelEx 0 0\n"   # before any canvas: told once
+            "BeginImage 0 4 0\nImageLineEx 0 0 1 1\n"      # a canvas not made: told there
+            "BeginImage 4 4 0\nGetPixelEx 0 0\nEndImage\nPutPixelEx 0 0 0\n")
+        self.assertEqual(code, 0, err)
+        self.assertEqual(err.splitlines(), [
+            "script.txt:1: warning: ImageFillRect has no canvas to work on (BeginImage first)",
+            "script.txt:3: warning: BeginImage made no canvas of 0 x 4 pixels: the drawing "
+            "after it draws nothing",
+            "script.txt:8: warning: PutPixelEx has no canvas to work on (BeginImage first)"])
+
+    def test_the_picture_format_follows_the_name(self):
+        code, _, err = self.run_script(
+            'BeginImage 3 2 0x00FF0000\nPutPixelEx 0 0 0x000000FF\nEndImage "a.png"\n'
+            'BeginImage 3 2 0\nEndImage "b.PNG"\nBeginImage 2 2 0\nEndImage "/no/such/c.png"\n',
+            "--png")
+        self.assertEqual(code, 1)
+        self.assertEqual(err.splitlines(), [
+            'script.txt:7: EndImage wrote no file "/no/such/c.png": its folder /no/such does not '
+            "exist"])
+        _, _, rows = support.read_png_rgb(os.path.join(self.dir, "a.png"))
+        self.assertEqual((rows[0][0], rows[1][2]), ((255, 0, 0), (0, 0, 255)))
+        self.assertEqual(sorted(os.listdir(self.dir)), ["a.png", "b.PNG", "script.txt"],
+                         "no .png.png copy and no temporary file")
+
     def test_png_copies_of_the_pictures(self):
         code, _, err = self.run_script(
             "BeginImage 7 5 0x00FFFFFF\nPutPixelEx 0 0 0x000000FF\nPutPixelEx 6 4 0x00FF0000\n"
             'ImageFillRect 2 1 4 3 0x0000FF00\nEndImage "p.bmp"\n'
             'BeginImage 3 2 0x00123456\nEndImage "q.picture"\n', "--png")
         self.assertEqual(code, 0, err)
+        self.assertEqual(err, 'script.txt:7: warning: EndImage wrote a BMP file named "q.picture" '
+                              "(name it .bmp, or .png for a PNG file)\n")
         for bmp, png in (("p.bmp", "p.png"), ("q.picture", "q.picture.png")):
             with self.subTest(png=png):
                 self.assertEqual(support.read_png_rgb(os.path.join(self.dir, png)),

@@ -75,6 +75,12 @@ class InstalledTreeTest(unittest.TestCase):
                      os.path.join(libdir, "cmake", "vartelix", "vartelixConfig.cmake"),
                      os.path.join(libdir, "cmake", "vartelix", "vartelixConfigVersion.cmake")):
             self.assertTrue(os.path.isfile(path), path)
+        # The usual links: the linker's name, the SONAME, the versioned file.
+        lib = os.path.join(libdir, "libvartelix.so")
+        self.assertEqual(os.readlink(lib), "libvartelix.so.0")
+        self.assertEqual(os.readlink(lib + ".0"), "libvartelix.so." + support.vartelix.__version__)
+        dynamic = run(["readelf", "-d", lib], self.dir)
+        self.assertIn("Library soname: [libvartelix.so.0]", dynamic)
         out = run([os.path.join(self.prefix, "bin", "vartelix-run"), "--version"], self.dir,
                   support.child_env())
         self.assertIn("vartelix-run", out)

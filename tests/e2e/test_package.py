@@ -36,11 +36,15 @@ class ReadmeTest(TempDirTest):
     def test_the_readme_python_example_runs_as_written(self):
         blocks = support.readme_blocks("python")
         self.assertTrue(blocks, "the README has no ```python block")
+        # Pillow keeps interpreter objects where LeakSanitizer does not look.
+        env = support.child_env()
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
         for i, block in enumerate(blocks):
             with self.subTest(block=i):
-                r = run_python(block, self.dir)
+                r = run_python(block, self.dir, env)
                 self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertTrue(os.path.getsize(os.path.join(self.dir, "picture.bmp")) > 0)
+        for name in ("picture.bmp", "canvas.png", "picture-large.png"):
+            self.assertTrue(os.path.getsize(os.path.join(self.dir, name)) > 0, name)
         # The example prints the green of the triangle it filled.
         first = run_python(blocks[0], self.dir).stdout.split()
         self.assertEqual(first[0], str(0x00FF00))
@@ -282,11 +286,42 @@ class InstallTest(TempDirTest):
                 "assert vartelix.__file__.startswith(%r), vartelix.__file__\n"
                 "print(vartelix.__version__)\n"
                 "print(inspect.signature(vartelix.ImageLine))\n" % venv)
-        r = run_python(code + "\n".join(support.readme_blocks("python")), self.dir, env, python)
+        # The virtual environment has no Pillow: the examples that need none.
+        plain_blocks = [b for b in support.readme_blocks("python") if "render(" not in b]
+        r = run_python(code + "\n".join(plain_blocks), self.dir, env, python)
         self.assertEqual(r.returncode, 0, r.stderr)
         lines = r.stdout.splitlines()
         self.assertEqual(lines[0], vx.__version__)
         self.assertEqual(lines[1], "(x1, y1, x2, y2, pen_width, color)")
+        # The converter comes as a command.
+        r = subprocess.run([os.path.join(venv, "bin", "vartelix-convert"), "--help"],
+                           capture_output=True, text=True, env=env, timeout=120)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("usage: vartelix-convert", r.stdout)
+
+    def test_the_source_archive_builds_a_wheel_by_itself(self):
+        sys.path.insert(0, os.path.join(support.SOURCE_DIR, "python"))
+        try:
+            import build_backend
+        finally:
+            sys.path.pop(0)
+        import tarfile
+        import zipfile
+        archive = os.path.join(self.dir, build_backend.build_sdist(self.dir))
+        with tarfile.open(archive) as t:
+            t.extractall(os.path.join(self.dir, "unpacked"))  # our own archive
+        (tree,) = glob.glob(os.path.join(self.dir, "unpacked", "vartelix-*"))
+        out = os.path.join(self.dir, "wheel")
+        os.mkdir(out)
+        plain = {k: v for k, v in os.environ.items() if k != "VARTELIX_LIBRARY"}
+        r = subprocess.run([sanitizer.real_interpreter(), "-c",
+                            "import build_backend, sys; print(build_backend.build_wheel(sys.argv[1]))",
+                            out], cwd=tree, env=plain, capture_output=True, text=True, timeout=300)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with zipfile.ZipFile(os.path.join(out, r.stdout.strip())) as z:
+            names = z.namelist()
+        for name in ("vartelix/vartelix.exports", "vartelix/vartelix.h", "vartelix/convert.py"):
+            self.assertIn(name, names)
 
     def test_the_version_is_the_projects(self):
         with open(os.path.join(support.SOURCE_DIR, "CMakeLists.txt")) as f:

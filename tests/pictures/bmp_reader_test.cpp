@@ -3,6 +3,7 @@
 // short are read safely or refused.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 
 #include "bmp_builder.h"
@@ -10,6 +11,7 @@
 #include "test_support.h"
 
 using vxp::codecs::Image;
+using vxp::codecs::Refusal;
 using vxp::codecs::read_bmp;
 using vxtest::BmpLayout;
 using vxtest::build_bmp;
@@ -18,9 +20,11 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
 
-Image read(const std::vector<uint8_t> &file, bool expect_ok = true) {
+Image read(const std::vector<uint8_t> &file, Refusal expect = Refusal::None) {
     Image img;
-    EXPECT_EQ(read_bmp(file.data(), file.size(), img), expect_ok);
+    const vxp::codecs::ReadStatus got = read_bmp(file.data(), file.size(), img);
+    EXPECT_EQ(got.why(), expect) << "refused as " << vxp::codecs::refusal_name(got.why()) << ", not as "
+                                 << vxp::codecs::refusal_name(expect);
     return img;
 }
 
@@ -68,10 +72,12 @@ std::vector<DepthCase> depth_cases() {
     s.pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0xFF, 0x7F};
     c.push_back({"16 bits 5-5-5", s, "0000FF FFFFFF | FF0000 00FF00 | "});
     s.compression = 3, s.masks = {0xF800, 0x07E0, 0x001F};
-    s.pixels = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84};  // ..., (16, 32, 16) of 31/63/31
-    c.push_back({"16 bits 5-6-5 fields", s, "0000FF 848284 | FF0000 00FF00 | "});
+    // ..., (16, 32, 16) of 31/63/31: a file's 16-bit pixels keep 5 bits a
+    // channel, so green 32 of 63 is 16 of 31, as red and blue.
+    s.pixels = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84};
+    c.push_back({"16 bits 5-6-5 fields", s, "0000FF 848484 | FF0000 00FF00 | "});
     s.header_size = 124;  // the masks inside a V5 header
-    c.push_back({"5-6-5 in a V5 header", s, "0000FF 848284 | FF0000 00FF00 | "});
+    c.push_back({"5-6-5 in a V5 header", s, "0000FF 848484 | FF0000 00FF00 | "});
     s = BmpLayout{};
     s.width = 2, s.height = -2, s.bits = 8, s.palette = {kRed, kGreen, kBlue, kWhite};
     s.pixels = {0, 1, 0, 0, 2, 3, 0, 0};
@@ -137,39 +143,137 @@ TEST(BmpReader, RefusesWhatItCannotRead) {
     struct Bad {
         const char *name;
         BmpLayout layout;
+        Refusal why;
     };
     BmpLayout ok;
     ok.width = 2, ok.height = 2, ok.bits = 24, ok.pixels.assign(16, 0);
     std::vector<Bad> bad;
-    auto with = [&](const char *name, auto change) {
+    auto with = [&](const char *name, Refusal why, auto change) {
         BmpLayout s = ok;
         change(s);
-        bad.push_back({name, s});
+        bad.push_back({name, s, why});
     };
-    with("two planes", [](BmpLayout &s) { s.planes = 2; });
-    with("2 bits", [](BmpLayout &s) { s.bits = 2; });
-    with("zero width", [](BmpLayout &s) { s.width = 0; });
-    with("zero height", [](BmpLayout &s) { s.height = 0; });
-    with("negative width", [](BmpLayout &s) { s.width = -2; });
-    with("wider than 32767", [](BmpLayout &s) { s.width = 32768; });
-    with("more than 2^28 pixels", [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
-    with("rows cut short", [](BmpLayout &s) { s.pixels.resize(10); });
-    with("top-down RLE", [](BmpLayout &s) { s.bits = 8, s.compression = 1, s.height = -2; });
-    with("RLE8 at 4 bits", [](BmpLayout &s) { s.bits = 4, s.compression = 1; });
-    with("bit fields at 24 bits", [](BmpLayout &s) { s.compression = 3, s.masks = {1, 2, 4}; });
-    with("JPEG inside", [](BmpLayout &s) { s.compression = 4; });
-    with("unknown header size", [](BmpLayout &s) { s.header_size = 80; });
+    with("two planes", Refusal::BadHeader, [](BmpLayout &s) { s.planes = 2; });
+    with("2 bits", Refusal::BadHeader, [](BmpLayout &s) { s.bits = 2; });
+    with("zero width", Refusal::BadHeader, [](BmpLayout &s) { s.width = 0; });
+    with("zero height", Refusal::BadHeader, [](BmpLayout &s) { s.height = 0; });
+    with("negative width", Refusal::BadHeader, [](BmpLayout &s) { s.width = -2; });
+    with("wider than 32767", Refusal::TooLarge, [](BmpLayout &s) { s.width = 32768; });
+    with("more than 2^28 pixels", Refusal::TooLarge, [](BmpLayout &s) { s.width = 20000, s.height = 20000; });
+    with("JPEG inside", Refusal::BadHeader, [](BmpLayout &s) { s.compression = 4; });
+    with("PNG inside", Refusal::BadHeader, [](BmpLayout &s) { s.compression = 5; });
+    with("unknown header size", Refusal::BadHeader, [](BmpLayout &s) { s.header_size = 80; });
     for (const Bad &b : bad) {
         SCOPED_TRACE(b.name);
-        read(build_bmp(b.layout), false);
+        read(build_bmp(b.layout), b.why);
     }
-    std::vector<uint8_t> far = build_bmp(ok);
-    far[12] = 0x10;  // the pixel offset now points 1 MiB past the end
-    read(far, false);
-    Image img;
     const uint8_t not_bmp[] = {'B', 'A', 0, 0};
-    EXPECT_FALSE(read_bmp(not_bmp, sizeof not_bmp, img));
-    EXPECT_FALSE(read_bmp(nullptr, 0, img));
+    read(std::vector<uint8_t>(not_bmp, not_bmp + sizeof not_bmp), Refusal::NotThisFormat);
+    read({}, Refusal::NotThisFormat);
+}
+
+// The corpus's broken files that the reader refuses, each for the fault it
+// is named after; the others of its folder (a file cut short, top-down runs)
+// are read as the platform reads them.
+TEST(BmpReader, RefusesTheCorpusFilesForTheirOwnFault) {
+    const struct {
+        const char *file;
+        Refusal why;
+    } cases[] = {
+        {"badbitcount.bmp", Refusal::BadHeader}, {"badheadersize.bmp", Refusal::BadHeader},
+        {"badplanes.bmp", Refusal::BadHeader},   {"badwidth.bmp", Refusal::BadHeader},
+        {"rletopdown.bmp", Refusal::None},       {"reallybig.bmp", Refusal::TooLarge},
+        {"shortfile.bmp", Refusal::None},        {"badrle.bmp", Refusal::None},
+        {"badpalettesize.bmp", Refusal::None},   {"pal8badindex.bmp", Refusal::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> file =
+            vxtest::read_file(vxtest::shared_dir() + "/corpora/bmpsuite/b/" + c.file);
+        ASSERT_FALSE(file.empty());
+        read(file, c.why);
+    }
+}
+
+// A bitmap file's 16-bit pixels keep 5 bits a channel: each field is
+// repeated once below its top bit to fill 8 bits, cut to its top 5 bits
+// and widened again, whatever its mask.
+TEST(BmpReader, SixteenBitFieldsGoThroughFiveBits) {
+    struct Case {
+        uint32_t red_mask;
+        uint32_t value;  // of the red field
+        uint32_t want;
+    };
+    const Case cases[] = {
+        {0x7C00, 16, 0x84},  {0x7C00, 31, 0xFF},  // 5 bits: repeated
+        {0xFC00, 8, 0x21},   {0xFC00, 9, 0x21},   // 6 bits: the lowest is lost
+        {0x8000, 1, 0xC6},                        // 1 bit: 11000 of 31
+        {0xC000, 1, 0x52},   {0xC000, 2, 0xA5}, {0xC000, 3, 0xF7},
+        {0xE000, 1, 0x21},   {0xE000, 5, 0xB5}, {0xF000, 1, 0x10}, {0xF000, 8, 0x8C},
+        {0xFF80, 16, 0x08},  {0xFF00, 0x80, 0x84},  // 9 and 8 bits: the top 5
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.red_mask << " " << c.value);
+        BmpLayout s;
+        s.bits = 16, s.compression = 3, s.masks = {c.red_mask, 0, 0};
+        const uint32_t px = c.value << std::countr_zero(c.red_mask);
+        s.pixels = {uint8_t(px), uint8_t(px >> 8), 0, 0};
+        EXPECT_EQ(read(build_bmp(s)).pixels.at(0), c.want << 16);
+    }
+}
+
+// A file the reader cannot fully decode still gives a picture of its size
+// where the header can make one: bytes past the end of the file read as
+// zeros, and pixels of a compression that does not fit the depth or the
+// orientation are all zero bits (colour-table entry 0, or black).
+TEST(BmpReader, MissingOrUndecodablePixelsAreZeroBits) {
+    struct Case {
+        const char *name;
+        BmpLayout layout;
+        size_t keep;  // bytes of the file kept; 0 keeps all
+        std::string want;
+    };
+    BmpLayout rgb;
+    rgb.width = 2, rgb.height = 2, rgb.bits = 24, rgb.pixels.assign(16, 0xFF);
+    BmpLayout pal;  // entry 0 is red
+    pal.width = 2, pal.height = 2, pal.bits = 8, pal.palette = {kRed, kGreen}, pal.pixels = {1, 1, 0, 0, 1, 1, 0, 0};
+    auto with = [](BmpLayout s, auto change) {
+        change(s);
+        return s;
+    };
+    const std::string red = "FF0000 FF0000 | FF0000 FF0000 | ", black = "000000 000000 | 000000 000000 | ";
+    const std::vector<Case> cases = {
+        // The top row's first two bytes are all that is left of it.
+        {"rows cut short", rgb, 54 + 10, "00FFFF 000000 | FFFFFF FFFFFF | "},
+        {"no pixels at all", pal, 54 + 8, red},
+        {"cut inside the colour table", pal, 54 + 2, black},
+        {"cut inside the header, before its compression", pal, 14 + 16, black},
+        {"pixel offset past the end", with(pal, [](BmpLayout &s) { s.off_bits = 1 << 20; }), 54 + 8 + 16, red},
+        {"top-down RLE", with(pal, [](BmpLayout &s) { s.compression = 1, s.height = -2; }), 0, red},
+        {"RLE8 at 4 bits", with(pal, [](BmpLayout &s) { s.bits = 4, s.compression = 1; }), 0, red},
+        {"RLE4 at 8 bits", with(pal, [](BmpLayout &s) { s.compression = 2; }), 0, red},
+        {"an unknown compression", with(pal, [](BmpLayout &s) { s.compression = 11; }), 0, red},
+        {"bit fields at 24 bits", with(rgb, [](BmpLayout &s) { s.compression = 3, s.masks = {1, 2, 4}; }), 0, black},
+        {"alpha bit fields at 32 bits",
+         with(rgb, [](BmpLayout &s) {
+             s.bits = 32, s.compression = 6, s.header_size = 56;
+             s.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+         }),
+         0, black},
+        // Only 16 and 32 bits have masks after the header: at 8 bits the
+        // table starts there, so entry 0 is the first "mask", green.
+        {"bit fields at 8 bits", with(pal, [](BmpLayout &s) { s.compression = 3, s.masks = {kGreen}; }), 0,
+         "00FF00 00FF00 | 00FF00 00FF00 | "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file = build_bmp(c.layout);
+        if (c.keep) file.resize(c.keep);
+        Image img = read(file);
+        EXPECT_EQ(img.width, 2);
+        EXPECT_EQ(img.height, 2);
+        EXPECT_EQ(rows_of(img), c.want);
+    }
 }
 
 // Every prefix of real files: the reader stops at the end of what it has

@@ -2,9 +2,11 @@
 // reference PNG of it (REFERENCE_MAP.tsv names the PNGs for each file; the
 // one of the bitmap's size counts).
 //
-// 16-bit files may differ by one in a channel: their PNGs round 5- and 6-bit
-// channels to the nearest 8-bit value, while the platform repeats a
-// channel's high bits below it, as the reference scenes of 16-bit files show.
+// 16-bit files may differ by a few steps in a channel: their PNGs round 5-
+// and 6-bit channels to the nearest 8-bit value, while the platform keeps a
+// 16-bit bitmap at 5 bits a channel and repeats its high bits below them, as
+// the reference scenes of 16-bit files show (a 6-bit green loses its lowest
+// bit, up to 5 steps).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,7 +80,7 @@ TEST(BmpsuitePngs, EveryGoodFileDrawsAsItsReferencePng) {
                         const int a = int(w >> (16 - 8 * k) & 0xFF), b = int(got >> (8 * k) & 0xFF);
                         worst = std::max(worst, std::abs(a - b));
                     }
-                    if (worst > (sixteen ? 1 : 0) && differ++ == 0)
+                    if (worst > (sixteen ? 5 : 0) && differ++ == 0)
                         first = "(" + std::to_string(x) + "," + std::to_string(y) + ")";
                 }
             EndImage(nullptr);

@@ -104,7 +104,7 @@ TEST_F(PictureCalls, LoadersRefuseWhatIsNoFileOfTheirKind) {
     EXPECT_EQ(LoadImageA(0, dir_.path("").c_str(), IMAGE_BITMAP, 0, 0, 0x10), 0u) << "a folder";
     EXPECT_EQ(LoadImageA(0, bmp.c_str(), IMAGE_ICON, 32, 32, 0x10), 0u) << "a bitmap as an icon";
     EXPECT_EQ(LoadImageA(0, nullptr, IMAGE_BITMAP, 0, 0, 0x10), 0u);
-    EXPECT_EQ(ImageList_LoadImageA(0, bmp.c_str(), 0, 0, CLR_NONE, IMAGE_BITMAP, 0x10), 0u);
+    EXPECT_EQ(ImageList_LoadImageA(0, bmp.c_str(), -4, 0, CLR_NONE, IMAGE_BITMAP, 0x10), 0u);  // width 0 loads: see below
     EXPECT_FALSE(DrawIconEx(0, 0, 0, 0, 0, 0, 0, 0, DI_NORMAL));
     EXPECT_FALSE(DestroyIcon(0));
     EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
@@ -152,4 +152,67 @@ TEST_F(PictureCalls, ImageDrawBitmapCopiesTheFileAtItsOwnSize) {
     ImageDrawBitmap(dir_.path("missing.bmp").c_str(), 0, 0);  // draws nothing
     EXPECT_EQ(uint32_t(GetPixelEx(0, 0)), 0x808080u);
     EndImage(nullptr);
+}
+
+// 32-bit strips: an image whose fourth bytes are not all 0 is blended by
+// them onto the canvas and its mask colour plays no part; an image whose
+// alpha is 0 throughout is drawn and masked as any other. Only a layout
+// whose colours sit in their usual places has alpha. A width of 0 makes
+// square images.
+TEST_F(PictureCalls, ImageListsOfThirtyTwoBitStripsAndOfWidthZero) {
+    // Two 1x1 images: white with alpha 0, then white with alpha 51.
+    auto strip = [](uint32_t header, std::vector<uint32_t> masks) {
+        BmpLayout s;
+        s.width = 2, s.height = 1, s.bits = 32, s.header_size = header;
+        if (!masks.empty()) s.compression = 3, s.masks = masks;
+        s.pixels = {0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 0xFF, 51};
+        return s;
+    };
+    const COLORREF under = RGB(0x20, 0x40, 0x80);
+    // 0xFF * 51 / 255 rounded down, plus the canvas times 204 / 255 rounded.
+    const COLORREF blended = RGB(51 + 26, 51 + 51, 51 + 102);
+    struct Case {
+        const char *name;
+        BmpLayout layout;
+        COLORREF mask;
+        COLORREF first, second;
+    };
+    const Case cases[] = {
+        {"no bit fields, no mask", strip(40, {}), CLR_NONE, RGB(255, 255, 255), blended},
+        {"no bit fields, white masked", strip(40, {}), RGB(255, 255, 255), under, blended},
+        {"usual fields and alpha", strip(124, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}), RGB(255, 255, 255), under,
+         blended},
+        {"other fields: no alpha", strip(124, {0xFF00, 0xFF0000, 0xFF, 0xFF000000}), CLR_NONE, RGB(255, 255, 255),
+         RGB(255, 255, 255)},
+    };
+    HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = CreateCompatibleDC(display);
+    HBITMAP canvas = CreateCompatibleBitmap(display, 2, 1);
+    HGDIOBJ old = SelectObject(dc, canvas);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir_.path("strip32.bmp");
+        vxtest::write_file(file, vxtest::build_bmp(c.layout));
+        HIMAGELIST list = ImageList_LoadImageA(0, file.c_str(), 1, 0, c.mask, IMAGE_BITMAP, 0x2010);
+        ASSERT_NE(list, 0u);
+        SetPixel(dc, 0, 0, under);
+        SetPixel(dc, 1, 0, under);
+        EXPECT_TRUE(ImageList_Draw(list, 0, dc, 0, 0, ILD_TRANSPARENT));
+        EXPECT_TRUE(ImageList_Draw(list, 1, dc, 1, 0, ILD_TRANSPARENT));
+        EXPECT_EQ(GetPixel(dc, 0, 0), c.first);
+        EXPECT_EQ(GetPixel(dc, 1, 0), c.second);
+        ImageList_Destroy(list);
+    }
+    SelectObject(dc, old);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    DeleteDC(display);
+
+    const std::string file = dir_.path("square.bmp");
+    vxtest::write_file(file, quarter_file(11, 2));
+    HIMAGELIST list = ImageList_LoadImageA(0, file.c_str(), 0, 0, CLR_NONE, IMAGE_BITMAP, 0x2010);
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(ImageList_GetImageCount(list), 5);  // 2 wide, as the strip is tall
+    ImageList_Destroy(list);
+    EXPECT_EQ(ImageList_LoadImageA(0, file.c_str(), -1, 0, CLR_NONE, IMAGE_BITMAP, 0x2010), 0u);
 }

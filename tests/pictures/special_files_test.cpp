@@ -11,6 +11,7 @@
 #include "bmp_builder.h"
 #include "codecs/file_bytes.h"
 #include "metafile/metafile_objects.h"
+#include "pictures/file_gate.h"
 
 namespace {
 
@@ -131,6 +132,23 @@ TEST_F(SpecialFiles, OnlyWhatTheHeaderPromisesIsRead) {
         const bool ok = c.read(name.c_str(), got);
         EXPECT_EQ(ok, c.most != 0) << c.what;
         EXPECT_LE(got.size(), c.most) << c.what;
-        if (ok) EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), got.begin())) << c.what;
+        if (ok) {
+            EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), got.begin())) << c.what;
+        }
     }
+}
+
+TEST(DeviceNames, AreKnownInAnyCaseWithAnExtensionAndInAnyFolder) {
+    const struct {
+        const char *name;
+        bool device;
+    } cases[] = {
+        {"CON", true}, {"prn", true}, {"Aux", true}, {"nul.emf", true}, {"COM1", true}, {"com9.bmp", true},
+        {"LPT1", true}, {"lpt0.ico", true}, {"CONIN$", true}, {"conout$.wmf", true}, {"C:\\x\\Com3 .txt.bmp", true},
+        {"dir/aux.tar.gz", true}, {"NUL.", true}, {"d:nul", true},
+        {"COM10", false}, {"COMA", false}, {"console.bmp", false}, {"nul_file.emf", false}, {"xcon", false},
+        {"aux/file.bmp", false}, {"", false}, {"COM", false}, {"LPT", false}, {"CONIN", false},
+    };
+    for (const auto &c : cases) EXPECT_EQ(vartelix::pictures::is_device_name(c.name), c.device) << c.name;
+    EXPECT_FALSE(vartelix::pictures::is_device_name(nullptr));
 }

@@ -81,15 +81,19 @@ std::string write_icon(const std::string &name, const std::vector<Entry> &entrie
     return path;
 }
 
-// The icon loaded at w x h and drawn at that size onto white.
-std::vector<COLORREF> draw(const std::string &path, int w, int h) {
-    HDC dc = CreateCompatibleDC(0);
-    HBITMAP bitmap = CreateBitmap(w, h, 1, 32, nullptr);
+// The icon loaded at w x h (or at its own size) and drawn at w x h onto
+// white, on a bitmap of the display's depth.
+std::vector<COLORREF> draw(const std::string &path, int w, int h, bool load_at_own_size = false) {
+    HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = CreateCompatibleDC(display);
+    HBITMAP bitmap = CreateCompatibleBitmap(display, w, h);
+    DeleteDC(display);
     HGDIOBJ old = SelectObject(dc, bitmap);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) SetPixelV(dc, x, y, RGB(255, 255, 255));
     std::vector<COLORREF> out;
-    HICON icon = HICON(LoadImageA(0, path.c_str(), IMAGE_ICON, w, h, LR_LOADFROMFILE));
+    HICON icon = load_at_own_size ? HICON(LoadImageA(0, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE))
+                                  : HICON(LoadImageA(0, path.c_str(), IMAGE_ICON, w, h, LR_LOADFROMFILE));
     if (icon) {
         DrawIconEx(dc, 0, 0, icon, w, h, 0, 0, DI_NORMAL);
         DestroyIcon(icon);
@@ -104,7 +108,7 @@ std::vector<COLORREF> draw(const std::string &path, int w, int h) {
 
 class IconChoice : public PlatformCalls {};
 
-TEST_F(IconChoice, NearestSizeByRatioAndTheFirstInTheFileOnATie) {
+TEST_F(IconChoice, NearestSizeByTheSumOfItsGapsAndTheFirstInTheFileOnATie) {
     // One colour per size, so the colour drawn names the entry chosen.
     const int sizes[] = {16, 24, 32, 48, 64};
     auto colour = [](int size) { return COLORREF(RGB(size, 255 - size, size * 3 % 256)); };
@@ -116,9 +120,11 @@ TEST_F(IconChoice, NearestSizeByRatioAndTheFirstInTheFileOnATie) {
     struct Case {
         int w, h, ascending, descending;  // the sizes chosen in either file
     } cases[] = {
-        {16, 16, 16, 16}, {48, 48, 48, 48}, {20, 20, 24, 24}, {40, 40, 48, 48},
+        {16, 16, 16, 16}, {48, 48, 48, 48}, {21, 21, 24, 24}, {39, 39, 32, 32},
         {100, 90, 64, 64}, {8, 8, 16, 16},
-        // Ties between two sizes go to the one met first.
+        // Ties between two sizes go to the one met first (the depths are the
+        // same here; a deeper entry off by as much on each side wins).
+        {20, 20, 16, 24}, {40, 40, 32, 48}, {28, 28, 24, 32},
         {32, 48, 32, 48}, {48, 32, 32, 48}, {37, 21, 24, 32}, {13, 50, 16, 48},
     };
     for (const Case &c : cases) {
@@ -162,15 +168,35 @@ std::vector<std::pair<int, int>> meeting(int n, int src) {
     return out;
 }
 
-TEST_F(IconChoice, ScaledEntriesAreTheAndOfThePixelsMeetingInEachPixel) {
+// Scaled when loaded or when drawn, at each depth of the display: the
+// drawn colours are those the depth holds of the AND of the pixels meeting
+// in each pixel.
+class ScaledIcons : public PlatformCalls, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScaledIcons, AreTheAndOfThePixelsMeetingInEachPixel) {
+    ASSERT_TRUE(vxp::testing::set_display_bits_per_pixel(GetParam()));
     std::mt19937 rng(64);
+    // What the depth makes of a colour: a pixel set to it and read back.
+    HDC display = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC probe = CreateCompatibleDC(display);
+    HBITMAP one = CreateCompatibleBitmap(display, 1, 1);
+    DeleteDC(display);
+    HGDIOBJ old = SelectObject(probe, one);
+    const auto held = [&](COLORREF c) {
+        SetPixelV(probe, 0, 0, c);
+        return GetPixel(probe, 0, 0);
+    };
     for (int round = 0; round < 30; ++round) {
         const int sw = 1 + int(rng() % 40), sh = 1 + int(rng() % 40);
         const int w = 1 + int(rng() % 70), h = 1 + int(rng() % 70);
-        SCOPED_TRACE(::testing::Message() << sw << "x" << sh << " drawn at " << w << "x" << h);
+        const bool when_drawn = round % 2;
+        SCOPED_TRACE(::testing::Message() << sw << "x" << sh << " at " << w << "x" << h
+                                          << (when_drawn ? ", scaled when drawn" : ", scaled when loaded"));
         Entry e{sw, sh, {}};
         for (int i = 0; i < sw * sh; ++i) e.pixels.push_back(COLORREF(rng() & 0xFFFFFF));
-        const std::vector<COLORREF> got = draw(write_icon("icon_scaled_random.ico", {e}), w, h);
+        // Each depth runs in a process of its own: its own file.
+        const std::string file = write_icon("icon_scaled_" + std::to_string(GetParam()) + ".ico", {e});
+        const std::vector<COLORREF> got = draw(file, w, h, when_drawn);
         ASSERT_EQ(got.size(), size_t(w) * size_t(h));
         const auto xs = meeting(w, sw), ys = meeting(h, sh);
         for (int y = 0; y < h; ++y)
@@ -179,9 +205,14 @@ TEST_F(IconChoice, ScaledEntriesAreTheAndOfThePixelsMeetingInEachPixel) {
                 for (int sy = ys[size_t(y)].first; sy <= ys[size_t(y)].second; ++sy)
                     for (int sx = xs[size_t(x)].first; sx <= xs[size_t(x)].second; ++sx)
                         want &= e.pixels[size_t(sy * sw + sx)];
-                ASSERT_EQ(got[size_t(y * w + x)], want) << "at (" << x << ", " << y << ")";
+                ASSERT_EQ(got[size_t(y * w + x)], held(want)) << "at (" << x << ", " << y << ")";
             }
     }
+    SelectObject(probe, old);
+    DeleteObject(one);
+    DeleteDC(probe);
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScaledIcons, ::testing::Values(32, 24, 16, 8));
 
 }  // namespace

@@ -8,4 +8,5 @@ list(APPEND VARTELIX_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/core_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/icon_choice_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/stretch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/overlap_cost_test.cpp
 )

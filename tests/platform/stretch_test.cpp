@@ -79,8 +79,8 @@ bool play_on(HDC dc, const std::vector<uint8_t> &bytes) {
 
 class StretchedDibs : public PlatformCalls, public ::testing::WithParamInterface<int> {};
 
-// Random pictures, boxes (mirrored, reaching past the surface) and source
-// boxes (reaching past the picture) at each depth.
+// Random pictures, boxes (mirrored, reaching past the surface), source
+// boxes (reaching past the picture) and clips with a hole, at each depth.
 TEST_P(StretchedDibs, LandWhereTheRuleForEachPixelPutsThem) {
     ASSERT_TRUE(vxp::testing::set_display_bits_per_pixel(GetParam()));
     std::mt19937 rng(uint32_t(GetParam()) * 7919u);
@@ -98,14 +98,21 @@ TEST_P(StretchedDibs, LandWhereTheRuleForEachPixelPutsThem) {
                                           << " " << cxs << "x" << cys << ") onto (" << x << "," << y << " " << cx
                                           << "x" << cy << ")" << (top_down ? " top-down" : ""));
         mftest::Words dib = {40, w, top_down ? -h : h, 1 | (32 << 16), 0, 0, 0, 0, 0, 0};
-        for (int r = 0; r < h; ++r)
-            for (int c = 0; c < w; ++c) dib.push_back(int32_t(pixels[size_t(top_down ? r : h - 1 - r) * size_t(w) + size_t(c)]));
+        for (int r = 0; r < h; ++r) {
+            const size_t from = size_t(top_down ? r : h - 1 - r) * size_t(w);  // storage row r
+            for (int c = 0; c < w; ++c) dib.push_back(int32_t(pixels[from + size_t(c)]));
+        }
         const int32_t bits_size = int32_t(size_t(w) * size_t(h) * 4);
         mftest::Words record = {-1, -1, -1, -1, x, y, xs, ys, cxs, cys, 80, 40, 120, bits_size, DIB_RGB_COLORS,
                                 int32_t(SRCCOPY), cx, cy};
         mftest::append(record, dib);
         DisplaySurface played, expected;
         ASSERT_NE(played.old, HGDIOBJ(0));
+        // A hole in the clip in every other round splits rows into runs.
+        const int hx = between(0, 60), hy = between(0, 60);
+        const RECT hole{hx, hy, hx + between(1, 40), hy + between(1, 40)};
+        const bool holed = round % 2;
+        if (holed) ExcludeClipRect(played.dc, hole.left, hole.top, hole.right, hole.bottom);
         ASSERT_TRUE(play_on(played.dc, mftest::Emf().rec(81, record).finish()));
 
         const int l = std::min(x, x + cx), r = std::max(x, x + cx), t = std::min(y, y + cy), b = std::max(y, y + cy);
@@ -118,10 +125,12 @@ TEST_P(StretchedDibs, LandWhereTheRuleForEachPixelPutsThem) {
                 const int i = cx < 0 ? r - 1 - px : px - l;
                 const int u = xs + source_index(i, r - l, cxs);
                 if (u < 0 || u >= w) continue;
+                if (holed && px >= hole.left && px < hole.right && py >= hole.top && py < hole.bottom) continue;
                 ++drawn;
                 SetPixel(expected.dc, px, py, vxp::raster::native_rgb(pixels[size_t(v) * size_t(w) + size_t(u)]));
             }
         }
+        SelectClipRgn(played.dc, 0);  // GetPixel answers only inside the clip
         for (int py = 0; py < 100; ++py)
             for (int px = 0; px < 100; ++px)
                 ASSERT_EQ(played.at(px, py), expected.at(px, py)) << "at (" << px << ", " << py << ")";

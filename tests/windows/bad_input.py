@@ -4,7 +4,7 @@
     bad_input.py BUILD/vartelix-run.exe
 
 The script must run to its end: every line is called (vartelix-run.exe
-reports nothing but the EndImage calls that wrote no file), the last canvas
+reports nothing but files not written or read and a canvas not there), the last canvas
 still draws, and none of the calls that must fail left a file behind.
 """
 
@@ -18,7 +18,10 @@ SCRIPT = os.path.join(HERE, "bad_input.txt")
 LAST_RESULT = "GetPixelEx 1 1 -> 255 (0x000000FF)"
 # The host's exit status when it reported a line, and the one report expected.
 REPORTED = 1
-WROTE_NO_FILE = ": EndImage wrote no file "
+# The reports the script's lines give: files not written or not read, and
+# warnings of a canvas that is not there.
+EXPECTED_REPORTS = (": EndImage wrote no file ", ": unable to open image ",
+                    ": unable to load image list ", ": warning: ")
 
 
 def windows_path(path):
@@ -40,7 +43,7 @@ def main():
         stderr = p.stderr.decode("latin-1").replace("\r", "")
         lines = [l for l in stdout.splitlines() if l.strip()]
         reports = [l for l in stderr.splitlines() if l.strip()]
-        others = [l for l in reports if WROTE_NO_FILE not in l]
+        others = [l for l in reports if not any(r in l for r in EXPECTED_REPORTS)]
         if p.returncode not in (0, REPORTED) or others:
             tail = (others or reports)[-10:]
             problems.append(f"exit status {p.returncode}" + "".join("\n    | " + l for l in tail))

@@ -60,8 +60,14 @@ for bits in 32 64; do
   python3 tests/windows/bad_input.py "$out/win$bits/vartelix-run.exe" || failed+=("bad-input-$bits")
 done
 
-# Five checks: the export tables, and the scenes and the bad input with each DLL.
-echo "windows: $((5 - ${#failed[@]})) passed, ${#failed[@]} failed"
+for bits in 32 64; do
+  echo "== PNG pictures under Wine, $bits-bit vartelix-run.exe"
+  python3 tests/windows/png_pictures.py "$out/win$bits/vartelix-run.exe" || failed+=("png-$bits")
+done
+
+# Seven checks: the export tables, and the scenes, the bad input and the PNG
+# pictures with each build.
+echo "windows: $((7 - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}"
   exit 1

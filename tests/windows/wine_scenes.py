@@ -48,6 +48,9 @@ NOT_EXPORTED = " is not exported by this build of the library"
 # The host's own report of an EndImage without a file, which the scenes read
 # from the folder instead.
 WROTE_NO_FILE = "EndImage wrote no file"
+# Reports about a call that was still made, whose result is printed: a
+# picture file it could not open, an image list it did not load, warnings.
+CALL_MADE = ("warning: ", "unable to open image ", "unable to load image list ")
 # vartelix-run's exit status for a finished run, with and without bad lines.
 FINISHED = (0, 1)
 
@@ -138,7 +141,7 @@ def records(scene, out, err, out_dir):
             printed[int(m.group(1)) - 2] = m.group(3)
     for line in err.splitlines():
         m = REPORT.match(line)
-        if m:
+        if m and not m.group(2).startswith(CALL_MADE):
             errors[int(m.group(1)) - 2] = m.group(2)
     recs, k = [], 0
     for i, call in enumerate(scene["calls"]):

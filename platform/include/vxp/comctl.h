@@ -3,7 +3,7 @@
 
 #include "vxp/types.h"
 
-void InitCommonControls();
+void InitCommonControls() noexcept;
 
 constexpr COLORREF CLR_NONE = 0xFFFFFFFFu;
 constexpr COLORREF CLR_DEFAULT = 0xFF000000u;
@@ -16,11 +16,11 @@ constexpr UINT ILD_TRANSPARENT = 0x0001;
 // of the top-left pixel), the pixels of that colour become each image's
 // transparent part; CLR_NONE gives no mask. 0 when the file cannot be read.
 HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int width, int grow,
-                                COLORREF mask, UINT type, UINT flags);
+                                COLORREF mask, UINT type, UINT flags) noexcept;
 // Draws image `index` with its top-left corner at (x, y); with
 // ILD_TRANSPARENT the masked part leaves the device as it was. FALSE for an
 // index outside the list.
-BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
-int ImageList_GetImageCount(HIMAGELIST list);
+BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style) noexcept;
+int ImageList_GetImageCount(HIMAGELIST list) noexcept;
 // Destroys an image list; FALSE for a handle that names none.
-BOOL ImageList_Destroy(HIMAGELIST list);
+BOOL ImageList_Destroy(HIMAGELIST list) noexcept;

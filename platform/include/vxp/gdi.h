@@ -65,58 +65,58 @@ constexpr int R2_WHITE = 16;
 constexpr int BITSPIXEL = 12;
 constexpr int PLANES = 14;
 
-HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void *init_data);
-HDC CreateCompatibleDC(HDC dc);
-BOOL DeleteDC(HDC dc);
-int GetDeviceCaps(HDC dc, int index);
+HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void *init_data) noexcept;
+HDC CreateCompatibleDC(HDC dc) noexcept;
+BOOL DeleteDC(HDC dc) noexcept;
+int GetDeviceCaps(HDC dc, int index) noexcept;
 
-HGDIOBJ GetStockObject(int index);
-HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
-HGDIOBJ GetCurrentObject(HDC dc, UINT kind);
-BOOL DeleteObject(HGDIOBJ object);
-DWORD GetObjectType(HGDIOBJ object);
-int GetObjectW(HGDIOBJ object, int size, void *out);
+HGDIOBJ GetStockObject(int index) noexcept;
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) noexcept;
+HGDIOBJ GetCurrentObject(HDC dc, UINT kind) noexcept;
+BOOL DeleteObject(HGDIOBJ object) noexcept;
+DWORD GetObjectType(HGDIOBJ object) noexcept;
+int GetObjectW(HGDIOBJ object, int size, void *out) noexcept;
 
-HBRUSH CreateSolidBrush(COLORREF color);
+HBRUSH CreateSolidBrush(COLORREF color) noexcept;
 
 // Bitmaps and pixels.
-HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) noexcept;
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void *bits) noexcept;
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void *bits, BITMAPINFO *info,
-              UINT usage);
-BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
-COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC dc, int x, int y);
+              UINT usage) noexcept;
+BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) noexcept;
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) noexcept;
+COLORREF GetPixel(HDC dc, int x, int y) noexcept;
 
 // Copies cx x cy pixels from (x1, y1) of `src` to (x, y) of `dst`, through
 // the destination's clip region. SRCCOPY is the only operation offered.
 constexpr DWORD SRCCOPY = 0x00CC0020;
-BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop);
+BOOL BitBlt(HDC dst, int x, int y, int cx, int cy, HDC src, int x1, int y1, DWORD rop) noexcept;
 
 // Drawing state.
-int SetROP2(HDC dc, int mode);
-int GetROP2(HDC dc);
-int SetBkMode(HDC dc, int mode);
-int GetBkMode(HDC dc);
-COLORREF SetBkColor(HDC dc, COLORREF color);
-COLORREF GetBkColor(HDC dc);
-COLORREF SetTextColor(HDC dc, COLORREF color);
-COLORREF GetTextColor(HDC dc);
-int SetPolyFillMode(HDC dc, int mode);
-int GetPolyFillMode(HDC dc);
-BOOL MoveToEx(HDC dc, int x, int y, POINT *previous);
-BOOL GetCurrentPositionEx(HDC dc, POINT *position);
+int SetROP2(HDC dc, int mode) noexcept;
+int GetROP2(HDC dc) noexcept;
+int SetBkMode(HDC dc, int mode) noexcept;
+int GetBkMode(HDC dc) noexcept;
+COLORREF SetBkColor(HDC dc, COLORREF color) noexcept;
+COLORREF GetBkColor(HDC dc) noexcept;
+COLORREF SetTextColor(HDC dc, COLORREF color) noexcept;
+COLORREF GetTextColor(HDC dc) noexcept;
+int SetPolyFillMode(HDC dc, int mode) noexcept;
+int GetPolyFillMode(HDC dc) noexcept;
+BOOL MoveToEx(HDC dc, int x, int y, POINT *previous) noexcept;
+BOOL GetCurrentPositionEx(HDC dc, POINT *position) noexcept;
 
 // Shapes. Boxes exclude their right and bottom edge.
-BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) noexcept;
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int corner_width,
-               int corner_height);
-BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+               int corner_height) noexcept;
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) noexcept;
 
 // Lines and curves from the current position.
-BOOL LineTo(HDC dc, int x, int y);
-BOOL Polyline(HDC dc, const POINT *points, int count);
-BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count);
+BOOL LineTo(HDC dc, int x, int y) noexcept;
+BOOL Polyline(HDC dc, const POINT *points, int count) noexcept;
+BOOL PolyBezierTo(HDC dc, const POINT *points, DWORD count) noexcept;
 
 // Pens.
 constexpr int PS_SOLID = 0;
@@ -140,7 +140,7 @@ constexpr int PS_JOIN_MASK = 0x0000F000;
 constexpr int PS_COSMETIC = 0x00000000;
 constexpr int PS_GEOMETRIC = 0x00010000;
 constexpr int PS_TYPE_MASK = 0x000F0000;
-HPEN CreatePen(int style, int width, COLORREF color);
+HPEN CreatePen(int style, int width, COLORREF color) noexcept;
 
 // Brushes.
 constexpr int BS_SOLID = 0;
@@ -153,11 +153,11 @@ constexpr int HS_FDIAGONAL = 2;
 constexpr int HS_BDIAGONAL = 3;
 constexpr int HS_CROSS = 4;
 constexpr int HS_DIAGCROSS = 5;
-HBRUSH CreateHatchBrush(int hatch, COLORREF color);
-HBRUSH CreatePatternBrush(HBITMAP bitmap);
+HBRUSH CreateHatchBrush(int hatch, COLORREF color) noexcept;
+HBRUSH CreatePatternBrush(HBITMAP bitmap) noexcept;
 // A pattern brush from a packed DIB (header, colours, pixels); colour tables
 // of palette indices are not taken.
-HBRUSH CreateDIBPatternBrushPt(const void *packed_dib, UINT usage);
+HBRUSH CreateDIBPatternBrushPt(const void *packed_dib, UINT usage) noexcept;
 struct LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
@@ -165,7 +165,7 @@ struct LOGBRUSH {
     uintptr_t lbHatch;
 };
 // Solid, null and hatched brushes; 0 for the other styles.
-HBRUSH CreateBrushIndirect(const LOGBRUSH *brush);
+HBRUSH CreateBrushIndirect(const LOGBRUSH *brush) noexcept;
 constexpr int BS_DIBPATTERN = 5;
 constexpr int BS_DIBPATTERNPT = 6;
 // A cosmetic pen (width 1, solid brush, any style including PS_ALTERNATE) or
@@ -173,4 +173,4 @@ constexpr int BS_DIBPATTERNPT = 6;
 // pattern brush: BS_PATTERN with lbHatch the bitmap, or BS_DIBPATTERNPT
 // with lbHatch the packed DIB and lbColor its usage); PS_USERSTYLE takes `style_count` (1 to 16) lengths,
 // other styles none. 0 when the combination is not one of these.
-HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count, const DWORD *style_lengths);
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH *brush, DWORD style_count, const DWORD *style_lengths) noexcept;

@@ -28,16 +28,16 @@ struct LOGPALETTE {
 };
 
 // A palette of 1 to 1024 entries; 0 for any other count.
-HPALETTE CreatePalette(const LOGPALETTE *palette);
+HPALETTE CreatePalette(const LOGPALETTE *palette) noexcept;
 // The previous palette, or 0 when either handle is not one.
-HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL force_background);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL force_background) noexcept;
 // The number of entries that changed in the system palette: none here.
-UINT RealizePalette(HDC dc);
+UINT RealizePalette(HDC dc) noexcept;
 // Entries from `start` on, as many as fit; the number copied or set (0 on
 // failure). With null entries GetPaletteEntries gives the palette's size.
-UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries);
-UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY *entries);
+UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY *entries) noexcept;
+UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY *entries) noexcept;
 // Grows (new entries black) or shrinks the palette to `count` entries (1 to 1024).
-BOOL ResizePalette(HPALETTE palette, UINT count);
+BOOL ResizePalette(HPALETTE palette, UINT count) noexcept;
 // The index of the entry nearest to `color` (in RGB distance), or CLR_INVALID.
-UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color) noexcept;

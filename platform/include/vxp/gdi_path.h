@@ -34,51 +34,51 @@ constexpr int COMPLEXREGION = 3;
 constexpr int RGN_ERROR = ERROR;
 
 // The path.
-BOOL BeginPath(HDC dc);
-BOOL EndPath(HDC dc);
-BOOL AbortPath(HDC dc);
-BOOL CloseFigure(HDC dc);
+BOOL BeginPath(HDC dc) noexcept;
+BOOL EndPath(HDC dc) noexcept;
+BOOL AbortPath(HDC dc) noexcept;
+BOOL CloseFigure(HDC dc) noexcept;
 // With size 0 the number of points of the finished path; otherwise copies
 // them and their types and returns that number. -1 when there is no finished
 // path or `size` is too small for it.
-int GetPath(HDC dc, POINT *points, BYTE *types, int size);
-BOOL FillPath(HDC dc);
-BOOL StrokePath(HDC dc);
+int GetPath(HDC dc, POINT *points, BYTE *types, int size) noexcept;
+BOOL FillPath(HDC dc) noexcept;
+BOOL StrokePath(HDC dc) noexcept;
 // Points with point types, as GetPath gives them, drawn (or added to the
 // open path) from the current position on.
-BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count);
+BOOL PolyDraw(HDC dc, const POINT *points, const BYTE *types, int count) noexcept;
 // The finished path's interior as a region (uses the path up), or 0.
-HRGN PathToRegion(HDC dc);
+HRGN PathToRegion(HDC dc) noexcept;
 
 // Regions.
-HRGN CreateRectRgn(int left, int top, int right, int bottom);
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
-int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode);
-BOOL PtInRegion(HRGN region, int x, int y);
+HRGN CreateRectRgn(int left, int top, int right, int bottom) noexcept;
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) noexcept;
+int CombineRgn(HRGN dst, HRGN src1, HRGN src2, int mode) noexcept;
+BOOL PtInRegion(HRGN region, int x, int y) noexcept;
 
 // Clipping.
-int SelectClipPath(HDC dc, int mode);
+int SelectClipPath(HDC dc, int mode) noexcept;
 // A null region removes the clip region. The context keeps its own copy.
-int SelectClipRgn(HDC dc, HRGN region);
-int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
-int GetClipBox(HDC dc, RECT *box);
+int SelectClipRgn(HDC dc, HRGN region) noexcept;
+int ExtSelectClipRgn(HDC dc, HRGN region, int mode) noexcept;
+int GetClipBox(HDC dc, RECT *box) noexcept;
 // 1 with a copy of the clip region in `region`, 0 when there is none, -1 on error.
-int GetClipRgn(HDC dc, HRGN region);
+int GetClipRgn(HDC dc, HRGN region) noexcept;
 // The clip region cut by, or less, a logical rectangle; moved by a logical offset.
-int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
-int OffsetClipRgn(HDC dc, int dx, int dy);
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) noexcept;
+int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom) noexcept;
+int OffsetClipRgn(HDC dc, int dx, int dy) noexcept;
 
 // The finished path with every curve replaced by the lines that draw it.
-BOOL FlattenPath(HDC dc);
+BOOL FlattenPath(HDC dc) noexcept;
 // The finished path replaced by the outline of the area the selected pen
 // would paint stroking it; FALSE (path kept) unless the pen is at least two
 // device pixels wide.
-BOOL WidenPath(HDC dc);
+BOOL WidenPath(HDC dc) noexcept;
 
 // Painting a region given in logical units: with a brush, with the selected
 // brush, as a frame `width` by `height` logical units thick, or inverted.
-BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
-BOOL PaintRgn(HDC dc, HRGN region);
-BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
-BOOL InvertRgn(HDC dc, HRGN region);
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush) noexcept;
+BOOL PaintRgn(HDC dc, HRGN region) noexcept;
+BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height) noexcept;
+BOOL InvertRgn(HDC dc, HRGN region) noexcept;

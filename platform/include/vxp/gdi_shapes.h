@@ -8,18 +8,18 @@
 constexpr int AD_COUNTERCLOCKWISE = 1;
 constexpr int AD_CLOCKWISE = 2;
 
-BOOL Polygon(HDC dc, const POINT *points, int count);
-BOOL PolyPolygon(HDC dc, const POINT *points, const INT *counts, int figures);
-BOOL PolyPolyline(HDC dc, const POINT *points, const DWORD *counts, DWORD figures);
-BOOL PolylineTo(HDC dc, const POINT *points, DWORD count);
-BOOL PolyBezier(HDC dc, const POINT *points, DWORD count);
-BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
-BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
-BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
-BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
-BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start_degrees, float sweep_degrees);
-int SetArcDirection(HDC dc, int direction);
-BOOL StrokeAndFillPath(HDC dc);
+BOOL Polygon(HDC dc, const POINT *points, int count) noexcept;
+BOOL PolyPolygon(HDC dc, const POINT *points, const INT *counts, int figures) noexcept;
+BOOL PolyPolyline(HDC dc, const POINT *points, const DWORD *counts, DWORD figures) noexcept;
+BOOL PolylineTo(HDC dc, const POINT *points, DWORD count) noexcept;
+BOOL PolyBezier(HDC dc, const POINT *points, DWORD count) noexcept;
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) noexcept;
+BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) noexcept;
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) noexcept;
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye) noexcept;
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float start_degrees, float sweep_degrees) noexcept;
+int SetArcDirection(HDC dc, int direction) noexcept;
+BOOL StrokeAndFillPath(HDC dc) noexcept;
 
 // Gradients: vertices in logical units with 16-bit colour channels (the
 // high byte counts), filling rectangles across or down, or triangles.
@@ -39,7 +39,7 @@ constexpr uint32_t GRADIENT_FILL_RECT_V = 1;
 constexpr uint32_t GRADIENT_FILL_TRIANGLE = 2;
 // FALSE for a bad mode or a mesh naming a vertex past `vertices`; nothing drawn then.
 BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const void *mesh, uint32_t meshes,
-                     uint32_t mode);
+                     uint32_t mode) noexcept;
 
 // Flood fills with the brush from a logical point: FLOODFILLBORDER fills
 // up to the border colour, FLOODFILLSURFACE the area of the given colour.
@@ -47,5 +47,5 @@ BOOL GdiGradientFill(HDC dc, const TRIVERTEX *vertex, uint32_t vertices, const v
 // cannot start there.
 constexpr UINT FLOODFILLBORDER = 0;
 constexpr UINT FLOODFILLSURFACE = 1;
-BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
-BOOL FloodFill(HDC dc, int x, int y, COLORREF color);
+BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) noexcept;
+BOOL FloodFill(HDC dc, int x, int y, COLORREF color) noexcept;

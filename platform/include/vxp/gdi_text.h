@@ -103,23 +103,23 @@ using FONTENUMPROCA = int (*)(const LOGFONTA *logical_font, const TEXTMETRICA *m
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
                   DWORD italic, DWORD underline, DWORD strike_out, DWORD char_set,
                   DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face_name);
-HFONT CreateFontIndirectA(const LOGFONTA *logical_font);
+                  DWORD pitch_and_family, LPCSTR face_name) noexcept;
+HFONT CreateFontIndirectA(const LOGFONTA *logical_font) noexcept;
 
 // TA_LEFT | TA_TOP: (x, y) is the top-left corner of the first character
 // cell. While the context's path is open the glyph outlines go into the
 // path and nothing is drawn.
-BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
-BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size);
-BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *metrics);
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) noexcept;
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, SIZE *size) noexcept;
+BOOL GetTextMetricsA(HDC dc, TEXTMETRICA *metrics) noexcept;
 // The face name of the font chosen for the selected logical font.
-int GetTextFaceA(HDC dc, int count, LPSTR face_name);
-UINT GetTextAlign(HDC dc);
+int GetTextFaceA(HDC dc, int count, LPSTR face_name) noexcept;
+UINT GetTextAlign(HDC dc) noexcept;
 // TA_LEFT, TA_CENTER or TA_RIGHT with TA_TOP, TA_BASELINE or TA_BOTTOM: where
 // the reference point of TextOutA sits on the line.
-UINT SetTextAlign(HDC dc, UINT align);
+UINT SetTextAlign(HDC dc, UINT align) noexcept;
 // Text of UTF-16 code units, drawn as TextOutA draws.
-BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count);
+BOOL TextOutW(HDC dc, int x, int y, const uint16_t *text, int count) noexcept;
 constexpr UINT ETO_OPAQUE = 0x2;
 constexpr UINT ETO_CLIPPED = 0x4;
 // TextOutW with a box: ETO_OPAQUE fills it with the background colour first
@@ -130,7 +130,7 @@ constexpr UINT ETO_CLIPPED = 0x4;
 // counter-clockwise about its reference point; with TA_UPDATECP the line
 // starts at the current position, which moves to its end.
 BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uint16_t *text, UINT count,
-                 const INT *dx);
+                 const INT *dx) noexcept;
 
 // With a null family: one callback per installed family. Families come in
 // the order of fontconfig's font set (the order in which it found the font
@@ -139,4 +139,4 @@ BOOL ExtTextOutW(HDC dc, int x, int y, UINT options, const RECT *rect, const uin
 // family when it is installed (not one per style). Bitmap-only fonts are
 // RASTER_FONTTYPE, TrueType outlines TRUETYPE_FONTTYPE, other outlines
 // (CFF, Type 1) neither; none is a device font.
-int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value);
+int EnumFontFamiliesA(HDC dc, LPCSTR family, FONTENUMPROCA proc, LPARAM value) noexcept;

@@ -30,33 +30,33 @@ constexpr DWORD MWT_IDENTITY = 1;
 constexpr DWORD MWT_LEFTMULTIPLY = 2;
 constexpr DWORD MWT_RIGHTMULTIPLY = 3;
 
-int SetMapMode(HDC dc, int mode);
-int GetMapMode(HDC dc);
-BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT *previous);
-BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT *previous);
-BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT *previous);
-BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT *previous);
+int SetMapMode(HDC dc, int mode) noexcept;
+int GetMapMode(HDC dc) noexcept;
+BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT *previous) noexcept;
+BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT *previous) noexcept;
+BOOL OffsetViewportOrgEx(HDC dc, int dx, int dy, POINT *previous) noexcept;
+BOOL OffsetWindowOrgEx(HDC dc, int dx, int dy, POINT *previous) noexcept;
 // Extents count only in MM_ISOTROPIC and MM_ANISOTROPIC; a zero extent is refused.
-BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE *previous);
-BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE *previous);
-BOOL ScaleViewportExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous);
-BOOL ScaleWindowExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous);
-BOOL GetWindowOrgEx(HDC dc, POINT *out);
-BOOL GetViewportOrgEx(HDC dc, POINT *out);
-BOOL GetWindowExtEx(HDC dc, SIZE *out);
-BOOL GetViewportExtEx(HDC dc, SIZE *out);
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE *previous) noexcept;
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE *previous) noexcept;
+BOOL ScaleViewportExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) noexcept;
+BOOL ScaleWindowExtEx(HDC dc, int xn, int xd, int yn, int yd, SIZE *previous) noexcept;
+BOOL GetWindowOrgEx(HDC dc, POINT *out) noexcept;
+BOOL GetViewportOrgEx(HDC dc, POINT *out) noexcept;
+BOOL GetWindowExtEx(HDC dc, SIZE *out) noexcept;
+BOOL GetViewportExtEx(HDC dc, SIZE *out) noexcept;
 
-int SetGraphicsMode(HDC dc, int mode);
-int GetGraphicsMode(HDC dc);
+int SetGraphicsMode(HDC dc, int mode) noexcept;
+int GetGraphicsMode(HDC dc) noexcept;
 // Refused outside GM_ADVANCED, and for a transform that is not invertible.
-BOOL SetWorldTransform(HDC dc, const XFORM *xf);
-BOOL ModifyWorldTransform(HDC dc, const XFORM *xf, DWORD mode);
-BOOL GetWorldTransform(HDC dc, XFORM *xf);
+BOOL SetWorldTransform(HDC dc, const XFORM *xf) noexcept;
+BOOL ModifyWorldTransform(HDC dc, const XFORM *xf, DWORD mode) noexcept;
+BOOL GetWorldTransform(HDC dc, XFORM *xf) noexcept;
 
-BOOL LPtoDP(HDC dc, POINT *points, int count);
-BOOL DPtoLP(HDC dc, POINT *points, int count);
+BOOL LPtoDP(HDC dc, POINT *points, int count) noexcept;
+BOOL DPtoLP(HDC dc, POINT *points, int count) noexcept;
 
 // The state stack: SaveDC returns the new depth (1 for the first save);
 // RestoreDC takes a depth, or a negative count back from the top.
-int SaveDC(HDC dc);
-BOOL RestoreDC(HDC dc, int saved);
+int SaveDC(HDC dc) noexcept;
+BOOL RestoreDC(HDC dc, int saved) noexcept;

@@ -25,12 +25,12 @@ constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
 struct SECURITY_ATTRIBUTES;
 
 HANDLE CreateFileA(LPCSTR file_name, DWORD access, DWORD share_mode, SECURITY_ATTRIBUTES *security,
-                   DWORD creation, DWORD flags, HANDLE template_file);
-BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read, void *overlapped);
-BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, void *overlapped);
-DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD method);
-DWORD GetFileSize(HANDLE file, DWORD *size_high);
-BOOL CloseHandle(HANDLE object);
+                   DWORD creation, DWORD flags, HANDLE template_file) noexcept;
+BOOL ReadFile(HANDLE file, void *buffer, DWORD to_read, DWORD *read, void *overlapped) noexcept;
+BOOL WriteFile(HANDLE file, const void *buffer, DWORD to_write, DWORD *written, void *overlapped) noexcept;
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG *distance_high, DWORD method) noexcept;
+DWORD GetFileSize(HANDLE file, DWORD *size_high) noexcept;
+BOOL CloseHandle(HANDLE object) noexcept;
 
 constexpr UINT LMEM_FIXED = 0x0000;
 constexpr UINT LMEM_ZEROINIT = 0x0040;
@@ -40,14 +40,14 @@ constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
 // Fixed blocks only: the handle is the block's address.
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
-HLOCAL LocalFree(HLOCAL block);
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-HGLOBAL GlobalFree(HGLOBAL block);
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes) noexcept;
+HLOCAL LocalFree(HLOCAL block) noexcept;
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) noexcept;
+HGLOBAL GlobalFree(HGLOBAL block) noexcept;
 
 // ANSI strings. A null string reads as empty; a null destination is left alone.
-int lstrlenA(LPCSTR s);
-LPSTR lstrcpyA(LPSTR dst, LPCSTR src);
-LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int max_count);
-int lstrcmpA(LPCSTR a, LPCSTR b);
-int lstrcmpiA(LPCSTR a, LPCSTR b);
+int lstrlenA(LPCSTR s) noexcept;
+LPSTR lstrcpyA(LPSTR dst, LPCSTR src) noexcept;
+LPSTR lstrcpynA(LPSTR dst, LPCSTR src, int max_count) noexcept;
+int lstrcmpA(LPCSTR a, LPCSTR b) noexcept;
+int lstrcmpiA(LPCSTR a, LPCSTR b) noexcept;

@@ -47,23 +47,23 @@ struct METAFILEPICT {
 
 constexpr DWORD ENHMETA_SIGNATURE = 0x464D4520;  // " EMF"
 
-HENHMETAFILE GetEnhMetaFileA(LPCSTR file_name);
+HENHMETAFILE GetEnhMetaFileA(LPCSTR file_name) noexcept;
 // With a null buffer, the size of the header; otherwise copies up to `size`
 // bytes of it and returns the number copied. 0 for a bad handle.
-UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER *header);
+UINT GetEnhMetaFileHeader(HENHMETAFILE metafile, UINT size, ENHMETAHEADER *header) noexcept;
 // Plays the picture with its frame mapped onto `box` (a box given right to
 // left or bottom to top mirrors it). The context's state is the same after.
-BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT *box);
-BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+BOOL PlayEnhMetaFile(HDC dc, HENHMETAFILE metafile, const RECT *box) noexcept;
+BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) noexcept;
 
-HMETAFILE GetMetaFileA(LPCSTR file_name);
-HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE *bits);
+HMETAFILE GetMetaFileA(LPCSTR file_name) noexcept;
+HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE *bits) noexcept;
 // With a null buffer, the size of the metafile's bytes; otherwise copies
 // them when `size` holds them all and returns that size; 0 on failure.
-UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void *bits);
-BOOL DeleteMetaFile(HMETAFILE metafile);
+UINT GetMetaFileBitsEx(HMETAFILE metafile, UINT size, void *bits) noexcept;
+BOOL DeleteMetaFile(HMETAFILE metafile) noexcept;
 // An enhanced metafile made from a Windows metafile's bytes. Without a
 // METAFILEPICT the picture is mapped anisotropically onto the whole
 // reference device (a 1024 x 768 display of 96 pixels an inch), and the
 // header's bounds are the pixels its drawing covers there.
-HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE *bits, HDC reference, const METAFILEPICT *picture);
+HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE *bits, HDC reference, const METAFILEPICT *picture) noexcept;

@@ -12,7 +12,7 @@ using BSTR = OLECHAR *;
 
 // A string of `length` bytes copied from `bytes`, or left uninitialised when
 // `bytes` is null; null when memory runs out.
-BSTR SysAllocStringByteLen(LPCSTR bytes, UINT length);
+BSTR SysAllocStringByteLen(LPCSTR bytes, UINT length) noexcept;
 // Null is ignored.
-void SysFreeString(BSTR string);
-UINT SysStringByteLen(BSTR string);
+void SysFreeString(BSTR string) noexcept;
+UINT SysStringByteLen(BSTR string) noexcept;
