@@ -1,6 +1,6 @@
 // Every metafile of the corpora and the reference files, the damaged ones
 // included, drawn stretched and kept in proportion through a clip region:
-// each returns in good time, changes nothing outside the clip, and leaves
+// each returns (no picture hangs), changes nothing outside the clip, and leaves
 // no GDI object behind.
 #include <gtest/gtest.h>
 
@@ -51,7 +51,10 @@ TEST_F(MetafileCorpora, EveryFilePlaysInsideTheClipQuicklyAndLeavesNothing) {
             if (emf) ImageDrawEMF(path.c_str(), -10, 10, 150, 110, keep);
             else ImageDrawWMF(path.c_str(), -10, 10, 150, 110, keep);
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            EXPECT_LT(seconds, 2.0);
+            // A guard against a picture that never ends, not a measure of
+            // speed: the sanitizer build on a busy machine is many times
+            // slower than a release build, and bench/ measures the cost.
+            EXPECT_LT(seconds, 15.0);
             EXPECT_EQ(vxp::testing::live_gdi_objects(), objects) << "objects left by the picture";
         }
         int outside = 0;
