@@ -284,9 +284,11 @@ bool wmf_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data + start, size_t(size - start)};
     const uint32_t type = b.u16(0), header_words = b.u16(2);
     if ((type != 1 && type != 2) || header_words != 9) return false;
-    // The system's loader doubles the size in words (a placeable file's
+    // The system's loader reads as much as the size in words says: more
+    // than the file holds only by a cut file's margin (a placeable file's
     // metafile is read here instead, its size wrapping as the platform's).
-    if (start == 0 && b.u32(6) > 0x7FFFFFFFu) return false;
+    if (start == 0 && 2 * uint64_t(b.u32(6)) > size && 2 * uint64_t(b.u32(6)) > (uint64_t(256) << 20))
+        return false;
     // Every record up to the end record lies inside the file.
     uint64_t at = 18;
     while (b.has(at, 6)) {
