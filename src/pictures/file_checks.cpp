@@ -21,7 +21,9 @@ struct Bytes {
     int32_t i32(uint64_t at) const { return int32_t(u32(at)); }
 };
 
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+// The limit of the platform's bitmaps; a 32-bit process, whose address
+// space a few copies of a 1 GiB picture fill, stays at a quarter of it.
+constexpr uint64_t kMaxPixels = uint64_t(1) << (sizeof(void *) == 4 ? 26 : 28);
 
 // A DIB at `at` (its info header first) whose pixels start at `bits`, or
 // right after the colour table when `bits` is 0; `rows` are the stored rows
