@@ -107,10 +107,15 @@ class Wine:
     def run(self, script_path, out_dir):
         cmd = ["wine", self.exe, "--numbered", "--strict", "-C", windows_path(out_dir),
                windows_path(script_path)]
-        try:
-            p = subprocess.run(cmd, capture_output=True, timeout=self.timeout, env=self.env)
-        except subprocess.TimeoutExpired:
-            return "", "", f"timed out after {self.timeout} s"
+        # Wine now and then hangs while it starts several programs at once in
+        # a prefix; a run that times out is tried once more before it counts.
+        for attempt in range(2):
+            try:
+                p = subprocess.run(cmd, capture_output=True, timeout=self.timeout, env=self.env)
+                break
+            except subprocess.TimeoutExpired:
+                if attempt == 1:
+                    return "", "", f"timed out after {self.timeout} s, twice"
         out = p.stdout.decode("latin-1").replace("\r", "")
         err = p.stderr.decode("latin-1").replace("\r", "")
         problem = None
