@@ -1,6 +1,8 @@
 #include "codecs/file_bytes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "codecs/byte_reader.h"
 #include "codecs/input_file.h"
@@ -61,6 +63,47 @@ uint64_t icon_extent(const uint8_t *head, size_t head_size, uint64_t file_size) 
         end = std::max(end, offset + size);
     }
     return std::min(end, file_size);
+}
+
+void FileBuffer::Free::operator()(uint8_t *p) const { std::free(p); }
+
+bool FileBuffer::resize(size_t count) {
+    if (count > capacity_) {
+        p_.reset();
+        size_ = capacity_ = 0;
+        uint8_t *p = static_cast<uint8_t *>(std::malloc(count));
+        if (!p) return false;
+        p_.reset(p);
+        capacity_ = count;
+    }
+    size_ = count;
+    return true;
+}
+
+void FileBuffer::trim(size_t keep) {
+    if (capacity_ <= keep) return;
+    p_.reset();
+    size_ = capacity_ = 0;
+}
+
+// The header is read on its own, so a file that is no BMP costs no more;
+// the rest of the picture goes straight after it into `out`.
+bool read_bmp_into(const char *path, FileBuffer &out) {
+    auto fail = [&] {
+        out.resize(0);
+        return false;
+    };
+    InputFile file;
+    uint8_t head[kBmpHead];
+    const uint64_t head_size = std::min(kBmpHead, file.open(path) ? file.size() : 0);
+    if (head_size < 2 || file.size() >= kLargestFile || !file.read_into(0, head_size, head) || head[0] != 'B' ||
+        head[1] != 'M')
+        return fail();
+    const uint64_t end = std::max(head_size, bmp_extent(head, size_t(head_size), file.size()));
+    if (!out.resize(size_t(end))) return false;
+    std::memcpy(out.data(), head, size_t(head_size));
+    if (!file.read_into(head_size, end - head_size, out.data() + head_size)) return fail();
+    return true;
 }
 
 bool read_bmp_bytes(const char *path, std::vector<uint8_t> &out) {
