@@ -16,6 +16,8 @@ namespace {
 constexpr uint64_t kBmpHead = 14 + 124 + 12;
 constexpr uint64_t kLongestPalette = 256 * 4;
 constexpr uint64_t kLargestFile = uint64_t(1) << 31;
+// Files up to this size are read in one read.
+constexpr uint64_t kReadWhole = 64 << 10;
 
 }  // namespace
 
@@ -86,24 +88,27 @@ void FileBuffer::trim(size_t keep) {
     size_ = capacity_ = 0;
 }
 
-// The header is read on its own, so a file that is no BMP costs no more;
-// the rest of the picture goes straight after it into `out`.
+// A small file is read whole in one read: a second read for the rest costs
+// more than the few bytes past the header's end. A larger one has its header
+// read on its own, so a file that is no BMP costs no more, and the rest of
+// the picture goes straight after it into `out`.
 bool read_bmp_into(const char *path, FileBuffer &out) {
     auto fail = [&] {
         out.resize(0);
         return false;
     };
     InputFile file;
+    if (!file.open(path) || file.size() >= kLargestFile) return fail();
+    const uint64_t first = file.size() <= kReadWhole ? file.size() : std::min(kBmpHead, file.size());
     uint8_t head[kBmpHead];
-    const uint64_t head_size = std::min(kBmpHead, file.open(path) ? file.size() : 0);
-    if (head_size < 2 || file.size() >= kLargestFile || !file.read_into(0, head_size, head) || head[0] != 'B' ||
-        head[1] != 'M')
-        return fail();
-    const uint64_t end = std::max(head_size, bmp_extent(head, size_t(head_size), file.size()));
+    uint8_t *into = first > kBmpHead ? (out.resize(size_t(first)) ? out.data() : nullptr) : head;
+    if (!into || first < 2 || !file.read_into(0, first, into) || into[0] != 'B' || into[1] != 'M') return fail();
+    const uint64_t head_size = std::min(first, kBmpHead);
+    const uint64_t end = std::max(head_size, bmp_extent(into, size_t(head_size), file.size()));
+    if (into != head) return out.resize(size_t(end));  // no more than it held: the bytes stay
     if (!out.resize(size_t(end))) return false;
-    std::memcpy(out.data(), head, size_t(head_size));
-    if (!file.read_into(head_size, end - head_size, out.data() + head_size)) return fail();
-    return true;
+    std::memcpy(out.data(), head, size_t(first));
+    return file.read_into(first, end - first, out.data() + first) || fail();
 }
 
 bool read_bmp_bytes(const char *path, std::vector<uint8_t> &out) {

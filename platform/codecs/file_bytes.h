@@ -17,10 +17,10 @@ class FileBuffer {
 public:
     const uint8_t *data() const { return p_.get(); }
     size_t size() const { return size_; }
-    // Room for `count` bytes (what was there is lost); false when memory
-    // runs out.
+    // Room for `count` bytes: a shrink keeps the first `count`, a growth
+    // beyond what is held loses them all. False when memory runs out.
     bool resize(size_t count);
-    // Gives back memory beyond `keep` bytes.
+    // Gives its memory back when it holds more than `keep` bytes.
     void trim(size_t keep);
     uint8_t *data() { return p_.get(); }
 
@@ -34,6 +34,7 @@ private:
 
 // A BMP file ("BM" first) up to the end of its pixel data, or false.
 bool read_bmp_bytes(const char *path, std::vector<uint8_t> &out);
+// The same into `out`, whose memory is kept for the next file.
 bool read_bmp_into(const char *path, FileBuffer &out);
 // An icon or cursor file up to the end of its last entry, or false.
 bool read_icon_bytes(const char *path, std::vector<uint8_t> &out);
