@@ -29,7 +29,9 @@ the Windows build matches the reference, the library logic is right and
 the difference lies in the platform layer; the witness is known to differ
 for image lists, open paths, clip results and metafile text.
 
-LIB is the library or a build folder (default: build/ of the repository).
+LIB is the library or a build folder (default: build-test/ of the repository,
+else build/). Metafile text is compared by the text rule only with a build
+that has the test controls, as build-test/ (./setup.sh test) has.
 DIR for --renderer defaults to VARTELIX_RENDERER, else
 ../shared/reference-renderer beside the repository. --data is the folder the
 scenes' file arguments are relative to (default: the repository's
@@ -91,7 +93,10 @@ class Differ:
     def __init__(self, args):
         self.renderer = renderer_dir(args.renderer)
         self.data = os.path.abspath(args.data)
-        lib = run_scenes.resolve_library(args.lib or os.path.join(ROOT, "build"))
+        default = next((os.path.join(ROOT, b) for b in ("build-test", "build")
+                        if os.path.exists(os.path.join(ROOT, b, "src", run_scenes.vartelix.LIBRARY_NAME))),
+                       None)
+        lib = run_scenes.resolve_library(args.lib or default)
         os.environ["VARTELIX_SHARED_DIR"] = self.data
         self.scratch = tempfile.mkdtemp(prefix="scene-diff.")
         self.ctx = types.SimpleNamespace(lib=lib, timeout=120, scratch=self.scratch,
@@ -254,11 +259,16 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max(1, args.j)) as pool:
             jobs = [pool.submit(differ.diff_scene, s, args.stored, not args.no_bisect)
                     for s in scenes]
-            for job in jobs:
-                record, msgs, lines = job.result()
+            for scene, job in zip(scenes, jobs):
+                try:
+                    record, msgs, lines = job.result()
+                except Exception as e:  # one broken scene must not end the run
+                    record, msgs, lines = ({"scene": os.path.basename(scene), "path": scene,
+                                            "status": "error", "message": repr(e)}, [repr(e)], [])
                 records.append(record)
                 counts[record["status"]] = counts.get(record["status"], 0) + 1
-                word = {"match": "SAME", "differ": "DIFF", "unrendered": "NOREF"}[record["status"]]
+                word = {"match": "SAME", "differ": "DIFF", "unrendered": "NOREF",
+                        "error": "ERROR"}[record["status"]]
                 print(f"{word} {record['scene']}" + (f": {msgs[0]}" if msgs else ""))
                 for line in lines:
                     print("    " + line)
@@ -270,7 +280,7 @@ def main():
             for r in records:
                 f.write(json.dumps(r) + "\n")
     print(", ".join(f"{n} {k}" for k, n in sorted(counts.items())))
-    return 1 if counts.get("differ") else 0
+    return 1 if counts.get("differ") or counts.get("error") else 0
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 """Renders the references of new scene families twice and stores them as
 test data.
 
-    tools/store_references.py [--renderer DIR] [-j N] STAGE FAMILY ...
+    tools/store_references.py [--renderer DIR] [--data DIR] [-j N] STAGE FAMILY ...
 
 STAGE is a folder laid out like the shared one (STAGE/reference/FAMILY/*.json,
 as tools/corpus_scenes.py and tools/random_scenes.py write them). For each
@@ -14,7 +14,9 @@ scene the renderer cannot render keeps no files and is named in
 STAGE/unrendered.txt. The family is then copied into tests/data/reference/
 with its pictures as PNG (tools/import_reference.py).
 
-The renderer folder is --renderer, else VARTELIX_RENDERER, else
+The scenes' file arguments are resolved against --data (default: the
+repository's tests/data, which holds every file the scenes name). The
+renderer folder is --renderer, else VARTELIX_RENDERER, else
 ../shared/reference-renderer beside the repository. Its cache lives under
 ORACLE_HOME (give each user of the machine their own).
 """
@@ -59,9 +61,9 @@ def failing_scenes(output):
     return bad
 
 
-def store_family(renderer, stage, family, jobs):
+def store_family(renderer, stage, family, jobs, data):
     folder = os.path.join(stage, "reference", family)
-    first = compare_scene(renderer, "--store", "-j", str(jobs), folder)
+    first = compare_scene(renderer, "--store", "--shared", data, "-j", str(jobs), folder)
     unrendered = failing_scenes(first.stdout)
     for name in unrendered:
         for suffix in (".json", ".results.json"):
@@ -70,8 +72,8 @@ def store_family(renderer, stage, family, jobs):
                 os.remove(path)
     other_cache = tempfile.mkdtemp(prefix="second-render.")
     try:
-        second = compare_scene(renderer, "--verify-stored", "--cache", other_cache,
-                               "-j", str(jobs), folder)
+        second = compare_scene(renderer, "--verify-stored", "--shared", data, "--cache",
+                               other_cache, "-j", str(jobs), folder)
     finally:
         shutil.rmtree(other_cache, ignore_errors=True)
     unstable = failing_scenes(second.stdout)
@@ -91,10 +93,13 @@ def main():
     ap.add_argument("families", nargs="+")
     ap.add_argument("--renderer")
     ap.add_argument("-j", type=int, default=6, help="renders at once (default 6)")
+    ap.add_argument("--data", default=os.path.join(ROOT, "tests", "data"),
+                    help="the folder the scenes' files are relative to (default tests/data)")
     args = ap.parse_args()
     renderer = renderer_dir(args.renderer)
     for family in args.families:
-        unrendered, unstable = store_family(renderer, args.stage, family, args.j)
+        unrendered, unstable = store_family(renderer, args.stage, family, args.j,
+                                           os.path.abspath(args.data))
         print(f"{family}: {len(unrendered)} not rendered, {len(unstable)} unstable")
         for name in sorted(unrendered) + sorted(unstable):
             print("   ", name)

@@ -153,6 +153,13 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
     const double inset = pen.cap == PS_ENDCAP_FLAT ? 0 : pen.width / 2.0;
     size_t entry = 0;
     double left = dashes[0];
+    size_t made = 0;
+    // Each dash costs rows as many as the pen is wide, up to the area's
+    // size: the number of dashes made is bounded so that all of them cost
+    // a few times the area's edge length in rows of that width.
+    const size_t edge = size_t(std::max<LONG>(pen.area.right - pen.area.left, 0) +
+                               std::max<LONG>(pen.area.bottom - pen.area.top, 0));
+    const size_t budget = (4 * edge + 1024) * 8 / std::clamp<size_t>(size_t(pen.width), 8, edge + 8);
     std::vector<Vec> dash;
     auto finish = [&](std::vector<Vec> &run) {
         // Inset the run's ends by the caps' reach, down to its middle.
@@ -216,6 +223,15 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
         Vec a = from + d * t0;
         double seg = t1 - t0;
         while (seg > 0) {
+            if (made > budget) {
+                // Past the budget the rest of the figure shows as solid, one
+                // piece a segment: a user style of a few units on a pen far
+                // wider than the surface would otherwise lay down millions
+                // of dashes that each cover it.
+                if (!dash.empty()) finish(dash), dash.clear();
+                polyline_pieces({a, a + d * seg}, false, pen, pieces);
+                break;
+            }
             const double step = std::min(seg, left);
             const Vec next = a + d * step;
             if (entry % 2 == 0) {
@@ -226,7 +242,7 @@ void dashed_pieces(const std::vector<Vec> &pts, bool closed, const GeometricPen 
             seg -= step;
             left -= step;
             if (left <= 1e-9) {
-                if (entry % 2 == 0 && !dash.empty()) finish(dash);
+                if (entry % 2 == 0 && !dash.empty()) finish(dash), ++made;
                 dash.clear();
                 entry = (entry + 1) % dashes.size();
                 left = dashes[entry];

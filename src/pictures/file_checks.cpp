@@ -116,7 +116,12 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
     auto fits = [&](uint64_t at, uint64_t count, uint64_t each) {
         return count <= n && r.has(at, count * each);
     };
-    auto object = [&](uint32_t index) { return (index & 0x80000000u) || index < handles; };
+    // A made object goes into the table; a selected or deleted one is in it
+    // or is one of the stock objects (the high bit and a small number).
+    auto made = [&](uint32_t index) { return index > 0 && index < handles; };
+    auto object = [&](uint32_t index) {
+        return (index & 0x80000000u) ? (index & 0x7FFFFFFFu) <= 0x1F : index < handles;
+    };
     switch (type) {
         case 2: case 3: case 4: case 5: case 6:  // poly records of 32-bit points
             return fits(28, r.u32(24), 8);
@@ -145,14 +150,14 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
         case 80: case 81:  // SETDIBITSTODEVICE, STRETCHDIBITS
             return r.has(0, 64) && record_bitmap_sound(r, 48);
         case 93: case 94:  // CREATEMONOBRUSH, CREATEDIBPATTERNBRUSHPT
-            return r.has(0, 32) && object(r.u32(8)) && record_bitmap_sound(r, 16);
+            return r.has(0, 32) && made(r.u32(8)) && record_bitmap_sound(r, 16);
         case 95:  // EXTCREATEPEN
-            return r.has(0, 52) && object(r.u32(8)) && record_bitmap_sound(r, 12) && fits(52, r.u32(48), 4);
+            return r.has(0, 52) && made(r.u32(8)) && record_bitmap_sound(r, 12) && fits(52, r.u32(48), 4);
         case 38: case 39: case 82:  // CREATEPEN, CREATEBRUSHINDIRECT, EXTCREATEFONTINDIRECTW
-            return r.has(0, 12) && object(r.u32(8));
+            return r.has(0, 12) && made(r.u32(8));
         case 37: case 40:  // SELECTOBJECT, DELETEOBJECT
             return r.has(0, 12) && object(r.u32(8));
-        case 49: return r.has(0, 16) && object(r.u32(8)) && fits(16, r.u16(14), 4);
+        case 49: return r.has(0, 16) && made(r.u32(8)) && fits(16, r.u16(14), 4);
         case 50: return r.has(0, 20) && object(r.u32(8)) && fits(20, r.u32(16), 4);
         case 118: {  // GRADIENTFILL
             const uint32_t vertices = r.u32(24), meshes = r.u32(28), mode = r.u32(32);
@@ -168,27 +173,30 @@ bool emf_record_sound(uint32_t type, const Bytes &r, uint32_t handles) {
 }  // namespace
 
 // A BMP file: the system's loader draws much that is odd (depths and
-// compressions that do not go together, pixels the file lacks), so only what
-// it reads by the file's word is checked: the header, the colour table and
-// run-length codes inside the file, and a picture within the size limit.
+// compressions that do not go together, pixels the file lacks, colour
+// counts past the depth), so only what it reads by the file's word is
+// checked: the header and run-length codes inside the file, the pixels
+// starting in it, and a picture within the size limit.
 bool bmp_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data, size};
     if (!b.has(0, 18) || data[0] != 'B' || data[1] != 'M') return false;
     const uint32_t hs = b.u32(14);
-    if (hs < 12 || !b.has(14, hs)) return false;
+    if (hs < 12) return false;
+    // Fields past a header cut short read as zero, as the loader takes them.
+    auto u16 = [&](uint64_t at) { return b.has(at, 2) ? b.u16(at) : 0u; };
+    auto u32 = [&](uint64_t at) { return b.has(at, 4) ? b.u32(at) : 0u; };
     const bool core = hs == 12;
-    const int64_t w = core ? int64_t(b.u16(18)) : int64_t(b.i32(18));
-    const int64_t h = core ? int64_t(b.u16(20)) : int64_t(b.i32(22));
-    const uint32_t depth = core ? b.u16(24) : b.u16(28), compression = hs >= 20 ? b.u32(30) : 0;
+    const int64_t w = core ? int64_t(u16(18)) : int64_t(int32_t(u32(18)));
+    const int64_t h = core ? int64_t(u16(20)) : int64_t(int32_t(u32(22)));
+    const uint32_t depth = core ? u16(24) : u16(28), compression = hs >= 20 ? u32(30) : 0;
     const uint64_t aw = uint64_t(w < 0 ? -w : w), ah = uint64_t(h < 0 ? -h : h);
     if (aw > kMaxPixels || (aw && ah > kMaxPixels / aw)) return false;
-    const uint32_t used = hs >= 36 ? b.u32(46) : 0;
-    if (used && !b.has(14 + uint64_t(hs), uint64_t(used) * 4)) return false;
-    // The pixels start inside the file (where they are missing, the loader
-    // takes zeros), and a size of the pixels given for rows is no smaller
-    // than the rows: the loader sizes its copy by it.
-    const uint32_t bits = b.u32(10), pixel_bytes = hs >= 24 ? b.u32(34) : 0;
-    if (!b.has(bits, 0)) return false;
+    // The pixels start inside a file whose header is whole (where pixels are
+    // missing, the loader takes zeros; a file cut inside its header it draws
+    // as a box of them), and a size of the pixels given for rows is no
+    // smaller than the rows: the loader sizes its copy by it.
+    const uint32_t bits = b.u32(10), pixel_bytes = hs >= 24 ? u32(34) : 0;
+    if (b.has(14, hs) && !b.has(bits, 0)) return false;
     if (compression == 0 || compression == 3) {
         const uint64_t stride = ((aw * (depth > 32 ? 32 : depth) + 31) / 32) * 4;
         return pixel_bytes == 0 || pixel_bytes >= stride * ah;
@@ -237,14 +245,15 @@ bool emf_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data, size};
     const uint32_t header = b.u32(4), total = b.u32(48), records = b.u32(52), handles = b.u16(56);
     if (b.u32(0) != 1 || header < 88 || header % 4 || b.u32(40) != 0x464D4520u) return false;
-    // The object table has room for nHandles, a 16-bit count, and a device
-    // of no size is none the picture can be scaled to.
+    // The object table has room for nHandles, a 16-bit count, and the
+    // device sizes the picture is scaled by are those of a real device.
     if (total < header || !b.has(0, total) || handles == 0 || handles == 0xFFFF) return false;
-    if (b.i32(72) <= 0 || b.i32(76) <= 0 || b.i32(80) <= 0 || b.i32(84) <= 0) return false;
+    for (uint64_t at = 72; at < 88; at += 4)
+        if (b.i32(at) <= 0 || b.i32(at) > 0x7FFF) return false;  // no device is that large
     const Bytes in{data, total};
     // The description and the pixel format lie inside the header record.
     const uint32_t chars = b.u32(60), text_at = b.u32(64);
-    if (chars && (text_at < 88 || !Bytes{data, header}.has(text_at, 2 * uint64_t(chars)))) return false;
+    if (chars ? text_at < 88 || !Bytes{data, header}.has(text_at, 2 * uint64_t(chars)) : text_at != 0) return false;
     if (header >= 100) {
         const uint32_t format_size = b.u32(88), format_at = b.u32(92);
         if (format_size ? format_at < 88 || !Bytes{data, header}.has(format_at, format_size) : format_at != 0)
@@ -272,9 +281,12 @@ bool wmf_file_sound(const uint8_t *data, size_t size) {
     uint64_t start = 0;
     if (Bytes{data, size}.u32(0) == 0x9AC6CDD7u) start = 22;
     if (size < start) return false;
-    const Bytes b{data + start, size - start};
+    const Bytes b{data + start, size_t(size - start)};
     const uint32_t type = b.u16(0), header_words = b.u16(2);
     if ((type != 1 && type != 2) || header_words != 9) return false;
+    // The system's loader doubles the size in words (a placeable file's
+    // metafile is read here instead, its size wrapping as the platform's).
+    if (start == 0 && b.u32(6) > 0x7FFFFFFFu) return false;
     // Every record up to the end record lies inside the file.
     uint64_t at = 18;
     while (b.has(at, 6)) {

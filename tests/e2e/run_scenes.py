@@ -309,15 +309,19 @@ def compare_results(scene, expected, recs):
             ok = want == value
         if name == "ImageGetClipBox":
             wb, gb = e.get("box"), r.get("box")
-            box_ok = all(v == SENTINEL for v in gb) if wb is None else list(gb) == list(wb)
+            if gb is None:  # the host reported no box at all
+                box_ok = False
+            else:
+                box_ok = all(v == SENTINEL for v in gb) if wb is None else list(gb) == list(wb)
             if not (ok and box_ok):
                 wbs = "box untouched" if wb is None else "(" + ", ".join(map(str, wb)) + ")"
-                gbs = ("box untouched" if all(v == SENTINEL for v in gb)
+                gbs = ("no box reported" if gb is None else "box untouched"
+                       if all(v == SENTINEL for v in gb)
                        else "(" + ", ".join(got_text(v) for v in gb) + ")")
                 msgs.append(f"{label}: want {want} {wbs}, got {value} {gbs}")
             continue
         if not ok:
-            if name == "GetPixelEx":
+            if name == "GetPixelEx" and isinstance(value, int):
                 msgs.append(f"{label}: want {want} ({colour(want) if want != -1 else 'CLR_INVALID'}),"
                             f" got {value} ({colour(value) if int32(value) != -1 else 'CLR_INVALID'})")
             else:

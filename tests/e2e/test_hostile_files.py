@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Malformed and costly picture files (tests/hostile/make_hostile_files.py)
-through every picture export, in one run of the command-line host: none
+"""Malformed picture files (tests/hostile/make_hostile_files.py) through
+every picture export, in one run of the command-line host: none
 crashes it, none leaves a sanitizer report or a leak, and a good picture
 drawn after all of them is drawn right."""
 
@@ -36,7 +36,9 @@ class HostileFilesTest(unittest.TestCase):
 
     def test_every_picture_export_survives_every_file(self):
         files = os.path.join(self.dir, "files")
-        subprocess.run([sys.executable, GENERATOR, files], check=True, capture_output=True)
+        # The files made to cost much are the benchmark's (hostile_bench):
+        # their memory is no test's matter.
+        subprocess.run([sys.executable, GENERATOR, files, "--no-costly"], check=True, capture_output=True)
         names = sorted(os.listdir(files))
         lines = ["BeginImage 256 256 0xFFFFFF"]
         for name in names:

@@ -381,6 +381,9 @@ class ResultsTest(unittest.TestCase):
             ({"export": "ImageEndPath", "args": [], "value": 1}, {"value": -7}, True),
             ({"export": "ImageSavePath", "args": [], "value": 1}, {"value": 2}, False),
             ({"export": "GetPixelEx", "args": [0, 0], "value": -1}, {"value": -1}, True),
+            # a host that printed no value for the call (the Windows build's runner)
+            ({"export": "GetPixelEx", "args": [0, 0], "value": 255}, {}, False),
+            (dict(clip, value=0, box=None), {"value": 0}, False),
             ({"export": "GetPixelEx", "args": [0, 0], "value": 4294967295}, {"value": -1}, True),
             ({"export": "GetPixelEx", "args": [0, 0], "value": -1}, {"value": 0xFFFFFF}, False),
             ({"export": "ImageSetROP2", "args": [6], "value": 13}, {"value": 13}, True),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes malformed and costly picture files, made from the corpora.
 
-    make_hostile_files.py OUT_DIR [--corpora DIR] [--small]
+    make_hostile_files.py OUT_DIR [--corpora DIR] [--small] [--no-costly]
 
 Each file is a good corpus file with one field changed, or a small file made
 to cost much:
@@ -18,7 +18,9 @@ to cost much:
   300 canvas-sized triangles, 300 canvas-sized alpha blends, 300 flood fills.
 
 The names say what was changed: SOURCE.FIELD=VALUE.EXT. With --small only
-one source file of each kind is used. Prints the number of files written.
+one source file of each kind is used; with --no-costly the small files made
+to cost much are left out (their cost is the benchmark's matter). Prints the
+number of files written.
 """
 
 import argparse
@@ -159,7 +161,7 @@ def costly_metafiles():
     yield "flood_fill_300.emf", emf_file(brush + [record(53, struct.pack("<iiII", 500, 500, 0x123456, 0))] * 300)
 
 
-def generate(out, corpora, small):
+def generate(out, corpora, small, costly=True):
     written = 0
 
     def write(name, data):
@@ -208,11 +210,12 @@ def generate(out, corpora, small):
                 changed = put(data, at, 4, value)
                 if changed != data:
                     write(f"{base}.record@{at}.rdSize={label}.wmf", changed)
-    for bits in (4, 8):
-        write(f"rle{bits}_16384x16384.bmp", rle_bmp(16384, 16384, bits))
-    write("png_entry_8192.ico", png_icon(8192 if not small else 2048))
-    for name, data in costly_metafiles():
-        write(name, data)
+    if costly:
+        for bits in (4, 8):
+            write(f"rle{bits}_16384x16384.bmp", rle_bmp(16384, 16384, bits))
+        write("png_entry_8192.ico", png_icon(8192 if not small else 2048))
+        for name, data in costly_metafiles():
+            write(name, data)
     return written
 
 
@@ -221,9 +224,10 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--corpora", default=CORPORA)
     ap.add_argument("--small", action="store_true", help="one source file of each kind")
+    ap.add_argument("--no-costly", action="store_true", help="leave out the files made to cost much")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    print(generate(args.out, args.corpora, args.small))
+    print(generate(args.out, args.corpora, args.small, not args.no_costly))
 
 
 if __name__ == "__main__":

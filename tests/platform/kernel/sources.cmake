@@ -1,0 +1,3 @@
+list(APPEND VARTELIX_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/strings_test.cpp
+)

@@ -1,0 +1,4 @@
+list(APPEND VARTELIX_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/curve_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wide_pen_test.cpp
+)

@@ -1,9 +1,0 @@
-list(APPEND VARTELIX_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/polygon_fill_test.cpp
-)
-list(APPEND VARTELIX_TEST_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/shape_exports_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/painter_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/shape_pixels_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/shape_rows_test.cpp
-)

@@ -1,0 +1,4 @@
+list(APPEND VARTELIX_TEST_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_builder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/line_fixture.cpp
+)
