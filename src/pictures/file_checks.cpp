@@ -21,7 +21,9 @@ struct Bytes {
     int32_t i32(uint64_t at) const { return int32_t(u32(at)); }
 };
 
-constexpr uint64_t kMaxPixels = uint64_t(1) << 28;
+// The limit of the platform's bitmaps; a 32-bit process, whose address
+// space a few copies of a 1 GiB picture fill, stays at a quarter of it.
+constexpr uint64_t kMaxPixels = uint64_t(1) << (sizeof(void *) == 4 ? 26 : 28);
 
 // A DIB at `at` (its info header first) whose pixels start at `bits`, or
 // right after the colour table when `bits` is 0; `rows` are the stored rows
@@ -284,9 +286,11 @@ bool wmf_file_sound(const uint8_t *data, size_t size) {
     const Bytes b{data + start, size_t(size - start)};
     const uint32_t type = b.u16(0), header_words = b.u16(2);
     if ((type != 1 && type != 2) || header_words != 9) return false;
-    // The system's loader doubles the size in words (a placeable file's
+    // The system's loader reads as much as the size in words says: more
+    // than the file holds only by a cut file's margin (a placeable file's
     // metafile is read here instead, its size wrapping as the platform's).
-    if (start == 0 && b.u32(6) > 0x7FFFFFFFu) return false;
+    if (start == 0 && 2 * uint64_t(b.u32(6)) > size && 2 * uint64_t(b.u32(6)) > (uint64_t(256) << 20))
+        return false;
     // Every record up to the end record lies inside the file.
     uint64_t at = 18;
     while (b.has(at, 6)) {
