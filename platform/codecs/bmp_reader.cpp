@@ -264,7 +264,7 @@ ReadStatus decode(ByteReader &file, const Header &h, int64_t bits_offset, Image 
     const bool complete = stride * uint64_t(height - 1) + last_row <= px.size();
     if (!complete && !how.zeros_past_end) return Refusal::Truncated;
     // Every row is written below, from the file or from zeros.
-    if (!allocate(out, width, height, complete)) return Refusal::OutOfMemory;
+    if (!allocate(out, width, height, /*zeroed=*/false)) return Refusal::OutOfMemory;
     out.bits = in.bits;
     out.first_entry = in.bits <= 8 ? palette[0] : 0;
 

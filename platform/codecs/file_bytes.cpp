@@ -1,6 +1,8 @@
 #include "codecs/file_bytes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "codecs/byte_reader.h"
 #include "codecs/input_file.h"
@@ -14,6 +16,8 @@ namespace {
 constexpr uint64_t kBmpHead = 14 + 124 + 12;
 constexpr uint64_t kLongestPalette = 256 * 4;
 constexpr uint64_t kLargestFile = uint64_t(1) << 31;
+// Files up to this size are read in one read.
+constexpr uint64_t kReadWhole = 64 << 10;
 
 }  // namespace
 
@@ -61,6 +65,50 @@ uint64_t icon_extent(const uint8_t *head, size_t head_size, uint64_t file_size) 
         end = std::max(end, offset + size);
     }
     return std::min(end, file_size);
+}
+
+void FileBuffer::Free::operator()(uint8_t *p) const { std::free(p); }
+
+bool FileBuffer::resize(size_t count) {
+    if (count > capacity_) {
+        p_.reset();
+        size_ = capacity_ = 0;
+        uint8_t *p = static_cast<uint8_t *>(std::malloc(count));
+        if (!p) return false;
+        p_.reset(p);
+        capacity_ = count;
+    }
+    size_ = count;
+    return true;
+}
+
+void FileBuffer::trim(size_t keep) {
+    if (capacity_ <= keep) return;
+    p_.reset();
+    size_ = capacity_ = 0;
+}
+
+// A small file is read whole in one read: a second read for the rest costs
+// more than the few bytes past the header's end. A larger one has its header
+// read on its own, so a file that is no BMP costs no more, and the rest of
+// the picture goes straight after it into `out`.
+bool read_bmp_into(const char *path, FileBuffer &out) {
+    auto fail = [&] {
+        out.resize(0);
+        return false;
+    };
+    InputFile file;
+    if (!file.open(path) || file.size() >= kLargestFile) return fail();
+    const uint64_t first = file.size() <= kReadWhole ? file.size() : std::min(kBmpHead, file.size());
+    uint8_t head[kBmpHead];
+    uint8_t *into = first > kBmpHead ? (out.resize(size_t(first)) ? out.data() : nullptr) : head;
+    if (!into || first < 2 || !file.read_into(0, first, into) || into[0] != 'B' || into[1] != 'M') return fail();
+    const uint64_t head_size = std::min(first, kBmpHead);
+    const uint64_t end = std::max(head_size, bmp_extent(into, size_t(head_size), file.size()));
+    if (into != head) return out.resize(size_t(end));  // no more than it held: the bytes stay
+    if (!out.resize(size_t(end))) return false;
+    std::memcpy(out.data(), head, size_t(first));
+    return file.read_into(first, end - first, out.data() + first) || fail();
 }
 
 bool read_bmp_bytes(const char *path, std::vector<uint8_t> &out) {

@@ -35,6 +35,9 @@ public:
     // Appends `count` bytes from `offset` to `out`; false (and `out` as it
     // was) when the file holds fewer, a read fails or memory runs out.
     bool read(uint64_t offset, uint64_t count, std::vector<uint8_t> &out);
+    // Writes `count` bytes from `offset` to `out`; false when the file holds
+    // fewer or a read fails.
+    bool read_into(uint64_t offset, uint64_t count, uint8_t *out);
     // Appends what is left from `offset` up to `limit` bytes of the file.
     bool read_up_to(uint64_t offset, uint64_t limit, std::vector<uint8_t> &out);
 

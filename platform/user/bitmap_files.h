@@ -1,6 +1,7 @@
 // BMP files as the platform's loaders accept them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace vxp::user {
 // does: it takes the core, info, V4 and V5 headers, not the OS/2 2.x ones
 // nor the 52- and 56-byte info headers, though the reader can read them.
 // `fourth_byte_alpha` as for codecs::read_bmp.
-bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool fourth_byte_alpha = false);
+bool read_bitmap_file(const uint8_t *file, size_t size, codecs::Image &out, bool fourth_byte_alpha = false);
+inline bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool fourth_byte_alpha = false) {
+    return read_bitmap_file(file.data(), file.size(), out, fourth_byte_alpha);
+}
 
 }  // namespace vxp::user

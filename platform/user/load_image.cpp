@@ -18,9 +18,9 @@
 
 namespace vxp::user {
 
-bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool fourth_byte_alpha) {
+bool read_bitmap_file(const uint8_t *file, size_t size, codecs::Image &out, bool fourth_byte_alpha) {
     codecs::DibInfo info;
-    if (!codecs::read_bmp(file.data(), file.size(), out, &info, fourth_byte_alpha)) return false;
+    if (!codecs::read_bmp(file, size, out, &info, fourth_byte_alpha)) return false;
     const uint32_t h = info.header_size;
     return h == 12 || h == 40 || h == 108 || h == 124;
 }
@@ -29,10 +29,17 @@ bool read_bitmap_file(const std::vector<uint8_t> &file, codecs::Image &out, bool
 
 namespace {
 
-HANDLE load_bitmap(const std::vector<uint8_t> &file) {
+// A file's bytes live only while it is decoded; the memory stays for the
+// next file, up to a size worth keeping.
+constexpr size_t kKeptFileBytes = size_t(16) << 20;
+
+HANDLE load_bitmap(const char *name) {
+    thread_local vxp::codecs::FileBuffer file;
     vxp::codecs::Image image;
-    if (!vxp::user::read_bitmap_file(file, image)) return 0;
-    return vxp::gdi::make_dib_section(std::move(image));
+    const bool read = vxp::codecs::read_bmp_into(name, file) &&
+                      vxp::user::read_bitmap_file(file.data(), file.size(), image);
+    file.trim(kKeptFileBytes);
+    return read ? vxp::gdi::make_dib_section(std::move(image)) : 0;
 }
 
 }  // namespace
@@ -42,7 +49,7 @@ static HANDLE LoadImageA_body(HINSTANCE instance, LPCSTR name, UINT type, int wi
     std::vector<uint8_t> file;
     switch (type) {
         case IMAGE_BITMAP:  // always at its own size: no caller asks for another
-            return vxp::codecs::read_bmp_bytes(name, file) ? load_bitmap(file) : 0;
+            return load_bitmap(name);
         case IMAGE_ICON:
         case IMAGE_CURSOR:
             if (!vxp::codecs::read_icon_bytes(name, file)) return 0;

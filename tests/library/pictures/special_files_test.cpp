@@ -93,6 +93,20 @@ TEST_F(SpecialFiles, TheWritersWriteOnlyToAPlainFileOrANewOne) {
 }
 
 // Header first: what the header promises is read, never the file beyond it.
+namespace {
+
+// The kept buffer holds more from an earlier, larger file: only its size
+// counts.
+bool read_bmp_into_kept(const char *name, std::vector<uint8_t> &out) {
+    static vxp::codecs::FileBuffer kept;
+    kept.resize(1 << 20);
+    const bool ok = vxp::codecs::read_bmp_into(name, kept);
+    out.assign(kept.data(), kept.data() + kept.size());
+    return ok;
+}
+
+}  // namespace
+
 TEST_F(SpecialFiles, OnlyWhatTheHeaderPromisesIsRead) {
     vxtest::BmpLayout two;
     two.width = 2, two.height = 2, two.bits = 24;
@@ -110,6 +124,8 @@ TEST_F(SpecialFiles, OnlyWhatTheHeaderPromisesIsRead) {
     } cases[] = {
         {"a 2 x 2 BMP", bmp, vxp::codecs::read_bmp_bytes, 14 + 40 + 12 + 1024 + 16},
         {"no BMP", std::vector<uint8_t>(64, 'x'), vxp::codecs::read_bmp_bytes, 0},
+        {"a 2 x 2 BMP into a kept buffer", bmp, read_bmp_into_kept, 14 + 40 + 12 + 1024 + 16},
+        {"no BMP into a kept buffer", std::vector<uint8_t>(64, 'x'), read_bmp_into_kept, 0},
         {"one icon entry", icon, vxp::codecs::read_icon_bytes, 22 + 40},
         {"no icon", std::vector<uint8_t>(64, 0), vxp::codecs::read_icon_bytes, 0},
         {"an EMF of 88 bytes", emf, vxp::metafile::read_emf_file, 88},
