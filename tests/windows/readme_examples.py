@@ -2,8 +2,9 @@
 """The README's Windows examples, taken from README.md as written and run
 under Wine with one build: the C program that loads vartelix.dll by name,
 the C program that calls the exports directly, built with the link line the
-README gives, the vartelix-run.exe line with its folder, and the Python
-snippet when a Windows Python can run it.
+README gives, and the vartelix-run.exe line with its folder. The Python
+snippet needs a Windows Python, which the check does not run: it reports a
+SKIP, after checking that the snippet parses and calls real exports.
 
     readme_examples.py BUILD      (BUILD is build-windows/win32 or win64)
 """
