@@ -2,7 +2,8 @@
 # Builds vartelix.dll and vartelix-run.exe for 32- and 64-bit Windows into
 # build-windows/win32 and build-windows/win64, then checks them: the export
 # tables, the 32-bit stdcall argument sizes, every reference scene under Wine
-# with each DLL, and a script of bad input that must run to its end.
+# with each DLL, a script of bad input that must run to its end, PNG pictures,
+# and the README's Windows examples as written.
 #
 # Run by ./setup.sh windows, which installs the compilers and Wine first.
 # Wine runs headless (its null display driver: memory device contexts need no
@@ -65,9 +66,14 @@ for bits in 32 64; do
   python3 tests/windows/png_pictures.py "$out/win$bits/vartelix-run.exe" || failed+=("png-$bits")
 done
 
-# Seven checks: the export tables, and the scenes, the bad input and the PNG
-# pictures with each build.
-echo "windows: $((7 - ${#failed[@]})) passed, ${#failed[@]} failed"
+for bits in 32 64; do
+  echo "== the README's Windows examples, $bits-bit"
+  python3 tests/windows/readme_examples.py "$out/win$bits" || failed+=("readme-$bits")
+done
+
+# Nine checks: the export tables, and the scenes, the bad input, the PNG
+# pictures and the README's examples with each build.
+echo "windows: $((9 - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed: ${failed[*]}"
   exit 1
