@@ -28,6 +28,28 @@ constexpr uint64_t kMaxPixels = uint64_t(1) << (sizeof(void *) == 4 ? 26 : 28);
 // A DIB at `at` (its info header first) whose pixels start at `bits`, or
 // right after the colour table when `bits` is 0; `rows` are the stored rows
 // (twice the picture's for an icon entry, colour and mask).
+// Run-length codes from `start`: each code and the pixels it carries lie
+// inside the bytes (runs past a row's end are cut when drawn). The codes may
+// end with the bytes.
+bool run_length_sound(const Bytes &b, uint64_t start, bool four) {
+    uint64_t i = start;
+    while (b.has(i, 2)) {
+        const uint32_t count = b.p[i], code = b.p[i + 1];
+        i += 2;
+        if (count || code == 0) continue;
+        if (code == 1) return true;
+        if (code == 2) {
+            if (!b.has(i, 2)) return false;
+            i += 2;
+        } else {
+            const uint64_t bytes = four ? (code + 1) / 2 : code;
+            if (!b.has(i, bytes)) return false;
+            i += (bytes + 1) & ~uint64_t(1);
+        }
+    }
+    return true;
+}
+
 bool dib_sound(const Bytes &b, uint64_t at, uint64_t bits, bool icon) {
     const uint32_t hs = b.u32(at);
     if (!(hs == 12 || hs == 40 || hs == 108 || hs == 124) || !b.has(at, hs)) return false;
@@ -62,25 +84,7 @@ bool dib_sound(const Bytes &b, uint64_t at, uint64_t bits, bool icon) {
         const uint64_t stride = ((uint64_t(w) * depth + 31) / 32) * 4;
         return icon ? b.has(start, stride * (rows / 2)) : b.has(start, stride * rows);
     }
-    // Run-length codes: each code and the pixels it carries lie inside the
-    // file (runs past a row's end are cut when drawn).
-    uint64_t i = start;
-    const bool four = compression == 2;
-    while (b.has(i, 2)) {
-        const uint32_t count = b.p[i], code = b.p[i + 1];
-        i += 2;
-        if (count || code == 0) continue;
-        if (code == 1) return true;
-        if (code == 2) {
-            if (!b.has(i, 2)) return false;
-            i += 2;
-        } else {
-            const uint64_t bytes = four ? (code + 1) / 2 : code;
-            if (!b.has(i, bytes)) return false;
-            i += (bytes + 1) & ~uint64_t(1);
-        }
-    }
-    return true;  // the codes end with the file
+    return run_length_sound(b, start, compression == 2);
 }
 
 // A bitmap inside a record: its info header and its pixel rows inside the
@@ -204,24 +208,7 @@ bool bmp_file_sound(const uint8_t *data, size_t size) {
         return pixel_bytes == 0 || pixel_bytes >= stride * ah;
     }
     if (compression != 1 && compression != 2) return true;
-    // Run-length codes: each code and the pixels it carries lie inside the file.
-    uint64_t i = bits;
-    const bool four = compression == 2;
-    while (b.has(i, 2)) {
-        const uint32_t count = data[i], code = data[i + 1];
-        i += 2;
-        if (count || code == 0) continue;
-        if (code == 1) return true;
-        if (code == 2) {
-            if (!b.has(i, 2)) return false;
-            i += 2;
-        } else {
-            const uint64_t bytes = four ? (code + 1) / 2 : code;
-            if (!b.has(i, bytes)) return false;
-            i += (bytes + 1) & ~uint64_t(1);
-        }
-    }
-    return true;
+    return run_length_sound(b, bits, compression == 2);
 }
 
 bool icon_file_sound(const uint8_t *data, size_t size) {

@@ -4,5 +4,5 @@ list(APPEND VARTELIX_TEST_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/metafile_corpora_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/metafile_export_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_calls_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/special_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fifo_device_and_folder_files_test.cpp
 )

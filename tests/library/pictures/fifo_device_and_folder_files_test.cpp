@@ -15,7 +15,7 @@
 
 namespace {
 
-class SpecialFiles : public CanvasTest {
+class NotPlainFiles : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
@@ -52,7 +52,7 @@ const Reader kReaders[] = {
 
 }  // namespace
 
-TEST_F(SpecialFiles, EveryReaderFailsAtOnceOnWhatIsNoPlainFile) {
+TEST_F(NotPlainFiles, EveryReaderFailsAtOnceOnWhatIsNoPlainFile) {
     const std::string names[] = {file("fifo"), file("link_to_fifo"), file("folder"), "/dev/zero",
                                  "/dev/null", "/proc/self/maps", "/proc/self/mem", "/dev/tty"};
     auto picture = [](const Reader &r, const std::string &name) {
@@ -74,7 +74,7 @@ TEST_F(SpecialFiles, EveryReaderFailsAtOnceOnWhatIsNoPlainFile) {
     EXPECT_EQ(GetPixelEx(1, 1), 0x0000FF);
 }
 
-TEST_F(SpecialFiles, TheWritersWriteOnlyToAPlainFileOrANewOne) {
+TEST_F(NotPlainFiles, TheWritersWriteOnlyToAPlainFileOrANewOne) {
     ASSERT_GT(BeginImage(1, 1, 0), 0);
     for (const std::string &name : {file("fifo"), file("link_to_fifo"), file("folder"), std::string("/dev/full")}) {
         MakeColor(name.c_str(), 1, 2, 3);
@@ -107,7 +107,7 @@ bool read_bmp_into_kept(const char *name, std::vector<uint8_t> &out) {
 
 }  // namespace
 
-TEST_F(SpecialFiles, OnlyWhatTheHeaderPromisesIsRead) {
+TEST_F(NotPlainFiles, OnlyWhatTheHeaderPromisesIsRead) {
     vxtest::BmpLayout two;
     two.width = 2, two.height = 2, two.bits = 24;
     two.pixels.assign(16, 7);
